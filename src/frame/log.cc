@@ -1,0 +1,180 @@
+#include "frame/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/system.h"
+
+LogSingleton *LogSingleton::instance_ = nullptr;
+
+LogSingleton &LogSingleton::GetInstance() {
+  if (!instance_)
+    throw std::invalid_argument("No instance has been set!");
+  return *instance_;
+}
+
+void LogSingleton::SetInstance(LogSingleton &log) { instance_ = &log; }
+
+std::ostream &end_log(std::ostream &out) {
+  dynamic_cast<LogSingleton &>(out).close_entry();
+  return out;
+}
+
+namespace {
+
+std::string local_time_stamp(std::time_t when) {
+  std::tm parts{};
+#ifdef _WIN32
+  localtime_s(&parts, &when);
+#else
+  localtime_r(&when, &parts);
+#endif
+  char stamp[1000];
+  size_t n = std::strftime(stamp, sizeof stamp, "%Y/%m/%d %H:%M:%S ", &parts);
+  return std::string(stamp, n);
+}
+
+} // namespace
+
+LogFile::LogFile() { attach_fresh_buffer(); }
+
+LogFile::~LogFile() { rdbuf(nullptr); }
+
+void LogFile::attach_fresh_buffer() {
+  buffer_ = std::make_unique<std::stringbuf>();
+  rdbuf(buffer_.get());
+  clear();
+}
+
+void LogFile::enter() {
+  if (entry_owner_.load() == std::this_thread::get_id())
+    return;
+  entry_mutex_.lock();
+  entry_owner_.store(std::this_thread::get_id());
+}
+
+void LogFile::leave() {
+  if (entry_owner_.load() != std::this_thread::get_id())
+    return;
+  entry_owner_.store(std::thread::id());
+  entry_mutex_.unlock();
+}
+
+std::ostream &LogFile::select_level(LogLevel level) {
+  if (level != LogLevel::Detail && level != LogLevel::Plain)
+    throw std::invalid_argument("Invalid log_level");
+  enter();
+  if (!buffer_)
+    attach_fresh_buffer();
+  current_ = std::make_unique<LogEntry>(LogEntry{static_cast<int>(level), 0, std::string()});
+  return *this;
+}
+
+void LogFile::close_entry() {
+  // Closing without a selected level still forms a Plain entry, under the same lock.
+  enter();
+  std::string text = buffer_ ? buffer_->str() : std::string();
+  rdbuf(nullptr);
+  buffer_.reset();
+
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+
+  LogEntry entry = current_ ? *current_ : LogEntry{static_cast<int>(LogLevel::Plain), 0, std::string()};
+  current_.reset();
+  std::time_t now = std::time(nullptr);
+  entry.time = static_cast<int64_t>(now);
+  entry.text = entry.level == static_cast<int>(LogLevel::Plain) ? local_time_stamp(now) + text : text;
+  const int level = entry.level;
+  {
+    std::lock_guard<std::mutex> hold(entries_mutex_);
+    entries_.push_back(std::move(entry));
+  }
+
+  char debug[2000];
+  std::snprintf(debug, sizeof debug, "LOG: %d %s", level, text.c_str());
+  system_debug_output(debug);
+
+  attach_fresh_buffer();
+  leave();
+}
+
+std::vector<LogEntry> LogFile::entries() const {
+  std::lock_guard<std::mutex> hold(entries_mutex_);
+  return entries_;
+}
+
+void LogFile::set_log_file(int verbose, const std::string &path, bool append) {
+  FileRecord record{verbose, path, append};
+  files_.erase(record);
+  files_.insert(record);
+}
+
+void LogFile::clear_log_files() { files_.clear(); }
+
+std::string LogFile::log_file_name(int verbose) const {
+  for (const FileRecord &file : files_)
+    if (file.verbose == verbose)
+      return file.path;
+  return "<no log was in use>";
+}
+
+void LogFile::flush_logs() {
+  Log(LogLevel::Plain) << "Writing messages to log files without exiting" << end_log;
+  write_all_files();
+}
+
+void LogFile::write_all_files() {
+  // The set may not change while a fatal error from one file is being reported.
+  const std::set<FileRecord, FileOrder> files = files_;
+  for (const FileRecord &file : files)
+    write_file(file);
+}
+
+void LogFile::write_file(const FileRecord &file) {
+  if (writing_)
+    return;
+  writing_ = true;
+  std::error_code ignored;
+  std::filesystem::path path(file.path);
+  if (path.has_parent_path())
+    std::filesystem::create_directories(path.parent_path(), ignored);
+  // Binary mode: the files have "\n" line ends on every system.
+  std::FILE *out = std::fopen(file.path.c_str(), file.append ? "ab" : "wb");
+  if (!out)
+    fatal(nullptr, 111, file.path.c_str());
+  for (const LogEntry &entry : entries()) {
+    if (!file.verbose && entry.level == static_cast<int>(LogLevel::Detail))
+      continue;
+    std::fwrite(entry.text.data(), 1, entry.text.size(), out);
+    if (entry.text.empty() || entry.text.back() != '\n')
+      std::fputc('\n', out);
+  }
+  std::fclose(out);
+  writing_ = false;
+}
+
+void LogFile::exit(int status) {
+  if (!exiting_) {
+    exiting_ = true;
+    std::string closing;
+    if (exit_msg != 0 && system_load_string(static_cast<unsigned>(exit_msg), closing)) {
+      char message[1000];
+      std::string log_name = replace_all(log_file_name(1), "/", "\\");
+      std::snprintf(message, sizeof message, closing.substr(0, 1000).c_str(), log_name.c_str());
+      Log(LogLevel::Plain) << "note: " << message << end_log;
+    }
+    Log(LogLevel::Plain) << "Ending zelvan install" << end_log;
+    write_all_files();
+  }
+  end_process(status);
+  std::abort(); // end_process never returns; the compiler cannot know that of a virtual call
+}
+
+void LogFile::end_process(int status) { system_end_process(status); }

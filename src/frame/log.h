@@ -1,0 +1,98 @@
+// The process-wide log. Entries are kept in memory, echoed to standard output and the debugger
+// output as they are closed, and written in full to the registered log files at exit.
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/text.h"
+
+enum class LogLevel { Detail = 1, Plain = 2 };
+
+class LogSingleton : public std::ostream {
+public:
+  ~LogSingleton() override = default;
+  [[noreturn]] virtual void exit(int status) = 0;
+  virtual std::ostream &select_level(LogLevel level) = 0;
+  virtual void close_entry() = 0;
+
+  // Throws std::invalid_argument until an instance is set.
+  static LogSingleton &GetInstance();
+  static void SetInstance(LogSingleton &log);
+
+protected:
+  LogSingleton() : std::ostream(nullptr) {}
+
+private:
+  static LogSingleton *instance_;
+};
+
+// Closes the current entry of the log; any other stream is a std::bad_cast.
+std::ostream &end_log(std::ostream &out);
+
+// Log(LogLevel::Plain) << "text" << end_log;
+inline std::ostream &Log(LogLevel level) { return LogSingleton::GetInstance().select_level(level); }
+
+struct LogEntry {
+  int level;
+  int64_t time;
+  std::string text;
+};
+
+class LogFile : public LogSingleton {
+public:
+  LogFile();
+  ~LogFile() override;
+
+  [[noreturn]] void exit(int status) override;
+  std::ostream &select_level(LogLevel level) override;
+  void close_entry() override;
+  virtual void flush_logs();
+
+  void set_log_file(int verbose, const std::string &path, bool append);
+  void clear_log_files();
+  std::string log_file_name(int verbose) const;
+
+  // A copy of the entries closed so far, in order.
+  std::vector<LogEntry> entries() const;
+
+protected:
+  // The process ends here; tests replace it.
+  [[noreturn]] virtual void end_process(int status);
+
+private:
+  struct FileRecord {
+    int verbose;
+    std::string path;
+    bool append;
+  };
+  struct FileOrder {
+    bool operator()(const FileRecord &a, const FileRecord &b) const { return casecompare(a.path, b.path) < 0; }
+  };
+
+  void write_all_files();
+  void write_file(const FileRecord &file);
+  void attach_fresh_buffer();
+  // One thread at a time from select_level to end_log, so entries of workers never mix.
+  void enter();
+  void leave();
+
+  std::unique_ptr<std::stringbuf> buffer_;
+  std::unique_ptr<LogEntry> current_;
+  std::vector<LogEntry> entries_;
+  std::set<FileRecord, FileOrder> files_;
+  bool exiting_ = false;
+  bool writing_ = false;
+  mutable std::mutex entries_mutex_;
+  std::mutex entry_mutex_;
+  std::atomic<std::thread::id> entry_owner_{};
+};

@@ -1,0 +1,80 @@
+// The program's entry: sets up the process-wide state, parses the command line, creates the
+// log and either prints the option table or runs the installation, then ends through the log.
+#include <windows.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "frame/exception.h"
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/program_options.h"
+#include "frame/startup.h"
+#include "frame/state.h"
+#include "frame/version.h"
+
+namespace {
+
+LogFile the_log;
+
+// Output of help and of unattended runs reaches the console that started the program.
+void attach_parent_console() {
+  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out != INVALID_HANDLE_VALUE && out != nullptr && GetFileType(out) != FILE_TYPE_UNKNOWN)
+    return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    return;
+  if (std::freopen("conout$", "w", stdout))
+    std::fflush(stdout);
+}
+
+[[noreturn]] void start(HINSTANCE instance) {
+  hinstance = instance;
+
+  char locale[12];
+  std::snprintf(locale, sizeof locale, ".%u", GetACP());
+  std::setlocale(LC_ALL, locale);
+
+  char cwd[MAX_PATH];
+  DWORD length = GetCurrentDirectoryA(sizeof cwd, cwd);
+  local_dir.assign(cwd, length < sizeof cwd ? length : 0);
+
+  int argc = 0;
+  while (__argv[argc])
+    ++argc;
+  if (!GetOption::GetInstance().parse_options(argc, __argv, nullptr))
+    std::exit(1);
+
+  if (!select_architecture(ArchOption, is_64bit)) {
+    std::string text = invalid_architecture_text(ArchOption);
+    std::fprintf(stderr, "*** %s\n", text.c_str());
+    std::fflush(stderr);
+    box_presenter().show(nullptr, text, "Invalid option", MB_ICONWARNING);
+    std::exit(1);
+  }
+
+  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  if (unattended_mode != 0 || HelpOption)
+    attach_parent_console();
+
+  LogSingleton::SetInstance(the_log);
+  register_starting_log_files(the_log, local_dir);
+  Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
+
+  if (HelpOption)
+    log_usage();
+
+  the_log.exit(reboot_needed ? 118 : 0);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  try {
+    start(instance);
+  } catch (const std::exception &e) {
+    report_uncaught_exception("main", e);
+  }
+}

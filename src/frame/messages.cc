@@ -1,0 +1,112 @@
+#include "frame/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#ifdef __GNUG__
+#include <cxxabi.h>
+#endif
+
+#include "frame/exception.h"
+#include "frame/log.h"
+#include "frame/state.h"
+#include "frame/system.h"
+
+const char *const kBoxCaption = "Zelvan Setup";
+
+namespace {
+
+BoxPresenter *current_presenter = nullptr;
+
+int unattended_answer(unsigned type) {
+  switch (type & MB_TYPEMASK) {
+  case MB_OK:
+  case MB_OKCANCEL:
+    return IDOK;
+  case MB_ABORTRETRYIGNORE:
+    return IDIGNORE;
+  case MB_YESNOCANCEL:
+  case MB_YESNO:
+    return IDYES;
+  case MB_RETRYCANCEL:
+    return IDCANCEL;
+  default:
+    Log(LogLevel::Plain) << "unattended_mode failed for " << (type & MB_TYPEMASK) << end_log;
+    return 0;
+  }
+}
+
+int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list args) {
+  std::string format;
+  if (!system_load_string(number, format))
+    system_end_process(0);
+  char text[1000];
+  std::vsnprintf(text, sizeof text, format.substr(0, 1000).c_str(), args);
+
+  Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
+  if (unattended_mode == 0)
+    return box_presenter().show(owner, text, kBoxCaption, type);
+  Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
+  return unattended_answer(type);
+}
+
+std::string type_name(const std::exception &e) {
+  const char *name = typeid(e).name();
+#ifdef __GNUG__
+  // The mangled form means nothing to a user reading the report.
+  int status = 0;
+  std::unique_ptr<char, void (*)(void *)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+  if (status == 0 && readable)
+    return readable.get();
+#endif
+  return name;
+}
+
+} // namespace
+
+BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : system_box_presenter(); }
+
+void set_box_presenter(BoxPresenter *presenter) { current_presenter = presenter; }
+
+int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  int result = vmbox(owner, kind, type, number, args);
+  va_end(args);
+  return result;
+}
+
+int note(HWND owner, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  int result = vmbox(owner, "note", MB_OK, number, args);
+  va_end(args);
+  return result;
+}
+
+int yesno(HWND owner, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  int result = vmbox(owner, "yesno", MB_YESNO, number, args);
+  va_end(args);
+  return result;
+}
+
+void fatal(HWND owner, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  vmbox(owner, "fatal", MB_OK, number, args);
+  va_end(args);
+  LogSingleton::GetInstance().exit(1);
+  std::abort(); // exit never returns; the compiler cannot know that of a virtual call
+}
+
+void report_uncaught_exception(const char *thread, const std::exception &e) {
+  const std::string type = type_name(e);
+  if (const Exception *own = dynamic_cast<const Exception *>(&e))
+    fatal(nullptr, 123, thread, type.c_str(), own->what(), own->errNo());
+  fatal(nullptr, 122, thread, type.c_str(), e.what());
+}

@@ -1,0 +1,34 @@
+// The one routine that shows message boxes: every box is logged and, in unattended mode,
+// answered with its default button instead of being shown.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "frame/win32_types.h"
+
+// Shows a box and returns the button pressed. The real presenter is the system's message box;
+// tests install a scripted one.
+class BoxPresenter {
+public:
+  virtual ~BoxPresenter() = default;
+  virtual int show(HWND owner, const std::string &text, const char *caption, unsigned type) = 0;
+};
+
+BoxPresenter &system_box_presenter();
+BoxPresenter &box_presenter();
+// nullptr restores the system presenter.
+void set_box_presenter(BoxPresenter *presenter);
+
+// Loads text number from the string table, formats it with the arguments, logs it and shows it
+// (or answers it in unattended mode). kind only names the box in the log.
+int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...);
+int note(HWND owner, unsigned number, ...);
+int yesno(HWND owner, unsigned number, ...);
+[[noreturn]] void fatal(HWND owner, unsigned number, ...);
+
+// Reports an exception that nothing caught as a fatal error naming the thread.
+[[noreturn]] void report_uncaught_exception(const char *thread, const std::exception &e);
+
+// The caption of every box of the program's own.
+extern const char *const kBoxCaption;

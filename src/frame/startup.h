@@ -1,0 +1,24 @@
+// The portable steps of start-up; the entry itself is in main_win32.cc.
+#pragma once
+
+#include <string>
+
+class LogFile;
+
+// An empty value or one containing "64" selects 64-bit; "32" or "x86" select 32-bit.
+// Returns false for anything else.
+bool select_architecture(const std::string &arch, bool &is_64bit);
+
+// The text of the warning for an --arch value that selects nothing.
+std::string invalid_architecture_text(const std::string &arch);
+
+int initial_unattended_mode(bool package_manager, bool quiet);
+
+// dir + "\" + name, without doubling a separator that dir already ends in.
+std::string path_in_directory(const std::string &dir, const std::string &name);
+
+// The two log files of a run, kept in the starting directory until the root is known.
+void register_starting_log_files(LogFile &log, const std::string &dir);
+
+// Logs the option table. The entry stays open and is closed by the exit's closing line.
+void log_usage();

@@ -1,0 +1,8 @@
+#include "frame/state.h"
+
+std::string local_dir;
+int unattended_mode = 0;
+bool is_64bit = true;
+bool reboot_needed = false;
+int exit_msg = 0;
+HINSTANCE hinstance = nullptr;

@@ -1,0 +1,64 @@
+#include "frame/text.h"
+
+#include <cctype>
+#include <cstring>
+#include <sstream>
+
+int casecompare(const std::string &a, const std::string &b, size_t n) {
+  size_t m = a.size() < b.size() ? a.size() : b.size();
+  if (n != 0 && n < m)
+    m = n;
+  for (size_t i = 0; i < m; ++i) {
+    int ca = std::toupper(static_cast<unsigned char>(a[i]));
+    int cb = std::toupper(static_cast<unsigned char>(b[i]));
+    if (ca != cb)
+      return ca < cb ? -1 : 1;
+  }
+  if (n != 0 && m == n)
+    return 0;
+  if (a.size() < b.size())
+    return -1;
+  return a.size() > b.size() ? 1 : 0;
+}
+
+std::string replace_all(const std::string &text, const std::string &what, const std::string &with) {
+  std::string result = text;
+  if (what.empty())
+    return result;
+  size_t pos = result.find(what);
+  while (pos != std::string::npos) {
+    result.replace(pos, what.size(), with);
+    pos = result.find(what, pos + with.size());
+  }
+  return result;
+}
+
+std::string format_grouped(int value, char separator) {
+  // Negative values keep their sign in front of the first group.
+  bool negative = value < 0;
+  unsigned long long magnitude =
+      negative ? 0ULL - static_cast<unsigned long long>(static_cast<long long>(value)) : value;
+  std::string digits = std::to_string(magnitude);
+  std::string result;
+  size_t first = digits.size() % 3;
+  if (first == 0)
+    first = 3;
+  result.append(digits, 0, first);
+  for (size_t i = first; i < digits.size(); i += 3) {
+    result.push_back(separator);
+    result.append(digits, i, 3);
+  }
+  return negative ? "-" + result : result;
+}
+
+std::string format_int(int value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+char *new_cstring(const std::string &s) {
+  char *copy = new char[s.size() + 1];
+  std::memcpy(copy, s.c_str(), s.size() + 1);
+  return copy;
+}
