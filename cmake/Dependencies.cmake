@@ -1,0 +1,37 @@
+# The compression and crypto libraries, as imported targets deps::zlib, deps::bz2, deps::lzma and
+# deps::gcrypt. The Windows build links static archives only (Debian's mingw packages, and the
+# libbz2 and liblzma that scripts/deps builds); the native build uses the system's.
+# zelvan_import(name library include [prefix]): with a prefix, only that prefix is searched.
+function(zelvan_import name library include)
+  if(ARGN)
+    find_library(${name}_LIBRARY NAMES ${library} PATHS ${ARGN}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  else()
+    find_library(${name}_LIBRARY NAMES ${library} REQUIRED)
+  endif()
+  add_library(deps::${name} UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(deps::${name} PROPERTIES IMPORTED_LOCATION ${${name}_LIBRARY})
+  if(include)
+    set_target_properties(deps::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${include})
+  endif()
+endfunction()
+
+if(WIN32)
+  if(NOT ZELVAN_DEPS_PREFIX)
+    message(FATAL_ERROR "ZELVAN_DEPS_PREFIX must name the output of scripts/deps")
+  endif()
+  zelvan_import(zlib z "")
+  zelvan_import(bz2 bz2 ${ZELVAN_DEPS_PREFIX}/include ${ZELVAN_DEPS_PREFIX})
+  zelvan_import(lzma lzma ${ZELVAN_DEPS_PREFIX}/include ${ZELVAN_DEPS_PREFIX})
+  zelvan_import(gpg_error gpg-error "")
+  zelvan_import(gcrypt gcrypt "")
+  # libgpg-error needs the Windows sockets for its estream layer.
+  set_target_properties(deps::gpg_error PROPERTIES INTERFACE_LINK_LIBRARIES ws2_32)
+  set_target_properties(deps::gcrypt PROPERTIES INTERFACE_LINK_LIBRARIES deps::gpg_error)
+else()
+  zelvan_import(zlib z "")
+  zelvan_import(bz2 bz2 "")
+  zelvan_import(lzma lzma "")
+  zelvan_import(gpg_error gpg-error "")
+  zelvan_import(gcrypt gcrypt "")
+  set_target_properties(deps::gcrypt PROPERTIES INTERFACE_LINK_LIBRARIES deps::gpg_error)
+endif()

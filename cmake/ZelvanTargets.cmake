@@ -1,0 +1,41 @@
+# Each subsystem directory is one static library of its *.cc files. Files ending in _win32.cc go
+# into the Windows build only, files ending in _posix.cc into the native build only.
+if(WIN32)
+  set(ZELVAN_PLATFORM win32)
+  set(ZELVAN_OTHER_PLATFORM posix)
+else()
+  set(ZELVAN_PLATFORM posix)
+  set(ZELVAN_OTHER_PLATFORM win32)
+endif()
+
+function(zelvan_sources out dir suffix)
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*${suffix})
+  list(FILTER all EXCLUDE REGEX "_${ZELVAN_OTHER_PLATFORM}${suffix}$")
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# zelvan_library(name [EXCLUDE file...] [LIBRARIES lib...])
+function(zelvan_library name)
+  cmake_parse_arguments(arg "" "" "EXCLUDE;LIBRARIES" ${ARGN})
+  zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} .cc)
+  foreach(excluded ${arg_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${arg_LIBRARIES})
+endfunction()
+
+# zelvan_unit_tests(name [SOURCES extra...] [LIBRARIES lib...]): every *_test.cc of the directory.
+function(zelvan_unit_tests name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
+  zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} _test.cc)
+  add_executable(${name} ${sources} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    # Console subsystem so that the test output reaches the terminal.
+    target_link_options(${name} PRIVATE -mconsole)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "io/io_stream.h"
+#include "io/io_stream_memory.h"
+#include "test_log.h"
+
+namespace {
+
+// A provider whose files are memory streams kept by name; a name starting with "bad" cannot be
+// opened.
+class MemoryProvider : public IOStreamProvider {
+public:
+  int exists(const std::string &path) const override { return files.count(path) ? 1 : 0; }
+  int remove(const std::string &path) const override { return files.erase(path) ? 0 : 1; }
+  int mklink(const std::string &from, const std::string &to, io_stream_link_t) const override {
+    links.push_back(from + "=" + to);
+    return 0;
+  }
+  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode, mode_t) const override;
+  int move(const std::string &from, const std::string &to) const override {
+    moves.push_back(from + ">" + to);
+    return 0;
+  }
+  int mkdir_p(path_type_t kind, const std::string &path, mode_t) const override {
+    made.push_back(std::to_string(kind) + path);
+    return 0;
+  }
+
+  mutable std::map<std::string, std::string> files;
+  mutable std::vector<std::string> links, moves, made;
+};
+
+// Reads and writes one entry of the provider's map.
+class FileInMemory : public io_stream_memory {
+public:
+  FileInMemory(std::string *target, bool failed) : target_(target), failed_(failed) {
+    if (target_ && !target_->empty()) {
+      io_stream_memory::write(target_->data(), target_->size());
+      seek(0, IO_SEEK_SET);
+    }
+  }
+  int64_t write(const void *buffer, size_t length) override {
+    target_->append(static_cast<const char *>(buffer), length);
+    return static_cast<int64_t>(length);
+  }
+  int error() override { return failed_ ? 2 : 0; }
+
+private:
+  std::string *target_;
+  bool failed_;
+};
+
+std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const std::string &mode, mode_t) const {
+  bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path));
+  if (failed)
+    return std::make_unique<FileInMemory>(nullptr, true);
+  if (mode[0] == 'w')
+    files[path].clear();
+  return std::make_unique<FileInMemory>(&files[path], false);
+}
+
+MemoryProvider &first() {
+  static MemoryProvider provider;
+  static bool registered = (io_stream::register_provider(provider, "mem://"), true);
+  (void)registered;
+  return provider;
+}
+
+MemoryProvider &second() {
+  static MemoryProvider provider;
+  static bool registered = (io_stream::register_provider(provider, "other://"), true);
+  (void)registered;
+  return provider;
+}
+
+class UrlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    first().files.clear();
+    second().files.clear();
+  }
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+};
+
+} // namespace
+
+TEST_F(UrlTest, SchemeIsMatchedIgnoringCase) {
+  first().files["a/b"] = "x";
+  EXPECT_EQ(io_stream::exists("MEM://a/b"), 1);
+  EXPECT_EQ(io_stream::exists("mem://a/b"), 1);
+  EXPECT_EQ(io_stream::exists("mem://a/c"), 0);
+  EXPECT_EQ(first().prefix(), "mem://");
+  EXPECT_EQ(io_stream::mkpath_p(PATH_TO_FILE, "Mem://d/e", 0755), 0);
+  EXPECT_EQ(first().made.back(), "1d/e");
+}
+
+TEST_F(UrlTest, UnregisteredSchemeThrowsNamingTheUrl) {
+  first();
+  for (const char *url : {"C:\\setup.ini", "ftp://host/x", "mem:/x", ""}) {
+    try {
+      io_stream::open(url, "rb", 0);
+      FAIL() << url;
+    } catch (const std::invalid_argument &e) {
+      EXPECT_EQ(std::string(e.what()), std::string("URL Scheme for '") + url + "' not registered!");
+    }
+  }
+  EXPECT_THROW(io_stream::register_provider(first(), "MEM://"), std::invalid_argument);
+}
+
+TEST_F(UrlTest, FailedOpenGivesNothing) {
+  EXPECT_EQ(io_stream::open("mem://bad", "wb", 0644), nullptr);
+  EXPECT_EQ(io_stream::open("mem://missing", "rb", 0), nullptr);
+  EXPECT_NE(io_stream::open("mem://fine", "wb", 0644), nullptr);
+}
+
+TEST_F(UrlTest, ReadsLines) {
+  first().files["lines"] = "a\r\nb\n\nc";
+  auto stream = io_stream::open("mem://lines", "rb", 0);
+  ASSERT_NE(stream, nullptr);
+  char buffer[100];
+  std::vector<std::string> lines;
+  while (stream->gets(buffer, sizeof buffer))
+    lines.push_back(buffer);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST_F(UrlTest, LongLinesComeInPieces) {
+  first().files["long"] = "abcdefg\nh";
+  auto stream = io_stream::open("mem://long", "rb", 0);
+  char buffer[4];
+  std::vector<std::string> lines;
+  while (stream->gets(buffer, sizeof buffer))
+    lines.push_back(buffer);
+  EXPECT_EQ(lines, (std::vector<std::string>{"abc", "def", "g", "h"}));
+}
+
+TEST_F(UrlTest, LinksStayWithinOneProvider) {
+  second();
+  EXPECT_EQ(io_stream::mklink("mem://new", "mem://old", IO_STREAM_HARDLINK), 0);
+  EXPECT_EQ(first().links.back(), "new=old");
+  EXPECT_EQ(log.messages().back(), "io_stream::mklink (mem://new->mem://old)");
+  try {
+    io_stream::mklink("mem://new", "other://old", IO_STREAM_SYMLINK);
+    FAIL();
+  } catch (const std::invalid_argument &e) {
+    EXPECT_STREQ(e.what(), "Attempt to link across url providers.");
+  }
+}
+
+TEST_F(UrlTest, MoveWithinAndAcrossProviders) {
+  EXPECT_EQ(io_stream::move("mem://a", "mem://b"), 0);
+  EXPECT_EQ(first().moves.back(), "a>b");
+
+  std::string big(40000, 'z');
+  first().files["src"] = big;
+  EXPECT_EQ(io_stream::move("mem://src", "other://dst"), 0);
+  EXPECT_EQ(second().files["dst"], big);
+  EXPECT_EQ(first().files.count("src"), 0u);
+
+  // A failed copy removes the half-made destination and keeps the source.
+  EXPECT_EQ(io_stream::move("mem://missing", "other://dst2"), 1);
+  EXPECT_EQ(second().files.count("dst2"), 0u);
+  EXPECT_EQ(log.messages().back(), "Failed copy of mem://missing to other://dst2");
+}
+
+TEST_F(UrlTest, CopyReportsShortWrites) {
+  class Full : public io_stream_memory {
+  public:
+    int64_t write(const void *, size_t length) override { return length > 3 ? 3 : static_cast<int64_t>(length); }
+  } full;
+  io_stream_memory source;
+  source.write("0123456789", 10);
+  source.seek(0, IO_SEEK_SET);
+  EXPECT_EQ(io_stream::copy(&source, &full), 3);
+  EXPECT_EQ(log.messages().back(), "io_stream::copy failed to write 10 bytes");
+  EXPECT_EQ(io_stream::copy(nullptr, &full), -1);
+}
