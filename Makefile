@@ -3,10 +3,12 @@
 BUILD ?= build
 WIN := $(BUILD)/win
 NATIVE := $(BUILD)/native
+FUZZ := $(BUILD)/fuzz
+BENCH := $(BUILD)/bench
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build test demo bootstrap configure clean
+.PHONY: all build test demo fuzz bench bootstrap configure clean
 
 all: build
 
@@ -29,6 +31,18 @@ build: configure
 test: build
 	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS)
 	cd $(WIN) && ctest --output-on-failure -j $(JOBS)
+
+# Fuzzing: clang with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz: bootstrap
+	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVAN_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run $(FUZZ)
+
+# Benchmarks: an optimised native build without sanitizers.
+bench: bootstrap
+	@cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVAN_SANITIZE=OFF -DZELVAN_BENCH=ON >/dev/null
+	cmake --build $(BENCH) -j $(JOBS)
+	bash tests/bench/run $(BENCH)
 
 demo: build
 	@bash scripts/demo $(WIN)

@@ -1,66 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
+#include "memory_provider.h"
 #include "test_log.h"
 
 namespace {
-
-// A provider whose files are memory streams kept by name; a name starting with "bad" cannot be
-// opened.
-class MemoryProvider : public IOStreamProvider {
-public:
-  int exists(const std::string &path) const override { return files.count(path) ? 1 : 0; }
-  int remove(const std::string &path) const override { return files.erase(path) ? 0 : 1; }
-  int mklink(const std::string &from, const std::string &to, io_stream_link_t) const override {
-    links.push_back(from + "=" + to);
-    return 0;
-  }
-  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode, mode_t) const override;
-  int move(const std::string &from, const std::string &to) const override {
-    moves.push_back(from + ">" + to);
-    return 0;
-  }
-  int mkdir_p(path_type_t kind, const std::string &path, mode_t) const override {
-    made.push_back(std::to_string(kind) + path);
-    return 0;
-  }
-
-  mutable std::map<std::string, std::string> files;
-  mutable std::vector<std::string> links, moves, made;
-};
-
-// Reads and writes one entry of the provider's map.
-class FileInMemory : public io_stream_memory {
-public:
-  FileInMemory(std::string *target, bool failed) : target_(target), failed_(failed) {
-    if (target_ && !target_->empty()) {
-      io_stream_memory::write(target_->data(), target_->size());
-      seek(0, IO_SEEK_SET);
-    }
-  }
-  int64_t write(const void *buffer, size_t length) override {
-    target_->append(static_cast<const char *>(buffer), length);
-    return static_cast<int64_t>(length);
-  }
-  int error() override { return failed_ ? 2 : 0; }
-
-private:
-  std::string *target_;
-  bool failed_;
-};
-
-std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const std::string &mode, mode_t) const {
-  bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path));
-  if (failed)
-    return std::make_unique<FileInMemory>(nullptr, true);
-  if (mode[0] == 'w')
-    files[path].clear();
-  return std::make_unique<FileInMemory>(&files[path], false);
-}
 
 MemoryProvider &first() {
   static MemoryProvider provider;
@@ -79,8 +26,8 @@ MemoryProvider &second() {
 class UrlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    first().files.clear();
-    second().files.clear();
+    first().clear();
+    second().clear();
   }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
@@ -140,6 +87,7 @@ TEST_F(UrlTest, LongLinesComeInPieces) {
 
 TEST_F(UrlTest, LinksStayWithinOneProvider) {
   second();
+  first().files["old"] = "data";
   EXPECT_EQ(io_stream::mklink("mem://new", "mem://old", IO_STREAM_HARDLINK), 0);
   EXPECT_EQ(first().links.back(), "new=old");
   EXPECT_EQ(log.messages().back(), "io_stream::mklink (mem://new->mem://old)");
@@ -152,8 +100,10 @@ TEST_F(UrlTest, LinksStayWithinOneProvider) {
 }
 
 TEST_F(UrlTest, MoveWithinAndAcrossProviders) {
+  first().files["a"] = "text";
   EXPECT_EQ(io_stream::move("mem://a", "mem://b"), 0);
   EXPECT_EQ(first().moves.back(), "a>b");
+  EXPECT_EQ(first().files["b"], "text");
 
   std::string big(40000, 'z');
   first().files["src"] = big;

@@ -1,0 +1,76 @@
+#include "memory_provider.h"
+
+#include "io/io_stream_memory.h"
+
+namespace {
+
+// Reads a snapshot of one file; writes go straight into the provider's string.
+class FileInMemory : public io_stream_memory {
+public:
+  FileInMemory(std::string *target, bool failed) : target_(target), failed_(failed) {
+    if (target_ && !target_->empty()) {
+      io_stream_memory::write(target_->data(), target_->size());
+      seek(0, IO_SEEK_SET);
+    }
+  }
+  int64_t write(const void *buffer, size_t length) override {
+    target_->append(static_cast<const char *>(buffer), length);
+    return static_cast<int64_t>(length);
+  }
+  int error() override { return failed_ ? 2 : 0; }
+
+private:
+  std::string *target_;
+  bool failed_;
+};
+
+} // namespace
+
+int MemoryProvider::exists(const std::string &path) const { return files.count(path) ? 1 : 0; }
+
+int MemoryProvider::remove(const std::string &path) const { return files.erase(path) ? 0 : 1; }
+
+int MemoryProvider::mklink(const std::string &from, const std::string &to, io_stream_link_t type) const {
+  links.push_back(from + (type == IO_STREAM_SYMLINK ? "->" : "=") + to);
+  if (type == IO_STREAM_HARDLINK) {
+    if (!files.count(to))
+      return 1;
+    files[from] = files[to];
+  }
+  return 0;
+}
+
+std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const std::string &mode,
+                                                mode_t permissions) const {
+  bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path));
+  if (failed)
+    return std::make_unique<FileInMemory>(nullptr, true);
+  if (mode[0] == 'w')
+    files[path].clear();
+  if (mode[0] != 'r')
+    modes[path] = permissions;
+  return std::make_unique<FileInMemory>(&files[path], false);
+}
+
+int MemoryProvider::move(const std::string &from, const std::string &to) const {
+  moves.push_back(from + ">" + to);
+  auto found = files.find(from);
+  if (found == files.end())
+    return 1;
+  files[to] = found->second;
+  files.erase(from);
+  return 0;
+}
+
+int MemoryProvider::mkdir_p(path_type_t kind, const std::string &path, mode_t) const {
+  made.push_back(std::to_string(kind) + path);
+  return 0;
+}
+
+void MemoryProvider::clear() {
+  files.clear();
+  modes.clear();
+  links.clear();
+  moves.clear();
+  made.clear();
+}

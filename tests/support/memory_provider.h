@@ -1,0 +1,30 @@
+// A URL provider for tests whose files are strings kept in memory by path. Register it under
+// whatever prefix a test needs ("file://", "zelfile://", "mem://") with io_stream::register_provider.
+// A path starting with "bad" cannot be opened; reading a missing path fails.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "io/io_stream.h"
+
+class MemoryProvider : public IOStreamProvider {
+public:
+  int exists(const std::string &path) const override;
+  int remove(const std::string &path) const override;
+  int mklink(const std::string &from, const std::string &to, io_stream_link_t type) const override;
+  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode, mode_t permissions) const override;
+  int move(const std::string &from, const std::string &to) const override;
+  int mkdir_p(path_type_t kind, const std::string &path, mode_t permissions) const override;
+
+  void clear();
+
+  // Contents by path, written through open ("wb" truncates, "ab" appends).
+  mutable std::map<std::string, std::string> files;
+  // Permission bits each file was created with.
+  mutable std::map<std::string, mode_t> modes;
+  // What was asked of the provider, in order: "from=to" for links (symbolic "from->to"),
+  // "from>to" for moves, kind followed by path for mkdir_p.
+  mutable std::vector<std::string> links, moves, made;
+};
