@@ -39,3 +39,21 @@ function(zelvan_unit_tests name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# zelvan_tool_programs(prefix marker): every PREFIX_NAME.cc of the directory is a program linking
+# the libraries its first line names after the marker, as in "// fuzz-libraries: io frame".
+# Sets ZELVAN_TOOL_PROGRAMS in the caller to the programs made.
+function(zelvan_tool_programs prefix marker)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${prefix}_*.cc)
+  set(made "")
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    file(STRINGS ${source} first_line LIMIT_COUNT 1)
+    string(REGEX REPLACE "^// ${marker}:" "" libraries "${first_line}")
+    separate_arguments(libraries)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${libraries})
+    list(APPEND made ${name})
+  endforeach()
+  set(ZELVAN_TOOL_PROGRAMS ${made} PARENT_SCOPE)
+endfunction()
