@@ -1,0 +1,22 @@
+// The record of what is installed under the root: the installed database
+// "zelfile:///etc/setup/installed.db", one line per installed package, and its reading into and
+// writing from the package database.
+#pragma once
+
+class PackageDatabase;
+class PackageRequirement;
+
+// Reads the installed database into db: one entry per installed package, its installed and
+// desired versions set to the recorded version. Called by the database once, on its first use in
+// the process; a missing or unreadable file leaves db empty, lines that do not parse are skipped.
+void load_installed_database(PackageDatabase &db);
+
+// Writes every package of db that has an installed version. The new content is written to
+// "installed.db.new" and then renamed over "installed.db" in one step, so the old database stays
+// intact until the new one is complete. 0 on success, else a system error number (1 when the
+// system gives none).
+int write_installed_database(PackageDatabase &db);
+
+// The package requirement names is installed in a version satisfying it and is kept in that
+// version in this run (its desired version is its installed version).
+bool installed_and_kept(PackageDatabase &db, const PackageRequirement &requirement);
