@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <string>
+
+#include "io/long_path.h"
+#include "io/posix_path.h"
+
+namespace {
+
+struct LongPathCase {
+  const char *path;
+  const wchar_t *expected;
+};
+
+std::wstring convert(const std::string &path) {
+  std::wstring result;
+  EXPECT_EQ(make_long_path(path, path.size() + 7, result), long_path_result::ok) << path;
+  return result;
+}
+
+} // namespace
+
+TEST(LongPath, ConvertsSeparatorsDotsAndUnc) {
+  const LongPathCase cases[] = {
+      {"C:\\zelvan64/etc/setup", L"\\\\?\\C:\\zelvan64\\etc\\setup"},
+      {"C:\\a\\\\b//c\\", L"\\\\?\\C:\\a\\b\\c"},
+      {"C:\\a\\.\\b\\.", L"\\\\?\\C:\\a\\b"},
+      {"C:\\a\\b\\..\\c", L"\\\\?\\C:\\a\\c"},
+      {"C:\\a\\b\\..", L"\\\\?\\C:\\a\\b\\.."},
+      // ".." never climbs into the drive.
+      {"C:\\..\\..\\x", L"\\\\?\\C:\\x"},
+      {"C:\\", L"\\\\?\\C:"},
+      {"C:\\.hidden\\x", L"\\\\?\\C:\\.hidden\\x"},
+      {"//server/share/x", L"\\\\?\\UNC\\server\\share\\x"},
+      {"\\\\server\\share\\..\\y", L"\\\\?\\UNC\\server\\y"},
+  };
+  for (const LongPathCase &c : cases)
+    EXPECT_EQ(convert(c.path), c.expected) << c.path;
+}
+
+TEST(LongPath, ForbiddenCharactersGoToPrivateUse) {
+  std::wstring expected = L"\\\\?\\C:\\a";
+  expected += wchar_t(0xF03A);
+  expected += L"b";
+  expected += wchar_t(0xF03F);
+  expected += wchar_t(0xF02A);
+  expected += wchar_t(0xF022);
+  expected += wchar_t(0xF03C);
+  expected += wchar_t(0xF03E);
+  expected += wchar_t(0xF07C);
+  expected += wchar_t(0xF001);
+  EXPECT_EQ(convert("C:\\a:b?*\"<>|\x01"), expected);
+
+  for (wchar_t c : {L':', L'?', L'|', L'\x1f'}) {
+    EXPECT_EQ(from_private_use(to_private_use(c)), c);
+    EXPECT_NE(to_private_use(c), c);
+  }
+  // Ordinary characters and private-use characters that stand for nothing stay as they are.
+  for (wchar_t c : {L'a', L'.', wchar_t(0xF061), wchar_t(0xF000)}) {
+    EXPECT_EQ(to_private_use(c), c);
+    EXPECT_EQ(from_private_use(c), c);
+  }
+}
+
+TEST(LongPath, CapacityInvalidSequencesAndZeros) {
+  std::wstring result = L"untouched";
+  const std::string path = "C:\\" + std::string(100, 'x');
+  EXPECT_EQ(make_long_path(path, path.size() + 4, result), long_path_result::too_long);
+  EXPECT_EQ(result, L"untouched");
+  EXPECT_EQ(make_long_path(path, path.size() + 5, result), long_path_result::ok);
+  EXPECT_EQ(long_path_errno(long_path_result::too_long), ENAMETOOLONG);
+  EXPECT_TRUE(long_path("C:\\" + std::string(40000, 'y')).empty());
+
+  // An embedded zero must not shorten the path to a different file.
+  EXPECT_EQ(make_long_path(std::string("C:\\a\0b", 6), 100, result), long_path_result::invalid_sequence);
+
+  const char *previous = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, ".65001")) {
+    EXPECT_EQ(make_long_path("C:\\caf\xc3\xa9", 100, result), long_path_result::ok);
+    EXPECT_EQ(result, L"\\\\?\\C:\\caf\u00e9");
+    EXPECT_EQ(make_long_path("C:\\bad\xc3", 100, result), long_path_result::invalid_sequence);
+    EXPECT_EQ(make_long_path("C:\\bad\xff\x41", 100, result), long_path_result::invalid_sequence);
+    EXPECT_EQ(long_path_errno(long_path_result::invalid_sequence), EILSEQ);
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(LongPath, NtFormChangesTheSecondCharacter) {
+  EXPECT_EQ(nt_path(L"\\\\?\\C:\\x"), L"\\??\\C:\\x");
+}
+
+TEST(PosixPath, Normalises) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"", "/"},           {"etc/setup", "/etc/setup"}, {"//etc///setup//", "/etc/setup/"},
+      {"/a\\\\b", "/a\\\\b"}, {"/", "/"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(normalise_posix_path(c.first), c.second) << c.first;
+}
