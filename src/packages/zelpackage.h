@@ -1,0 +1,64 @@
+// The version record of every real version, installed or offered by a catalogue.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/io_stream.h"
+#include "packages/package_version.h"
+
+class zelpackage : public _packageversion {
+public:
+  // A version met in a catalogue; its version text follows.
+  zelpackage(const std::string &name, package_type_t type);
+  // A version read from the installed database.
+  zelpackage(const std::string &name, const std::string &file_name, const std::string &canonical_version,
+             int status, package_type_t type);
+  ~zelpackage() override;
+
+  const std::string &name() const override { return name_; }
+  const std::string &vendor_version() const override { return vendor_version_; }
+  const std::string &package_release() const override { return package_release_; }
+  const std::string &canonical_version() const override { return canonical_version_; }
+  // Splits the text at its last "-" into vendor version and package release.
+  void set_canonical_version(const std::string &version) override;
+  int status() const override { return status_; }
+  package_type_t type() const override { return type_; }
+  std::string first_file() override;
+  std::string next_file() override;
+  const std::string &short_description() const override { return short_description_; }
+  void set_short_description(const std::string &text) override { short_description_ = text; }
+  const std::string &long_description() const override { return long_description_; }
+  void set_long_description(const std::string &text) override { long_description_ = text; }
+  void set_autodep_pattern(const std::string &pattern) override { autodep_pattern_ = pattern; }
+  void set_picked_flag(bool flag) override { picked = flag; }
+  void remove_file_list() override;
+  void add_script(const std::string &path) override { scripts_.push_back(path); }
+  const std::vector<std::string> &scripts() const override { return scripts_; }
+
+  // The archive file name recorded in the installed database; empty for catalogue versions.
+  const std::string &file_name() const { return file_name_; }
+  // The first value of the catalogue's "autodep:" line; kept only.
+  const std::string &autodep_pattern() const { return autodep_pattern_; }
+
+  // The longest file-list line returned, plus its terminating zero.
+  static const size_t line_capacity = 4096;
+
+private:
+  std::string read_list_line();
+
+  std::string name_;
+  std::string vendor_version_;
+  std::string package_release_;
+  std::string canonical_version_;
+  std::string file_name_;
+  std::string short_description_;
+  std::string long_description_;
+  std::string autodep_pattern_;
+  int status_ = 1;
+  package_type_t type_;
+  std::vector<std::string> scripts_;
+  // The decompressing reader of the file list while one is open; it owns the file's stream.
+  std::unique_ptr<io_stream> list_;
+};
