@@ -1,0 +1,14 @@
+// The check for a package file already present in the local package directory: directly below
+// it, or below the directory of one of the file's mirrors, in either case with the catalogue's size.
+#pragma once
+
+#include <string>
+
+class packagesource;
+
+// True when the file has a cached path or a copy of the right size is found (which then becomes
+// its cached path). A copy of the wrong size throws Exception with APPERR_CORRUPT_PACKAGE.
+bool check_for_cached(packagesource &file);
+
+// The copy at url has the catalogue's size of file; logs the mismatch otherwise.
+bool validate_cached_file(const std::string &url, const packagesource &file);

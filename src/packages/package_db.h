@@ -1,0 +1,56 @@
+// The process-wide package database: the binary and source packages by name, the category index
+// of the chooser and the dependency order of the installed packages. Created on first use by
+// reading the installed database.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/text.h"
+#include "packages/package_entry.h"
+
+class PackageRequirement;
+
+typedef std::map<std::string, std::unique_ptr<PackageEntry>> PackageMap;
+typedef std::map<std::string, std::vector<PackageEntry *>, casecompare_lt_op> CategoryIndex;
+
+class PackageDatabase {
+public:
+  // The one database of the process; the first call reads the installed database into it.
+  static PackageDatabase &instance();
+
+  // A database of its own, not loaded; the process uses instance().
+  PackageDatabase() = default;
+  PackageDatabase(const PackageDatabase &) = delete;
+  PackageDatabase &operator=(const PackageDatabase &) = delete;
+  ~PackageDatabase();
+
+  // The entry of that name when some version of it satisfies the requirement; nullptr otherwise.
+  PackageEntry *find_binary(const PackageRequirement &requirement) const;
+  PackageEntry *find_source(const PackageRequirement &requirement) const;
+
+  // Destroys the entries that are not installed and can be had neither as binary nor as source.
+  void prune_unavailable();
+  // "Misc" for entries without categories, then "All" for every entry.
+  void add_default_categories();
+  void clear_visited();
+  // Each entry's default selection for trust; empty categories leave the index afterwards.
+  void apply_default_trust(int trust);
+  // Looks for every version's files in the local package directory and drops the versions that
+  // can be had neither there nor (unless installing from it) from a mirror.
+  void scan_local_files();
+
+  // Binary packages by name, compared byte by byte.
+  PackageMap packages;
+  // Source packages by name.
+  PackageMap source_packages;
+  // For each category the entries that carry it, in the order they were added.
+  CategoryIndex category_index;
+  // The installed packages, dependencies first; empty until computed.
+  std::vector<PackageEntry *> dependency_order;
+  bool dependency_order_computed = false;
+  // The installed database has been read.
+  bool loaded = false;
+};

@@ -1,0 +1,108 @@
+// The record of one package name: every version the run knows of, the catalogue's prev, curr and
+// test versions, the installed one and the desired one. What happens to a package follows only
+// from the desired version and the picked flags of its record and of its source's record; every
+// selection operation here rewrites those three.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "frame/text.h"
+#include "packages/version_handle.h"
+
+// Bulk actions of the chooser's category lines; the next one after Uninstall is Default again.
+enum EntryAction {
+  Default_action = 0,
+  Install_action = 1,
+  Reinstall_action = 2,
+  Uninstall_action = 3,
+};
+
+// "Default", "Install", "Reinstall", "Uninstall"; nullptr for any other value.
+const char *entry_action_caption(int action);
+int next_entry_action(int action);
+
+// Which of the catalogue's versions a selection prefers; prev selects like curr.
+enum TrustLevel {
+  TRUST_UNKNOWN = 0,
+  TRUST_PREV = 1,
+  TRUST_CURR = 2,
+  TRUST_TEST = 3,
+};
+
+class PackageEntry {
+public:
+  explicit PackageEntry(const std::string &name);
+  // Copies everything but the installed file name and the notice; the copy is in no category
+  // list of the database.
+  PackageEntry(const PackageEntry &other);
+  PackageEntry &operator=(const PackageEntry &) = delete;
+  // Leaves the category lists of the database first.
+  ~PackageEntry();
+
+  // Keeps the member already there when the version order deems v equal to it.
+  void add_version(const VersionHandle &v);
+  // Only a member of version_set can become the installed version.
+  void set_installed_version(const VersionHandle &v);
+  // Also lists the entry under the category in the database's category index.
+  void add_category(const std::string &category);
+  bool has_no_categories() const { return category_set.empty(); }
+
+  // Of the first version, in set order, that has one; empty when none has.
+  std::string short_description() const;
+  // The categories but "All", joined with ", ".
+  std::string category_list_text() const;
+  bool any_version_accessible() const;
+  bool any_source_accessible() const;
+  // "Prev", "Curr", "Test" or "Unknown".
+  const char *trust_label(const VersionHandle &v) const;
+
+  // What the chooser shows in the action column: "Uninstall", "Skip", "Reinstall" (or "Retrieve"
+  // in download-only runs), "Source", "Keep" or the desired version's text.
+  std::string action_caption() const;
+  // One click on the action column; default_version is what the current trust level designates.
+  void cycle_action(const VersionHandle &default_version);
+  void apply_action(int action, const VersionHandle &default_version);
+
+  // Sets the picked flag of version's record. With an entry, picking shows that entry's one-time
+  // notice unless it was shown in this or an earlier run.
+  static void set_picked(const VersionHandle &version, bool flag, PackageEntry *entry);
+
+  // The package or one of its categories was named by "packages"/"categories" (or by
+  // "remove-packages"/"remove-categories"); logs why.
+  bool wanted_on_command_line() const;
+  bool removal_on_command_line() const;
+
+  void set_visited(bool flag) { visited_ = flag; }
+  bool visited() const { return visited_; }
+
+  // Detail lines describing the selection and every version.
+  void log_status() const;
+  void log_versions() const;
+
+  const std::string name;
+  const std::string key;
+  // The archive name of the installed-database line that created the entry; kept only.
+  std::string installed_file_name;
+  std::set<std::string, casecompare_lt_op> category_set;
+  std::set<VersionHandle> version_set;
+  VersionHandle installed_version;
+  VersionHandle prev_version;
+  VersionHandle curr_version;
+  VersionHandle test_version;
+  // The version wanted after this run; null means none (removed if installed).
+  VersionHandle desired_version;
+  // The catalogue's last "Architecture:" and "Priority:" values; kept only.
+  std::string architecture;
+  std::string priority;
+  // The one-time notice: its settings key and its text.
+  std::string message_id;
+  std::string message_text;
+
+private:
+  void pick_desired_if_accessible();
+  bool visited_ = false;
+};
+
+// Set once a command-line selection was read and any of its name sets is not empty.
+extern bool has_command_line_selection;
