@@ -1,0 +1,25 @@
+// The native build has no registry and no Windows directory: roots come from overrides, and the
+// default root is on the usual system drive.
+#include "io/mount_system.h"
+
+#include "frame/log.h"
+
+bool mount_system_registry_root(std::string &, int &) { return false; }
+
+std::string mount_system_windows_drive() { return "C:"; }
+
+bool mount_system_read_mount_file(const std::string &, const std::function<void(const char *, size_t)> &) {
+  return false;
+}
+
+bool mount_system_is_administrator() { return false; }
+
+bool mount_system_store_root(const std::string &, int, unsigned long &error) {
+  error = 0;
+  return false;
+}
+
+void mount_system_error_exit(const char *caption, unsigned long error) {
+  Log(LogLevel::Plain) << caption << ": system error " << error << end_log;
+  LogSingleton::GetInstance().exit(1);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/state.h"
+#include "io/mount.h"
+
+namespace {
+
+MountTable table_from(const std::string &text, const std::string &root = "C:\\root") {
+  MountTable table;
+  table.set_root(root);
+  table.add_mount_text(text.data(), text.size());
+  table.finish_mount_text();
+  table.add_default_mounts();
+  return table;
+}
+
+std::vector<std::string> described(const MountTable &table) {
+  std::vector<std::string> result;
+  for (const MountEntry &entry : table.entries())
+    result.push_back(entry.posix + "=" + entry.native);
+  return result;
+}
+
+} // namespace
+
+TEST(MountTable, EmptyMountFileGivesRootAndDefaults) {
+  EXPECT_EQ(described(table_from("")),
+            (std::vector<std::string>{"/=C:\\root", "/usr/bin=C:\\root\\bin", "/usr/lib=C:\\root\\lib"}));
+}
+
+TEST(MountTable, ParsesMountLines) {
+  const std::string text = "# comment\n"
+                           "   \t\n"
+                           "D:/My\\040Data/bin /usr/bin ntfs binary 0 0\r\n"
+                           "E:/x /mnt/x\n"        // no type: ignored
+                           "E:/y /mnt/y zeldrive\n" // drive mounts are the environment's own
+                           "\tF:/first /data ntfs\n"
+                           "G:/second /data ntfs\n"
+                           "H:/space\\040point /a\\040b ntfs"; // last line without its end
+  EXPECT_EQ(described(table_from(text)),
+            (std::vector<std::string>{"/=C:\\root", "/usr/bin=D:\\My Data\\bin", "/data=G:\\second",
+                                      "/a b=H:\\space point", "/usr/lib=C:\\root\\lib"}));
+}
+
+TEST(MountTable, LinesMaySpanChunks) {
+  const std::string text = "D:/one /one ntfs\r\nD:/two /two ntfs\n";
+  MountTable table;
+  table.set_root("C:\\root");
+  for (char c : text)
+    table.add_mount_text(&c, 1);
+  table.finish_mount_text();
+  EXPECT_EQ(described(table), (std::vector<std::string>{"/=C:\\root", "/one=D:\\one", "/two=D:\\two"}));
+}
+
+TEST(MountTable, FullTableIgnoresFurtherLines) {
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "D:/d" + std::to_string(i) + " /m" + std::to_string(i) + " ntfs\n";
+  MountTable table = table_from(text);
+  EXPECT_EQ(table.entries().size(), MountTable::kCapacity);
+  EXPECT_EQ(table.entries().back().posix, "/m253");
+}
+
+TEST(MountTable, MapsPosixPaths) {
+  MountTable table = table_from("D:/data /data ntfs\nE:/c /cyg/c: ntfs\nF:/t /trail/ ntfs\n", "C:\\zelvan64");
+  const std::pair<const char *, const char *> cases[] = {
+      {"/etc/setup", "C:\\zelvan64/etc/setup"},
+      {"/", "C:\\zelvan64"},
+      {"/usr/bin/ls", "C:\\zelvan64\\bin/ls"},
+      {"/USR/BIN/ls", "C:\\zelvan64\\bin/ls"},
+      {"/usr/bin", "C:\\zelvan64\\bin"},
+      // Continuing the last name of a mount point is not inside it.
+      {"/usr/binaries", "C:\\zelvan64/usr/binaries"},
+      {"/data\\x", "D:\\data\\x"},
+      {"/cyg/c:x", "E:\\cx"},
+      {"/trail", "F:\\t"},
+      {"/trail/x", "F:\\t/x"},
+      {"/trail/", "F:\\t"},
+      {"//server/share", ""},
+      {"relative", ""},
+      {"", ""},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(table.to_native(c.first), c.second) << c.first;
+  EXPECT_EQ(MountTable().to_native("/etc"), "");
+}
+
+TEST(Mounts, OverrideAndDefaultRoot) {
+  read_mounts("D:\\chosen");
+  EXPECT_EQ(get_root_dir(), "D:\\chosen");
+  EXPECT_EQ(to_native_path("/usr/lib/x"), "D:\\chosen\\lib/x");
+
+  const bool was_64bit = is_64bit;
+  is_64bit = false;
+  read_mounts("");
+  EXPECT_EQ(get_root_dir(), "C:\\zelvan");
+  is_64bit = true;
+  read_mounts("");
+  EXPECT_EQ(get_root_dir(), "C:\\zelvan64");
+  is_64bit = was_64bit;
+}
