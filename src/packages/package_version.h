@@ -96,6 +96,8 @@ public:
   const std::string &long_description() const override { return empty(); }
   void set_long_description(const std::string &) override {}
   void set_autodep_pattern(const std::string &) override {}
+  // The null record is shared by every null handle, so it takes no source spec.
+  void set_source_package_spec(const PackageRequirement &) override {}
   void set_picked_flag(bool) override {}
   void remove_file_list() override {}
   bool is_accessible() const override { return false; }

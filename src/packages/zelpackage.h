@@ -46,7 +46,8 @@ public:
   static const size_t line_capacity = 4096;
 
 private:
-  std::string read_list_line();
+  // One line of the open file list; false when there is none.
+  bool read_list_line(std::string &line);
 
   std::string name_;
   std::string vendor_version_;

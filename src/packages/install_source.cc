@@ -1,0 +1,3 @@
+#include "packages/install_source.h"
+
+int install_source = 0;

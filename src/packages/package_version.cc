@@ -1,0 +1,68 @@
+#include "packages/package_version.h"
+
+#include "frame/text.h"
+#include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/version_compare.h"
+
+_packageversion::~_packageversion() = default;
+
+VersionHandle _packageversion::source_package() {
+  // A record without a source spec (every source record, the null record) has nothing to find.
+  if (!source_cache_ && !source_spec_.package_name().empty()) {
+    if (PackageEntry *entry = PackageDatabase::instance().find_source(source_spec_))
+      for (const VersionHandle &candidate : entry->version_set)
+        if (requirement_satisfied_by(source_spec_, candidate))
+          source_cache_ = candidate;
+  }
+  return source_cache_;
+}
+
+void _packageversion::set_source_package_spec(const PackageRequirement &spec) {
+  source_spec_.set_package_name(spec.package_name());
+}
+
+bool _packageversion::is_accessible() const {
+  bool all_cached = !package_files.empty();
+  for (const packagesource &file : package_files)
+    all_cached = all_cached && file.cached_path();
+  if (all_cached)
+    return true;
+  if (install_source == local_install || package_files.empty())
+    return false;
+  for (const packagesource &file : package_files)
+    if (!file.sites.empty() || file.cached_path())
+      return true;
+  return false;
+}
+
+_defaultversion &_defaultversion::instance() {
+  // Never destroyed: handles in other process-wide objects may outlive any destruction order.
+  static _defaultversion *const record = new _defaultversion();
+  return *record;
+}
+
+const std::string &_defaultversion::empty() {
+  static const std::string *const text = new std::string();
+  return *text;
+}
+
+const std::vector<std::string> &_defaultversion::scripts() const {
+  static const std::vector<std::string> *const none = new std::vector<std::string>();
+  return *none;
+}
+
+packagesource &first_package_file(const VersionHandle &version) {
+  std::vector<packagesource> &files = version->package_files;
+  if (files.empty())
+    files.emplace_back();
+  return files.front();
+}
+
+bool requirement_satisfied_by(const PackageRequirement &requirement, const VersionHandle &version) {
+  if (casecompare(requirement.package_name(), version->name()) != 0)
+    return false;
+  if (!requirement.op() || requirement.version().empty())
+    return true;
+  return requirement.op()->holds(compare_versions(version->canonical_version(), requirement.version()));
+}
