@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -15,6 +16,14 @@ struct AclStorage {
 
 class ProcessSecurity {
 public:
+  ProcessSecurity() = default;
+  ProcessSecurity(const ProcessSecurity &) = delete;
+  ProcessSecurity &operator=(const ProcessSecurity &) = delete;
+  // Frees the SIDs and closes the token.
+  ~ProcessSecurity();
+
+  // Runs once; later calls do nothing. Start-up calls it before anything creates a file, and the
+  // descriptor and administrator operations call it themselves when nobody has.
   void initialise();
   bool is_administrator();
   // Builds a descriptor whose access list follows mode (POSIX bits; 040000 asks for inheritable
@@ -24,6 +33,30 @@ public:
   void set_group_to_administrators();
   void restore_initial_group();
   static const OSVERSIONINFOA &windows_version();
+
+private:
+  void create_sids();
+  void enable_backup_and_restore();
+  void set_default_access_list();
+  void read_user_and_group();
+  void make_user_default_owner();
+  bool set_primary_group(PSID group);
+
+  std::once_flag initialised_;
+  bool sids_created_ = false;
+  PSID null_ = nullptr;
+  PSID everyone_ = nullptr;
+  PSID administrators_ = nullptr;
+  PSID users_ = nullptr;
+  PSID creator_owner_ = nullptr;
+  PSID creator_group_ = nullptr;
+  HANDLE token_ = nullptr;
+  // Token information: a header followed by the SID it points to, sized for the largest SID.
+  alignas(void *) unsigned char user_[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
+  alignas(void *) unsigned char initial_group_[sizeof(TOKEN_PRIMARY_GROUP) + SECURITY_MAX_SID_SIZE] = {};
+  PSID user_sid_ = nullptr;
+  PSID initial_group_sid_ = nullptr;
+  PSID current_group_sid_ = nullptr;
 };
 
 extern ProcessSecurity process_security;
