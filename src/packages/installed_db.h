@@ -4,9 +4,10 @@
 #pragma once
 
 class PackageDatabase;
+class PackageEntry;
 class PackageRequirement;
 
-// Reads the installed database into db: one entry per installed package, its installed and
+// Reads the installed database into db and marks db loaded: one entry per installed package, its installed and
 // desired versions set to the recorded version. Called by the database once, on its first use in
 // the process; a missing or unreadable file leaves db empty, lines that do not parse are skipped.
 void load_installed_database(PackageDatabase &db);
@@ -20,3 +21,5 @@ int write_installed_database(PackageDatabase &db);
 // The package requirement names is installed in a version satisfying it and is kept in that
 // version in this run (its desired version is its installed version).
 bool installed_and_kept(PackageDatabase &db, const PackageRequirement &requirement);
+// The entry that makes installed_and_kept hold; nullptr when it does not.
+PackageEntry *installed_and_kept_entry(PackageDatabase &db, const PackageRequirement &requirement);

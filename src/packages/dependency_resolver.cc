@@ -1,0 +1,104 @@
+#include "packages/dependency_resolver.h"
+
+#include <cstdio>
+#include <deque>
+#include <unordered_set>
+
+#include "frame/log.h"
+#include "frame/text.h"
+#include "packages/dependency_check_progress.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/package_version.h"
+#include "packages/requirement_selection.h"
+
+int chooser_trust = 0;
+
+DependencyResolver &DependencyResolver::instance() {
+  static DependencyResolver resolver;
+  return resolver;
+}
+
+bool DependencyResolver::ByName::operator()(const PackageEntry *a, const PackageEntry *b) const {
+  int order = casecompare(a->name, b->name);
+  return order != 0 ? order < 0 : a->name < b->name;
+}
+
+bool DependencyResolver::check_dependencies(PackageDatabase &db, DependencyCheckProgress &progress) {
+  progress.set_action_text("Checking prerequisites...");
+  progress.set_package_text("");
+  progress.set_file_text("");
+  missing_.clear();
+
+  std::deque<PackageEntry *> queue;
+  for (const auto &named : db.packages)
+    if (named.second->desired_version)
+      queue.push_back(named.second.get());
+  // A package is checked once: checking it again could only repeat its requirers in the report.
+  std::unordered_set<PackageEntry *> queued(queue.begin(), queue.end());
+  const int total = static_cast<int>(queue.size());
+
+  int checked = 0;
+  while (!queue.empty()) {
+    PackageEntry *entry = queue.front();
+    queue.pop_front();
+    ++checked;
+    progress.set_package_text(entry->name);
+    char counts[64];
+    std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", static_cast<int>(100LL * checked / total), checked,
+                  total);
+    progress.set_file_text(counts);
+    progress.set_package_bar(checked, total);
+
+    // The current version's requirements stand for the package whatever version is desired.
+    for (const PackageRequirementGroup &group : entry->curr_version->depends) {
+      if (group.empty())
+        continue;
+      const PackageRequirement &requirement = group.front();
+      PackageEntry *required = db.find_binary(requirement);
+      if (!required || (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
+        continue;
+      auto found = missing_.find(required);
+      if (found == missing_.end()) {
+        found = missing_.emplace(required, std::vector<PackageEntry *>()).first;
+        if (queued.insert(required).second)
+          queue.push_back(required);
+      }
+      found->second.push_back(entry);
+    }
+  }
+  return missing_.empty();
+}
+
+std::string DependencyResolver::missing_report() const {
+  std::string report;
+  for (const auto &missing : missing_) {
+    const PackageEntry &entry = *missing.first;
+    report += entry.name + "\t(" + trust_selected_version(entry, chooser_trust)->canonical_version() + ")\r\n\t" +
+              entry.short_description() + "\r\n\tRequired by: ";
+    for (size_t i = 0; i < missing.second.size(); ++i)
+      report += (i ? ", " : "") + missing.second[i]->name;
+    report += "\r\n\r\n";
+  }
+  return report;
+}
+
+void DependencyResolver::select_missing() {
+  if (chooser_trust == 0)
+    chooser_trust = TRUST_CURR;
+  for (const auto &missing : missing_) {
+    PackageEntry &entry = *missing.first;
+    VersionHandle chosen = trust_selected_version(entry, chooser_trust);
+    entry.desired_version = chosen;
+    PackageEntry::set_picked(chosen->source_package(), false, nullptr);
+    if (chosen != entry.installed_version) {
+      PackageEntry::set_picked(chosen, chosen->is_accessible(), &entry);
+      Log(LogLevel::Plain) << "Adding required dependency " << entry.name << ": Selecting version "
+                           << chosen->canonical_version() << " for installation." << end_log;
+    } else {
+      PackageEntry::set_picked(chosen, false, nullptr);
+      Log(LogLevel::Plain) << "Adding required dependency " << entry.name << ": Selecting already-installed version "
+                           << entry.installed_version->canonical_version() << "." << end_log;
+    }
+  }
+}

@@ -1,0 +1,39 @@
+// The dependency check run after the chooser: collects every required package that is not
+// selected in a version satisfying its requirer, for the dependency confirmation page to show and,
+// when the user agrees, to select.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class DependencyCheckProgress;
+class PackageDatabase;
+class PackageEntry;
+
+// The trust level last chosen in the chooser (TRUST_CURR or TRUST_TEST); 0 until one was chosen.
+extern int chooser_trust;
+
+class DependencyResolver {
+public:
+  // The one resolver of the process, shared by the check's worker and the confirmation page.
+  static DependencyResolver &instance();
+
+  // Walks the first alternative of each requirement group of the curr version of every package
+  // that will be present, and of every missing package in turn. True when nothing is missing.
+  bool check_dependencies(PackageDatabase &db, DependencyCheckProgress &progress);
+  // Each missing package with its trust-selected version, description and requirers.
+  std::string missing_report() const;
+  // Selects the trust-selected version of every missing package (curr when no trust level was
+  // chosen yet, which then stays chosen).
+  void select_missing();
+
+private:
+  // By name ignoring letter case, as the report lists them; names differing only in case are
+  // still different packages.
+  struct ByName {
+    bool operator()(const PackageEntry *a, const PackageEntry *b) const;
+  };
+  // Each missing package with the packages that require it, in the order they were checked.
+  std::map<PackageEntry *, std::vector<PackageEntry *>, ByName> missing_;
+};

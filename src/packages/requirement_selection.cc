@@ -1,0 +1,97 @@
+#include "packages/requirement_selection.h"
+
+#include "frame/log.h"
+#include "packages/installed_db.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/package_version.h"
+
+namespace {
+
+const int kDeepestRequirement = 30;
+
+int select_version_requirements(PackageDatabase &db, const VersionHandle &version, int trust, int depth);
+
+int select_version(PackageDatabase &db, PackageEntry &entry, const VersionHandle &chosen, int trust, int depth) {
+  bool source_picked = entry.desired_version->source_package()->picked;
+  entry.desired_version = chosen;
+  PackageEntry::set_picked(chosen, chosen != entry.installed_version, &entry);
+  PackageEntry::set_picked(chosen->source_package(), source_picked, nullptr);
+  return select_requirements(db, entry, trust, depth + 1);
+}
+
+int select_for_requirement(PackageDatabase &db, const PackageRequirement &requirement, int trust, int depth) {
+  PackageEntry *entry = db.find_binary(requirement);
+  VersionHandle chosen = trust_selected_version(*entry, trust);
+  if (requirement_satisfied_by(requirement, chosen))
+    return select_version(db, *entry, chosen, trust, depth);
+  Log(LogLevel::Plain) << "Warning, the default trust level for package " << entry->name
+                       << " does not meet this specification " << requirement << end_log;
+  for (const VersionHandle &version : entry->version_set)
+    if (requirement_satisfied_by(requirement, version))
+      return select_version(db, *entry, version, trust, depth);
+  return 0;
+}
+
+// The alternative of an unmet group to select: the first one that is installed in some version,
+// else the first one that is known at all; nullptr when the database knows none of them.
+const PackageRequirement *alternative_to_select(PackageDatabase &db, const PackageRequirementGroup &group) {
+  const PackageRequirement *known = nullptr;
+  for (const PackageRequirement &alternative : group)
+    if (PackageEntry *entry = db.find_binary(alternative)) {
+      if (entry->installed_version)
+        return &alternative;
+      if (!known)
+        known = &alternative;
+    }
+  return known;
+}
+
+bool group_installed_and_kept(PackageDatabase &db, const PackageRequirementGroup &group) {
+  for (const PackageRequirement &alternative : group)
+    if (installed_and_kept(db, alternative))
+      return true;
+  return false;
+}
+
+int select_version_requirements(PackageDatabase &db, const VersionHandle &version, int trust, int depth) {
+  if (depth > kDeepestRequirement)
+    return 0;
+  // Keeps the record alive while the selections below change desired versions.
+  VersionHandle held = version;
+  int count = 0;
+  for (const PackageRequirementGroup &group : held->depends) {
+    if (group_installed_and_kept(db, group))
+      continue;
+    if (const PackageRequirement *alternative = alternative_to_select(db, group))
+      count += 1 + select_for_requirement(db, *alternative, trust, depth);
+  }
+  return count;
+}
+
+} // namespace
+
+VersionHandle trust_selected_version(const PackageEntry &entry, int trust) {
+  if (trust == TRUST_TEST && entry.test_version)
+    return entry.test_version;
+  if (entry.curr_version)
+    return entry.curr_version;
+  return entry.installed_version;
+}
+
+int select_requirements(PackageDatabase &db, PackageEntry &entry, int trust, int depth) {
+  if (entry.visited())
+    return 0;
+  int count = 0;
+  if (depth == 0) {
+    VersionHandle source = entry.desired_version->source_package();
+    if (source->picked)
+      count = select_version_requirements(db, source, trust, 1);
+  } else {
+    entry.set_visited(true);
+  }
+  VersionHandle desired = entry.desired_version;
+  if (desired && (desired != entry.installed_version || desired->picked))
+    count += select_version_requirements(db, desired, trust, depth);
+  return count;
+}
