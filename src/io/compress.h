@@ -1,0 +1,55 @@
+// Streams that present the decompressed content of another stream (the parent), and the factory
+// that recognises gzip, bzip2, xz and legacy lzma by their first bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "io/io_stream.h"
+
+class compress : public io_stream {
+public:
+  // Wraps parent when its first bytes show a known format; the wrapper then owns it and parent is
+  // left empty. Otherwise nullptr, and parent stays with the caller.
+  static std::unique_ptr<compress> decompress(std::unique_ptr<io_stream> &parent);
+
+  ~compress() override;
+
+  // Passed to the parent.
+  int set_mtime(time_t mtime) override;
+  time_t get_mtime() override;
+  mode_t get_permissions() override;
+  // The decompressed size is not known in advance.
+  size_t get_size() override { return 0; }
+
+  // Hands out peeked bytes first, then decompresses more.
+  int64_t read(void *buffer, size_t length) override;
+  // At most kPeekSize bytes.
+  int64_t peek(void *buffer, size_t length) override;
+  int error() override { return error_number_; }
+
+  // The wrapper stops owning its parent and returns it; the caller destroys it, after the wrapper.
+  io_stream *release_original();
+
+  static const size_t kPeekSize = 512;
+
+protected:
+  // Takes ownership of parent.
+  explicit compress(std::unique_ptr<io_stream> parent);
+
+  // Decompresses up to length bytes into buffer: the count, 0 at the end, -1 on error.
+  virtual int64_t read_more(void *buffer, size_t length) = 0;
+  // Keeps the error number of a failure that the base class detects.
+  virtual void set_error(int number) { error_number_ = number; }
+
+  io_stream *original_;
+  int error_number_ = 0;
+  // Decompressed bytes handed out so far.
+  int64_t delivered_ = 0;
+
+private:
+  bool owns_original_ = true;
+  unsigned char peek_buffer_[kPeekSize];
+  size_t peek_fill_ = 0;
+};
