@@ -32,7 +32,7 @@ public:
   // The wrapper stops owning its parent and returns it; the caller destroys it, after the wrapper.
   io_stream *release_original();
 
-  static const size_t kPeekSize = 512;
+  static constexpr size_t kPeekSize = 512;
 
 protected:
   // Takes ownership of parent.

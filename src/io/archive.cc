@@ -1,0 +1,110 @@
+#include "io/archive.h"
+
+#include "frame/log.h"
+
+namespace {
+
+// Archives come from outside: a ".." component, with either separator, would reach above the
+// directory they are extracted into.
+bool leaves_root(const std::string &path) {
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find_first_of("/\\", start);
+    if (path.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+      return true;
+    if (end == std::string::npos)
+      return false;
+    start = end + 1;
+  }
+}
+
+int refuse(archive &source, const std::string &what) {
+  Log(LogLevel::Plain) << "Refusing to extract " << what << " outside the install root" << end_log;
+  source.skip_file();
+  return archive::kFailed;
+}
+
+int extract_regular(archive &source, const std::string &destination) {
+  if (io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
+    Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
+    return archive::kTargetBusy;
+  }
+  io_stream::remove(destination);
+  std::unique_ptr<io_stream> entry = source.extract_file();
+  if (!entry) {
+    Log(LogLevel::Plain) << "Failed to extract the file " << destination << " from the archive" << end_log;
+    return archive::kTargetBusy;
+  }
+  std::unique_ptr<io_stream> output = io_stream::open(destination, "wb", entry->get_permissions());
+  if (!output) {
+    entry.reset();
+    Log(LogLevel::Plain) << "Failed to open " << destination << " for writing." << end_log;
+    return archive::kTargetBusy;
+  }
+  if (io_stream::copy(entry.get(), output.get()) != 0) {
+    Log(LogLevel::Plain) << "Failed to output " << destination << end_log;
+    output.reset();
+    entry.reset();
+    io_stream::remove(destination);
+    source.skip_file();
+    return archive::kFailed;
+  }
+  output->set_mtime(entry->get_mtime());
+  output.reset();
+  entry.reset();
+  source.skip_file();
+  return archive::kExtracted;
+}
+
+int extract_link(archive &source, const std::string &destination, const std::string &target, io_stream_link_t type) {
+  if (io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
+    Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
+    source.skip_file();
+    return archive::kFailed;
+  }
+  io_stream::remove(destination);
+  if (io_stream::mklink(destination, target, type))
+    return archive::kTargetBusy;
+  source.skip_file();
+  return archive::kExtracted;
+}
+
+int extract_directory(archive &source, std::string destination) {
+  while (!destination.empty() && destination.back() == '/')
+    destination.pop_back();
+  mode_t permissions = 0;
+  if (std::unique_ptr<io_stream> entry = source.extract_file())
+    permissions = entry->get_permissions();
+  int made = io_stream::mkpath_p(PATH_TO_DIR, destination, permissions);
+  source.skip_file();
+  return made ? archive::kFailed : archive::kExtracted;
+}
+
+} // namespace
+
+int archive::extract_current(archive &source, const std::string &url_prefix, const std::string &path_prefix,
+                             const std::string &suffix) {
+  const std::string name = source.next_file_name();
+  if (name.empty())
+    return kFailed;
+  if (leaves_root(name))
+    return refuse(source, name);
+  const std::string destination = url_prefix + path_prefix + name + suffix;
+  switch (source.next_file_type()) {
+  case ARCHIVE_FILE_REGULAR:
+    return extract_regular(source, destination);
+  case ARCHIVE_FILE_HARDLINK: {
+    const std::string target = source.link_target();
+    if (leaves_root(target))
+      return refuse(source, name + " as a hard link to " + target);
+    return extract_link(source, destination, url_prefix + path_prefix + target, IO_STREAM_HARDLINK);
+  }
+  case ARCHIVE_FILE_SYMLINK:
+    return extract_link(source, destination, url_prefix + source.link_target(), IO_STREAM_SYMLINK);
+  case ARCHIVE_FILE_DIRECTORY:
+    return extract_directory(source, destination);
+  default:
+    source.skip_file();
+    return kFailed;
+  }
+}

@@ -1,0 +1,146 @@
+// Extraction under "zelfile://", reaching files kept in memory (the native build has no root).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "archive_fixtures.h"
+#include "io/archive_tar.h"
+#include "memory_provider.h"
+#include "test_log.h"
+
+using namespace fixtures;
+
+namespace {
+
+// Also records the permission bits of directories, and fails for the paths it is told to.
+class RootInMemory : public MemoryProvider {
+public:
+  int mkdir_p(path_type_t kind, const std::string &path, mode_t permissions) const override {
+    MemoryProvider::mkdir_p(kind, path, permissions);
+    directory_modes[path] = permissions;
+    return unmakeable.count(path) ? 1 : 0;
+  }
+  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode, mode_t permissions) const override {
+    return MemoryProvider::open(unopenable.count(path) ? "bad" + path : path, mode, permissions);
+  }
+  mutable std::map<std::string, mode_t> directory_modes;
+  std::set<std::string> unmakeable, unopenable;
+};
+
+RootInMemory &root() {
+  static RootInMemory provider;
+  static bool registered = (io_stream::register_provider(provider, "zelfile://"), true);
+  (void)registered;
+  return provider;
+}
+
+class Extraction : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root().clear();
+    root().directory_modes.clear();
+    root().unmakeable.clear();
+    root().unopenable.clear();
+  }
+
+  // Extracts every entry under "zelfile://" + "/", giving "name=result" for each.
+  std::vector<std::string> extract_all(const std::string &bytes) {
+    std::unique_ptr<io_stream> parent = memory_stream(bytes);
+    std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+    std::vector<std::string> results;
+    if (!tar)
+      return results;
+    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
+      results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
+    return results;
+  }
+
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+};
+
+} // namespace
+
+TEST_F(Extraction, WritesFilesLinksAndDirectories) {
+  TarEntry dir = tar_item("usr/bin/", '5');
+  dir.mode = 0750;
+  TarEntry tool = tar_item("usr/bin/tool", '0', sample_text(20000));
+  tool.mode = 0755;
+  const std::string long_name = std::string(150, 'l');
+  std::vector<std::string> results = extract_all(
+      tar_entry(dir) + tar_entry(tool) + tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
+      tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) + tar_long_name_entry(tar_item(long_name, '0', "long")) + tar_end());
+  EXPECT_EQ(results, (std::vector<std::string>{"usr/bin/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
+                                               long_name + "=0"}));
+  EXPECT_EQ(root().directory_modes["/usr/bin"], 0750) << "made without the slash, with the entry's bits";
+  EXPECT_TRUE(same_bytes(root().files["/usr/bin/tool"], tool.data));
+  EXPECT_EQ(root().modes["/usr/bin/tool"], 0755);
+  EXPECT_TRUE(same_bytes(root().files["/usr/bin/hard"], tool.data));
+  EXPECT_EQ(root().links, (std::vector<std::string>{"/usr/bin/hard=/usr/bin/tool", "/usr/bin/soft->../lib/x"}));
+  EXPECT_EQ(root().files["/" + long_name], "long");
+}
+
+TEST_F(Extraction, PathsThatLeaveTheRootAreRefused) {
+  const std::vector<std::string> refused = {"../x", "a/../../x", "a/..\\..\\x", "..", "a/.."};
+  std::string bytes;
+  for (const std::string &name : refused)
+    bytes += tar_entry(tar_item(name, '0', "evil"));
+  bytes += tar_entry(tar_item("a/hard", '1', "", "../../x")) + tar_entry(tar_item("a/soft", '2', "", "../../x"));
+  // Absolute and drive or server forms still land inside the root.
+  bytes += tar_entry(tar_item("/x", '0', "1")) + tar_entry(tar_item("C:x", '0', "2")) +
+           tar_entry(tar_item("\\\\srv\\x", '0', "3")) + tar_entry(tar_item("a..b/..c", '0', "4")) + tar_end();
+  std::vector<std::string> results = extract_all(bytes);
+  std::vector<std::string> expected;
+  for (const std::string &name : refused)
+    expected.push_back(name + "=9");
+  expected.insert(expected.end(), {"a/hard=9", "a/soft=0", "/x=0", "C:x=0", "\\\\srv\\x=0", "a..b/..c=0"});
+  EXPECT_EQ(results, expected);
+
+  EXPECT_EQ(root().files, (std::map<std::string, std::string>{
+                              {"//x", "1"}, {"/C:x", "2"}, {"/\\\\srv\\x", "3"}, {"/a..b/..c", "4"}}));
+  EXPECT_EQ(root().links, std::vector<std::string>{"/a/soft->../../x"}) << "symbolic-link texts are stored as they are";
+  for (const std::string &made : root().made)
+    EXPECT_EQ(made.find(".."), made.find("..b")) << made;
+  std::vector<std::string> lines;
+  for (const std::string &line : log.messages())
+    if (line.rfind("Refusing", 0) == 0)
+      lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Refusing to extract ../x outside the install root",
+                       "Refusing to extract a/../../x outside the install root",
+                       "Refusing to extract a/..\\..\\x outside the install root",
+                       "Refusing to extract .. outside the install root",
+                       "Refusing to extract a/.. outside the install root",
+                       "Refusing to extract a/hard as a hard link to ../../x outside the install root",
+                   }));
+}
+
+TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
+  root().unopenable.insert("/busy");
+  std::unique_ptr<io_stream> parent =
+      memory_stream(tar_entry(tar_item("busy", '0', "new")) + tar_entry(tar_item("after", '0', "a")) + tar_end());
+  std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+  ASSERT_EQ(tar->next_file_name(), "busy");
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy);
+  EXPECT_EQ(log.messages().back(), "Failed to open zelfile:///busy for writing.");
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/", ".new"), archive::kExtracted);
+  EXPECT_EQ(root().files["/busy.new"], "new");
+  EXPECT_EQ(tar->next_file_name(), "after");
+
+  root().unmakeable.insert("/after");
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy)
+      << "a path that cannot be made";
+  EXPECT_EQ(log.messages().back(), "Failed to make the path for zelfile:///after");
+  EXPECT_EQ(tar->skip_file(), 0);
+  EXPECT_EQ(tar->next_file_name(), "");
+}
+
+TEST_F(Extraction, DataCutShortRemovesThePartialFile) {
+  const std::string whole = tar_entry(tar_item("cut", '0', sample_text(40000)));
+  std::vector<std::string> results = extract_all(whole.substr(0, 20000));
+  EXPECT_EQ(results, std::vector<std::string>{"cut=9"});
+  EXPECT_EQ(root().files.count("/cut"), 0u);
+  EXPECT_EQ(log.messages().back(), "Failed to output zelfile:///cut");
+}

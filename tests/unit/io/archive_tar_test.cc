@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "archive_fixtures.h"
+#include "io/archive_tar.h"
+#include "io/compress.h"
+
+using namespace fixtures;
+
+namespace {
+
+std::unique_ptr<archive_tar> open_tar(const std::string &bytes) {
+  std::unique_ptr<io_stream> parent = memory_stream(bytes);
+  return archive_tar::open_archive(parent);
+}
+
+// Every entry as "name type [target]", reading each one's data.
+std::vector<std::string> listing(archive_tar &tar, std::vector<std::string> *data = nullptr) {
+  std::vector<std::string> out;
+  for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
+    std::string line = name + " " + std::to_string(tar.next_file_type());
+    if (!tar.link_target().empty())
+      line += " " + tar.link_target();
+    out.push_back(line);
+    std::unique_ptr<io_stream> entry = tar.extract_file();
+    std::string bytes = read_all(*entry);
+    if (data)
+      data->push_back(bytes);
+  }
+  return out;
+}
+
+std::string entries(std::initializer_list<TarEntry> list) {
+  std::string out;
+  for (const TarEntry &entry : list)
+    out += tar_entry(entry);
+  return out;
+}
+
+} // namespace
+
+TEST(TarReader, RecognisesGnuAndPosixHeadersOnly) {
+  for (const char *magic : {"gnu", "posix"}) {
+    TarEntry entry = tar_item("a", '0', "x");
+    entry.magic = magic;
+    EXPECT_TRUE(open_tar(tar_entry(entry) + tar_end())) << magic;
+  }
+  for (const std::string &bytes : {std::string("not a tar at all"), std::string(), std::string(1024, '\0'),
+                                   tar_entry(tar_item("a", '0', "x")).substr(0, 260)}) {
+    std::unique_ptr<io_stream> parent = memory_stream(bytes);
+    EXPECT_FALSE(archive_tar::open_archive(parent));
+    ASSERT_TRUE(parent) << "the caller keeps a stream that is not a tar";
+    EXPECT_EQ(read_all(*parent), bytes);
+  }
+}
+
+TEST(TarReader, ListsEntriesWithTypesTargetsAndData) {
+  const std::string body = sample_text(1300);
+  const std::string archive = entries({tar_item("usr/", '5'), tar_item("usr/a", '0', body), tar_item("usr/b", '\0', "old"),
+                                       tar_item("usr/c", '7', "contiguous"), tar_item("usr/h", '1', "", "usr/a"),
+                                       tar_item("usr/s", '2', "", "../lib/a"), tar_item("empty", '0')});
+  const std::vector<std::string> expected = {"usr/ 4",           "usr/a 1", "usr/b 1", "usr/c 1", "usr/h 2 usr/a",
+                                             "usr/s 3 ../lib/a", "empty 1"};
+  // An archive that ends without its two zero blocks ends like one that has them.
+  for (const std::string &bytes : {archive + tar_end(), archive}) {
+    auto tar = open_tar(bytes);
+    ASSERT_TRUE(tar);
+    std::vector<std::string> data;
+    EXPECT_EQ(listing(*tar, &data), expected);
+    ASSERT_EQ(data.size(), expected.size());
+    EXPECT_TRUE(same_bytes(data[1], body));
+    EXPECT_EQ(data[2], "old");
+    EXPECT_EQ(data[3], "contiguous");
+    EXPECT_EQ(tar->next_file_name(), "") << "the end stays the end";
+    EXPECT_EQ(tar->error(), 0);
+  }
+}
+
+TEST(TarReader, EntryStreamGivesHeaderFields) {
+  TarEntry entry = tar_item("bin/tool", '0', "abc");
+  entry.mode = 0755;
+  entry.mtime = 1234567890;
+  auto tar = open_tar(tar_entry(entry) + tar_end());
+  ASSERT_EQ(tar->next_file_name(), "bin/tool");
+  EXPECT_EQ(tar->next_file_name(), "bin/tool") << "asking again reads nothing";
+  std::unique_ptr<io_stream> file = tar->extract_file();
+  EXPECT_EQ(file->get_permissions(), 0755);
+  EXPECT_EQ(file->get_mtime(), 1234567890);
+  EXPECT_EQ(file->get_size(), 3u);
+  char peeked[8];
+  EXPECT_EQ(file->peek(peeked, sizeof peeked), 3);
+  EXPECT_EQ(file->write("x", 1), -1);
+  EXPECT_EQ(file->error(), EBADF);
+  EXPECT_EQ(tar->error(), 0) << "misusing the entry's stream does not spoil the archive";
+  EXPECT_EQ(read_all(*file), "abc");
+  EXPECT_EQ(file->tell(), 3);
+}
+
+TEST(TarReader, ReadsInAnyPieceSizeAndPassesOverUnreadData) {
+  const std::string first = sample_text(2000, 1), second = sample_text(700, 2);
+  const std::string bytes = entries({tar_item("one", '0', first), tar_item("two", '0', second), tar_item("three", '0', "3")});
+  auto tar = open_tar(bytes + tar_end());
+  ASSERT_EQ(tar->next_file_name(), "one");
+  {
+    std::unique_ptr<io_stream> file = tar->extract_file();
+    EXPECT_TRUE(same_bytes(read_all(*file, 100), first)) << "pieces that are not whole blocks";
+  }
+  ASSERT_EQ(tar->next_file_name(), "two");
+  {
+    std::unique_ptr<io_stream> file = tar->extract_file();
+    char part[10];
+    ASSERT_EQ(file->read(part, sizeof part), 10);
+  }
+  EXPECT_EQ(tar->next_file_name(), "three") << "the rest of a partly read entry is not taken for a header";
+  EXPECT_EQ(tar->skip_file(), 0);
+  EXPECT_EQ(tar->next_file_name(), "");
+}
+
+TEST(TarReader, NamesComeFromLongNameRecordsOrTheNameFieldAlone) {
+  const std::string long_name = "deep/" + std::string(140, 'n') + "/leaf";
+  TarEntry split = tar_item("file", '0', "x");
+  split.prefix = "some/prefix";
+  split.magic = "posix";
+  TarEntry unterminated = tar_item(std::string(100, 'u'), '0', "y");
+  TarEntry bad_sum = tar_item("badsum", '0');
+  std::string bad_sum_bytes = tar_entry(bad_sum);
+  bad_sum_bytes[148] = '7';
+  auto tar = open_tar(tar_long_name_entry(tar_item(long_name, '0', "z")) + tar_entry(split) + tar_entry(unterminated) +
+                      bad_sum_bytes + tar_end());
+  EXPECT_EQ(listing(*tar), (std::vector<std::string>{long_name + " 1", "file 1", std::string(100, 'u') + " 1", "badsum 1"}));
+}
+
+TEST(TarReader, UnsupportedEntriesAreReportedAndSkipped) {
+  TarEntry too_long = tar_item(std::string(5000, 'x'), '0', "lost");
+  TarEntry unknown = tar_item("pax", 'x', "path=whatever\n");
+  std::string bytes = tar_entry(tar_item("fifo", '6')) + tar_entry(tar_item("tty", '3')) +
+                      tar_long_name_entry(too_long) + tar_entry(unknown) + tar_entry(tar_item("next", '0', "fine")) + tar_end();
+  testing::internal::CaptureStderr();
+  auto tar = open_tar(bytes);
+  std::vector<std::string> data;
+  std::vector<std::string> names = listing(*tar, &data);
+  std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(names, std::vector<std::string>{"next 1"});
+  EXPECT_EQ(data, std::vector<std::string>{"fine"});
+  EXPECT_EQ(warnings, "warning: not extracting special file fifo\n"
+                      "warning: not extracting special file tty\n"
+                      "error: long file name exceeds 4096 characters\n"
+                      "error: unknown (or unsupported) file type `x'\n");
+}
+
+TEST(TarReader, ArchivesCutShortEndWithAnInputOutputError) {
+  const std::string data = sample_text(3000);
+  const std::string whole = tar_entry(tar_item("big", '0', data));
+  {
+    auto tar = open_tar(whole.substr(0, 2000));
+    ASSERT_EQ(tar->next_file_name(), "big");
+    std::unique_ptr<io_stream> file = tar->extract_file();
+    int64_t last = 0;
+    read_all(*file, 16384, &last);
+    EXPECT_EQ(last, -1);
+    EXPECT_EQ(file->error(), EIO);
+  }
+  // Inside a long-name record: no phantom entry, just the end.
+  const std::string record = tar_long_name_entry(tar_item(std::string(1500, 'q'), '0'));
+  auto tar = open_tar(record.substr(0, 1024));
+  EXPECT_EQ(tar->next_file_name(), "");
+  EXPECT_EQ(tar->error(), EIO);
+}
+
+TEST(TarReader, ReadsThroughADecompressor) {
+  const std::string bytes = entries({tar_item("a", '0', sample_text(5000)), tar_item("b", '0', "b")}) + tar_end();
+  std::unique_ptr<io_stream> file = memory_stream(xz_bytes(bytes));
+  std::unique_ptr<io_stream> decompressed = compress::decompress(file);
+  ASSERT_TRUE(decompressed);
+  auto tar = archive_tar::open_archive(decompressed);
+  ASSERT_TRUE(tar);
+  EXPECT_EQ(listing(*tar), (std::vector<std::string>{"a 1", "b 1"}));
+}
