@@ -54,6 +54,8 @@ std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const s
 
 int MemoryProvider::move(const std::string &from, const std::string &to) const {
   moves.push_back(from + ">" + to);
+  if (fail_moves)
+    return 1;
   auto found = files.find(from);
   if (found == files.end())
     return 1;
@@ -73,4 +75,5 @@ void MemoryProvider::clear() {
   links.clear();
   moves.clear();
   made.clear();
+  fail_moves = false;
 }

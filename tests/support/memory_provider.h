@@ -27,4 +27,6 @@ public:
   // What was asked of the provider, in order: "from=to" for links (symbolic "from->to"),
   // "from>to" for moves, kind followed by path for mkdir_p.
   mutable std::vector<std::string> links, moves, made;
+  // Set to make every move fail after it was recorded, as a rename refused by the system would.
+  mutable bool fail_moves = false;
 };

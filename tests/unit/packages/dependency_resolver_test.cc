@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "package_fixture.h"
+#include "packages/dependency_check_progress.h"
+#include "packages/dependency_resolver.h"
+#include "test_log.h"
+
+namespace {
+
+class RecordedProgress : public DependencyCheckProgress {
+public:
+  void set_action_text(const std::string &text) override { lines.push_back("action " + text); }
+  void set_package_text(const std::string &text) override { lines.push_back("package " + text); }
+  void set_file_text(const std::string &text) override { lines.push_back("file " + text); }
+  void set_package_bar(int done, int total) override {
+    lines.push_back("bar " + std::to_string(done) + "/" + std::to_string(total));
+  }
+  std::vector<std::string> lines;
+};
+
+class DependencyCheckTest : public ::testing::Test {
+protected:
+  void SetUp() override { chooser_trust = 0; }
+
+  bool check() { return resolver.check_dependencies(fixture.db, progress); }
+
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  PackageFixture fixture;
+  RecordedProgress progress;
+  DependencyResolver resolver;
+};
+
+std::string missing(const std::string &name, const std::string &version, const std::string &requirers) {
+  return name + "\t(" + version + ")\r\n\t\r\n\tRequired by: " + requirers + "\r\n\r\n";
+}
+
+} // namespace
+
+TEST_F(DependencyCheckTest, NothingMissingWhenRequirementsAreInstalledAndKept) {
+  PackageFixture::requires(fixture.selected("app", "1.0").curr_version, {{"lib"}, {"unknown"}, {}});
+  fixture.installed("lib", "2.0");
+  EXPECT_TRUE(check());
+  EXPECT_EQ(resolver.missing_report(), "");
+  EXPECT_EQ(progress.lines, (std::vector<std::string>{"action Checking prerequisites...", "package ", "file ",
+                                                      "package app", "file 50 %  (1/2)", "bar 1/2", "package lib",
+                                                      "file 100 %  (2/2)", "bar 2/2"}));
+}
+
+TEST_F(DependencyCheckTest, ReportsWhatIsNotSelectedInASatisfyingVersion) {
+  // app needs lib (being removed), tool (only offered) and new>=2 (kept in 1.0).
+  PackageEntry &app = fixture.selected("app", "1.0");
+  PackageFixture::requires(app.curr_version, {{"lib"}, {"tool"}, {"new>=2"}});
+  fixture.installed("lib", "1.0").desired_version = VersionHandle();
+  fixture.offered("tool", "3.0").curr_version->set_short_description("A tool");
+  fixture.installed("new", "1.0").curr_version = fixture.version("new", "2.0");
+  EXPECT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("lib", "1.0", "app") + missing("new", "2.0", "app") +
+                                           "tool\t(3.0)\r\n\tA tool\r\n\tRequired by: app\r\n\r\n");
+}
+
+TEST_F(DependencyCheckTest, TwoRequirersAndChainsOfMissingPackages) {
+  // a and b need c; c needs d, which is reported because c is checked in turn.
+  PackageFixture::requires(fixture.selected("b", "1").curr_version, {{"c"}});
+  PackageFixture::requires(fixture.selected("a", "1").curr_version, {{"c"}});
+  PackageFixture::requires(fixture.offered("c", "1").curr_version, {{"d"}, {"a"}});
+  fixture.offered("d", "1");
+  EXPECT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("c", "1", "a, b") + missing("d", "1", "c"));
+  // The total counts the packages present at the start; the percentage runs past 100.
+  std::vector<std::string> &lines = progress.lines;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
+            (std::vector<std::string>{"package c", "file 150 %  (3/2)", "bar 3/2", "package d",
+                                      "file 200 %  (4/2)", "bar 4/2"}));
+}
+
+TEST_F(DependencyCheckTest, OnlyTheFirstAlternativeAndTheCurrVersionCount) {
+  // The group "x or y" is unmet although y is kept; the desired version's own requirement on z
+  // is not looked at, the curr version's requirement on w is.
+  PackageEntry &app = fixture.installed("app", "1.0");
+  PackageFixture::requires(app.installed_version, {{"z"}});
+  app.curr_version = fixture.version("app", "2.0");
+  PackageFixture::requires(app.curr_version, {{"x", "y"}, {"w"}});
+  fixture.offered("x", "1");
+  fixture.installed("y", "1");
+  fixture.offered("z", "1");
+  fixture.offered("w", "1");
+  EXPECT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("w", "1", "app") + missing("x", "1", "app"));
+}
+
+TEST_F(DependencyCheckTest, RequirerCheckedTwiceIsListedOnce) {
+  // b is selected in 1.0 but a needs b>=2, so b is missing and comes round again.
+  PackageFixture::requires(fixture.selected("a", "1").curr_version, {{"b>=2"}});
+  PackageEntry &b = fixture.selected("b", "1.0");
+  b.curr_version = fixture.version("b", "2.0");
+  PackageFixture::requires(b.curr_version, {{"c"}});
+  fixture.offered("c", "1");
+  EXPECT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("b", "2.0", "a") + missing("c", "1", "b"));
+}
+
+TEST_F(DependencyCheckTest, NamesDifferingInCaseAreDifferentPackages) {
+  PackageFixture::requires(fixture.selected("app", "1").curr_version, {{"foo"}, {"Foo"}});
+  fixture.offered("foo", "1");
+  fixture.offered("Foo", "2");
+  EXPECT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("Foo", "2", "app") + missing("foo", "1", "app"));
+}
+
+TEST_F(DependencyCheckTest, SelectMissingUsesTheChosenTrustLevel) {
+  PackageFixture::requires(fixture.selected("app", "1").curr_version, {{"tool"}, {"lib"}});
+  PackageEntry &tool = fixture.offered("tool", "1.0");
+  tool.test_version = fixture.version("tool", "2.0");
+  PackageEntry &lib = fixture.installed("lib", "3.0");
+  lib.desired_version = VersionHandle(); // selected for removal, no curr version
+  ASSERT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("lib", "3.0", "app") + missing("tool", "1.0", "app"));
+  chooser_trust = TRUST_TEST;
+  EXPECT_EQ(resolver.missing_report(), missing("lib", "3.0", "app") + missing("tool", "2.0", "app"));
+
+  chooser_trust = 0;
+  resolver.select_missing();
+  EXPECT_EQ(chooser_trust, TRUST_CURR);
+  EXPECT_TRUE(tool.desired_version == tool.curr_version);
+  EXPECT_TRUE(tool.curr_version->picked);
+  EXPECT_TRUE(lib.desired_version == lib.installed_version);
+  EXPECT_FALSE(lib.installed_version->picked);
+  std::vector<std::string> lines = log.messages();
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"Adding required dependency lib: Selecting already-installed version 3.0.",
+                                      "Adding required dependency tool: Selecting version 1.0 for installation."}));
+  EXPECT_TRUE(check());
+}

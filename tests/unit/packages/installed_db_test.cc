@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "package_fixture.h"
+#include "packages/installed_db.h"
+#include "test_log.h"
+#include "zelfile_memory.h"
+
+namespace {
+
+const char *const kDb = "/etc/setup/installed.db";
+const char *const kNewDb = "/etc/setup/installed.db.new";
+
+class InstalledDbTest : public ::testing::Test {
+protected:
+  void SetUp() override { zelfile_memory().clear(); }
+
+  // Reads text as the installed database into a fresh database.
+  PackageDatabase &load(const std::string &text) {
+    zelfile_memory().files[kDb] = text;
+    load_installed_database(fixture.db);
+    return fixture.db;
+  }
+
+  std::string installed(const std::string &name) {
+    auto found = fixture.db.packages.find(name);
+    if (found == fixture.db.packages.end())
+      return "(absent)";
+    const PackageEntry &e = *found->second;
+    EXPECT_TRUE(e.desired_version == e.installed_version) << name;
+    return e.installed_version->canonical_version();
+  }
+
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  PackageFixture fixture;
+};
+
+} // namespace
+
+TEST_F(InstalledDbTest, ReadsFormatTwoSkippingWhatDoesNotParse) {
+  load("INSTALLED.DB 2\n"
+       "bash bash-4.1.10-4.tar.bz2 0\n"
+       "lonely\n"                                  // one word
+       "zlib zlib-1.2.8-1.tar.xz 0 extra words\n" // a third word is ignored
+       "junk notanarchive 0\n"                     // no ".tar" near the end
+       "tiny a.tar.bz2 0\n"                        // too short to be an archive name
+       "\n"
+       "nover nover.tar.bz2 0\n");                 // no version in the name
+  EXPECT_EQ(fixture.db.packages.size(), 3u);
+  EXPECT_EQ(installed("bash"), "4.1.10-4");
+  EXPECT_EQ(installed("zlib"), "1.2.8-1");
+  EXPECT_EQ(installed("nover"), "0.0");
+  EXPECT_EQ(fixture.db.packages["bash"]->installed_file_name, "bash-4.1.10-4.tar.bz2");
+  EXPECT_TRUE(fixture.db.loaded);
+  EXPECT_EQ(fixture.db.packages["bash"]->installed_version->status(), 1);
+}
+
+TEST_F(InstalledDbTest, HeaderDecidesTheFormat) {
+  // Without the header, the first line is a record; with "INSTALLED.DB 1" the header is read as a
+  // record whose file name "1" does not parse.
+  struct Case {
+    const char *text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"bash bash-4.1-1.tar.bz2 0\nzlib zlib-1.2-1.tar.bz2 0\n", {"bash", "zlib"}},
+      {"INSTALLED.DB 1\nbash bash-4.1-1.tar.bz2 0\n", {"bash"}},
+      {"installed.db 2\nbash bash-4.1-1.tar.bz2 0\n", {"bash"}},
+      {"INSTALLED.DB 2", {}},
+      {"", {}},
+  };
+  for (const Case &c : cases) {
+    PackageFixture fresh;
+    zelfile_memory().files[kDb] = c.text;
+    load_installed_database(fresh.db);
+    std::vector<std::string> names;
+    for (const auto &named : fresh.db.packages)
+      names.push_back(named.first);
+    EXPECT_EQ(names, c.names) << c.text;
+  }
+}
+
+TEST_F(InstalledDbTest, MissingDatabaseLeavesTheDatabaseEmptyButLoaded) {
+  load_installed_database(fixture.db);
+  EXPECT_TRUE(fixture.db.packages.empty());
+  EXPECT_TRUE(fixture.db.loaded);
+}
+
+TEST_F(InstalledDbTest, LongLinesArriveInPiecesOfNineHundredNinetyNineBytes) {
+  std::string first = "aaa aaa-1.0-1.tar.bz2 0";
+  first.resize(999, ' ');
+  load("INSTALLED.DB 2\n" + first + "bbb bbb-2.0-1.tar.bz2 0\n");
+  EXPECT_EQ(installed("aaa"), "1.0-1");
+  EXPECT_EQ(installed("bbb"), "2.0-1");
+}
+
+TEST_F(InstalledDbTest, RepeatedNameKeepsEveryVersionAndTheLastLineWins) {
+  load("INSTALLED.DB 2\nfoo foo-1.0-1.tar.bz2 0\nfoo foo-2.0-1.tar.bz2 0\n");
+  EXPECT_EQ(installed("foo"), "2.0-1");
+  EXPECT_EQ(fixture.db.packages["foo"]->version_set.size(), 2u);
+  // The version comes from the archive name, not from the first word.
+  PackageFixture other;
+  zelfile_memory().files[kDb] = "bar baz-3.0-1.tar.bz2 0\n";
+  load_installed_database(other.db);
+  EXPECT_EQ(other.db.packages["bar"]->installed_version->canonical_version(), "3.0-1");
+}
+
+TEST_F(InstalledDbTest, WritesInstalledPackagesInNameOrderAndReadsThemBack) {
+  fixture.installed("zlib", "1.2.8-1");
+  fixture.installed("bash", "4.1.10-4");
+  fixture.offered("vim", "8.0-1"); // not installed: not written
+  fixture.installed("Zeta", "1.0");
+  zelfile_memory().files[kDb] = "INSTALLED.DB 2\nold old-1-1.tar.bz2 0\n";
+
+  ASSERT_EQ(write_installed_database(fixture.db), 0);
+  const std::string written = "INSTALLED.DB 2\n"
+                              "Zeta Zeta-1.0.tar.bz2 0\n"
+                              "bash bash-4.1.10-4.tar.bz2 0\n"
+                              "zlib zlib-1.2.8-1.tar.bz2 0\n";
+  EXPECT_EQ(zelfile_memory().files[kDb], written);
+  EXPECT_EQ(zelfile_memory().files.count(kNewDb), 0u);
+  EXPECT_EQ(zelfile_memory().modes[kNewDb], 0644u);
+  EXPECT_EQ(zelfile_memory().made, std::vector<std::string>{std::string("1") + kNewDb});
+  // One rename over the old file, which is never deleted first.
+  EXPECT_EQ(zelfile_memory().moves, std::vector<std::string>{std::string(kNewDb) + ">" + kDb});
+
+  PackageFixture reread;
+  load_installed_database(reread.db);
+  ASSERT_EQ(reread.db.packages.size(), 3u);
+  EXPECT_EQ(reread.db.packages["Zeta"]->installed_version->canonical_version(), "1.0");
+  EXPECT_EQ(reread.db.packages["bash"]->installed_version->canonical_version(), "4.1.10-4");
+  EXPECT_EQ(reread.db.packages["zlib"]->installed_version->canonical_version(), "1.2.8-1");
+}
+
+TEST_F(InstalledDbTest, FailedRenameKeepsTheOldDatabaseAndTheNewContent) {
+  const std::string old_db = "INSTALLED.DB 2\nbash bash-4.0-1.tar.bz2 0\n";
+  zelfile_memory().files[kDb] = old_db;
+  fixture.installed("bash", "4.1-1");
+  zelfile_memory().fail_moves = true;
+
+  EXPECT_NE(write_installed_database(fixture.db), 0);
+  EXPECT_EQ(zelfile_memory().files[kDb], old_db);
+  EXPECT_EQ(zelfile_memory().files[kNewDb], "INSTALLED.DB 2\nbash bash-4.1-1.tar.bz2 0\n");
+}
+
+TEST_F(InstalledDbTest, InstalledAndKept) {
+  fixture.installed("kept", "2.0-1");
+  fixture.installed("removed", "1.0-1").desired_version = VersionHandle();
+  PackageEntry &upgraded = fixture.installed("upgraded", "1.0-1");
+  upgraded.desired_version = fixture.version("upgraded", "2.0-1");
+  fixture.offered("offered", "1.0-1");
+  struct Case {
+    const char *requirement;
+    bool holds;
+  } cases[] = {
+      {"kept", true},       {"kept>=2.0", true}, {"kept>=3.0", false}, {"removed", false},
+      {"upgraded", false}, {"offered", false}, {"unknown", false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(installed_and_kept(fixture.db, PackageFixture::requirement(c.requirement)), c.holds) << c.requirement;
+}
