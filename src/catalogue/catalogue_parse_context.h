@@ -1,0 +1,39 @@
+// What the generated scanner and parser share during one parse of a catalogue.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+class io_stream;
+class IniDBBuilder;
+class IniParseFeedback;
+struct CatalogueReport;
+
+class CatalogueParseContext {
+public:
+  CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report);
+
+  // The scanner's input: at most 8192 bytes of the stream into buffer; 0 at the end.
+  size_t read_piece(char *buffer, size_t capacity);
+  // One error line, naming the line of the last token read.
+  void report_error(const std::string &message);
+
+  // A place for a token's value. The parser holds only a handful of values at once (a rule uses
+  // at most three, plus the look-ahead), so a small ring that is reused keeps them apart without
+  // allocating per token.
+  std::string &next_value() { return values_[next_value_++ % values_.size()]; }
+
+  IniDBBuilder &builder;
+  // Lines are counted from 1 by the "\n" consumed; token_line is where the last token began.
+  int line = 1;
+  int token_line = 1;
+  void *scanner = nullptr;
+
+private:
+  io_stream &stream_;
+  IniParseFeedback &feedback_;
+  CatalogueReport &report_;
+  std::array<std::string, 32> values_;
+  size_t next_value_ = 0;
+};

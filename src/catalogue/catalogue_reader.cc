@@ -1,0 +1,54 @@
+#include "catalogue/catalogue_reader.h"
+
+#include <algorithm>
+
+#include "catalogue/catalogue_parse_context.h"
+#include "catalogue/ini_parse_feedback.h"
+#include "io/io_stream.h"
+
+// Generated from catalogue_scanner.l and catalogue_grammar.y.
+void *catalogue_scanner_create(CatalogueParseContext &context);
+void catalogue_scanner_destroy(void *scanner);
+int catalogue_run_parser(CatalogueParseContext &context);
+
+namespace {
+
+const size_t kPieceSize = 8192;
+
+} // namespace
+
+CatalogueParseContext::CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback,
+                                             CatalogueReport &report)
+    : builder(builder), stream_(stream), feedback_(feedback), report_(report) {}
+
+size_t CatalogueParseContext::read_piece(char *buffer, size_t capacity) {
+  int64_t got = stream_.read(buffer, std::min(capacity, kPieceSize));
+  if (got < 0) {
+    // Parsing what came so far as if it were the whole catalogue would accept a truncated one.
+    report_error("error reading the catalogue");
+    return 0;
+  }
+  if (got > 0)
+    feedback_.progress(static_cast<uint32_t>(stream_.tell()), static_cast<uint32_t>(stream_.get_size()));
+  return static_cast<size_t>(got);
+}
+
+void CatalogueParseContext::report_error(const std::string &message) {
+  if (report_.error_count++ > 0)
+    report_.error_text += '\n';
+  report_.error_text += report_.name + " line " + std::to_string(token_line) + ": " + message;
+}
+
+int parse_catalogue(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report) {
+  report.error_count = 0;
+  report.error_text.clear();
+  CatalogueParseContext context(stream, builder, feedback, report);
+  context.scanner = catalogue_scanner_create(context);
+  if (!context.scanner) {
+    context.report_error("memory exhausted");
+    return 2;
+  }
+  int result = catalogue_run_parser(context);
+  catalogue_scanner_destroy(context.scanner);
+  return result;
+}

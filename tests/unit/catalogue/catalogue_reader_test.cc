@@ -1,0 +1,283 @@
+#include "catalogue/catalogue_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/ini_parse_feedback.h"
+#include "io/io_stream_memory.h"
+#include "recording_builder.h"
+
+namespace {
+
+const std::string kMd5 = "0123456789abcdef00112233445566ff";
+const std::string kMd5b = "ffeeddccbbaa99887766554433221100";
+
+struct Parsed {
+  int result;
+  RecordingBuilder builder;
+  CatalogueReport report;
+};
+
+class ProgressRecorder : public IniParseFeedback {
+public:
+  void progress(uint32_t position, uint32_t size) override { calls.push_back({position, size}); }
+  std::vector<std::pair<uint32_t, uint32_t>> calls;
+};
+
+void parse(const std::string &text, Parsed &parsed, IniParseFeedback &feedback) {
+  io_stream_memory stream;
+  stream.write(text.data(), text.size());
+  stream.seek(0, IO_SEEK_SET);
+  parsed.report.name = "http://mirror.example/x86_64/setup.ini";
+  parsed.result = parse_catalogue(stream, parsed.builder, feedback, parsed.report);
+}
+
+void parse(const std::string &text, Parsed &parsed) {
+  IniParseFeedback feedback;
+  parse(text, parsed, feedback);
+}
+
+struct Accepted {
+  const char *title;
+  std::string text;
+  std::vector<std::string> calls;
+};
+
+class AcceptedText : public testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedText, DrivesTheBuilderInOrder) {
+  Parsed parsed;
+  parse(GetParam().text, parsed);
+  EXPECT_EQ(parsed.result, 0);
+  EXPECT_EQ(parsed.report.error_count, 0) << parsed.report.error_text;
+  EXPECT_EQ(parsed.builder.calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, AcceptedText,
+    testing::Values(
+        Accepted{"HeadersOnly",
+                 "# generated\nrelease: zel\narch: x86_64\nsetup-timestamp: 1700000000\nsetup-version: 2.844\n\n\n",
+                 {"set_timestamp(1700000000)", "set_setup_version(2.844)"}},
+        Accepted{"AtSignDirectlyBeforeTheName", "@foo\nsdesc: \"Foo\"\n",
+                 {"begin_package(foo)", "set_short_description(Foo)"}},
+        Accepted{"AtSignAndBlankBeforeTheName", "@ foo\nsdesc: single\n",
+                 {"begin_package(foo)", "set_short_description(single)"}},
+        Accepted{"NativeStanzaWithSections",
+                 "@ foo\r\n"
+                 "sdesc: \"The foo tool\"\n"
+                 "ldesc: \"First line\nsecond line\"\n"
+                 "category: Base Utils\n"
+                 "requires: bar baz|qux (>= 1.2) [x86_64 x86] zap\n"
+                 "message: foo-note \"Read this\"\n"
+                 "version: 1.0-1\n"
+                 "install: x86_64/release/foo/foo-1.0-1.tar.xz 1234 " + kMd5 + "\n"
+                 "source: x86_64/release/foo/foo-1.0-1-src.tar.xz 5678 " + kMd5b + "\n"
+                 "autodep: \"usr/bin/.*\" other\n"
+                 "[prev]\n"
+                 "version: 0.9-1\n"
+                 "install: x86_64/release/foo/foo-0.9-1.tar.xz 1000\n"
+                 "[test]\n"
+                 "install: x86_64/release/foo/foo-1.1-1.tar.xz\n"
+                 "[exp]\n"
+                 "[curr]\n"
+                 "\n\n",
+                 {"begin_package(foo)", "set_short_description(The foo tool)",
+                  "set_long_description(First line\nsecond line)", "add_category(Base)", "add_category(Utils)",
+                  "begin_depends()", "begin_alternatives()", "add_alternative(bar)", "begin_alternatives()",
+                  "add_alternative(baz)", "add_alternative(qux)", "set_operator(>=)", "set_operator_version(1.2)",
+                  "begin_alternatives()", "add_alternative(zap)", "set_message(foo-note,Read this)",
+                  "set_version(1.0-1)", "set_install_file(x86_64/release/foo/foo-1.0-1.tar.xz)",
+                  "set_install_md5(" + kMd5 + ")", "set_install_size(1234)",
+                  "set_source_file(x86_64/release/foo/foo-1.0-1-src.tar.xz,5678)", "set_source_md5(" + kMd5b + ")",
+                  "set_autodep(usr/bin/.*,other)", "begin_trust_section(1)", "set_version(0.9-1)",
+                  "set_install_file(x86_64/release/foo/foo-0.9-1.tar.xz)", "set_install_size(1000)",
+                  "begin_trust_section(3)", "set_install_file(x86_64/release/foo/foo-1.1-1.tar.xz)",
+                  "begin_trust_section(3)", "begin_trust_section(2)"}},
+        Accepted{"DebianStanza",
+                 "Package: libfoo\n"
+                 "Version: 2.0-3\n"
+                 "Maintainer: Jane Roe <jane@example.org>\n"
+                 "Installed-Size: 512\n"
+                 "Priority: optional\n"
+                 "Section: libs\n"
+                 "Architecture: amd64 all\n"
+                 "Source: foo (2.0-1)\n"
+                 "Depends: libc (>= 2.3), libz | libzz,\n libbar (<< 3) libqux (=2)\n"
+                 "Pre-Depends: a (<= 1)\n"
+                 "Recommends: b (> 1)\n"
+                 "Suggests: c\n"
+                 "Conflicts: d\n"
+                 "Replaces: e\n"
+                 "Provides: f, g | h\n"
+                 "Filename: pool/libfoo_2.0-3.deb\n"
+                 "Size: 4096\n"
+                 "MD5sum: " + kMd5 + "\n"
+                 "Homepage: https://example.org/ignored: line\n"
+                 "Description: short text\n"
+                 " long text, with \"quotes\" kept\n"
+                 "\n"
+                 "Package: foo\n"
+                 "Binary: libfoo, foo-bin\n"
+                 "Build-Depends: debhelper (>> 9) [amd64]\n"
+                 "Build-Depends-Indep: docs\n"
+                 "Standards-Version: 4.5\n"
+                 "Format: 3.0\n"
+                 "Directory: pool/f\n"
+                 "Files:\n"
+                 " " + kMd5b + " 100 foo_2.0.dsc\n"
+                 " " + kMd5 + " 200 foo_2.0.tar.gz\n",
+                 {"begin_package(libfoo)", "set_version(2.0-3)", "set_maintainer()", "set_installed_size(512)",
+                  "set_priority(optional)", "add_category(libs)", "set_architecture(amd64)",
+                  "set_architecture(all)", "set_source_package(foo)", "set_source_package_version(2.0-1)",
+                  "begin_depends()", "begin_alternatives()", "add_alternative(libc)", "set_operator(>=)",
+                  "set_operator_version(2.3)", "begin_alternatives()", "add_alternative(libz)",
+                  "add_alternative(libzz)", "begin_alternatives()", "add_alternative(libbar)", "set_operator(<)",
+                  "set_operator_version(3)", "begin_alternatives()", "add_alternative(libqux)", "set_operator(==)",
+                  "set_operator_version(2)", "begin_predepends()", "begin_alternatives()", "add_alternative(a)",
+                  "set_operator(<=)", "set_operator_version(1)", "begin_recommends()", "begin_alternatives()",
+                  "add_alternative(b)", "set_operator(>)", "set_operator_version(1)", "begin_suggests()",
+                  "begin_alternatives()", "add_alternative(c)", "begin_conflicts()", "begin_alternatives()",
+                  "add_alternative(d)", "begin_replaces()", "begin_alternatives()", "add_alternative(e)",
+                  "begin_provides()", "begin_alternatives()", "add_alternative(f)", "begin_alternatives()",
+                  "add_alternative(g)", "add_alternative(h)", "set_install_file(pool/libfoo_2.0-3.deb)",
+                  "set_install_size(4096)", "set_install_md5(" + kMd5 + ")", "add_description_line( short text)",
+                  "add_description_line( long text, with \"quotes\" kept)", "begin_package(foo)",
+                  "begin_binaries()", "begin_alternatives()", "add_alternative(libfoo)", "begin_alternatives()",
+                  "add_alternative(foo-bin)", "begin_build_depends()", "begin_alternatives()",
+                  "add_alternative(debhelper)", "set_operator(>)", "set_operator_version(9)",
+                  "begin_build_depends()", "begin_alternatives()", "add_alternative(docs)",
+                  "add_listed_file(" + kMd5b + ",100,foo_2.0.dsc)", "add_listed_file(" + kMd5 + ",200,foo_2.0.tar.gz)"}},
+        // "word:" at the start of a line that is no keyword drops the line; a keyword needs a
+        // non-word character after it, so "sdesc:x" is one word.
+        Accepted{"UnknownFieldsAndGluedKeywords",
+                 "@ foo\nHomepage: x y z\nX-Extra:\nsdesc: sdesc:x\nSdesc: \"dropped\"\n",
+                 {"begin_package(foo)", "set_short_description(sdesc:x)"}},
+        // A description line ended by "\r\n" never makes an empty line, so the description goes on.
+        Accepted{"DescriptionEndedByCarriageReturns",
+                 "Package: foo\nDescription: one\r\n\r\nVersion: 1\n\n",
+                 {"begin_package(foo)", "add_description_line( one\r)", "add_description_line(\r)",
+                  "add_description_line(Version: 1)"}}),
+    [](const testing::TestParamInfo<Accepted> &info) { return std::string(info.param.title); });
+
+struct Rejected {
+  const char *title;
+  std::string text;
+  int result;
+  // Each error line without the catalogue name, which the test puts before it.
+  std::vector<std::string> errors;
+};
+
+class RejectedText : public testing::TestWithParam<Rejected> {};
+
+TEST_P(RejectedText, ReportsExactErrorLines) {
+  Parsed parsed;
+  parse(GetParam().text, parsed);
+  std::string expected;
+  for (const std::string &line : GetParam().errors)
+    expected += (expected.empty() ? "" : "\n") + parsed.report.name + " line " + line;
+  EXPECT_EQ(parsed.result, GetParam().result);
+  EXPECT_EQ(parsed.report.error_text, expected);
+  EXPECT_EQ(parsed.report.error_count, static_cast<int>(GetParam().errors.size()));
+}
+
+const std::string kUnrecognized = " (do you have the latest setup?)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, RejectedText,
+    testing::Values(
+        // The line end after a broken line is taken as the end of the package, so the next item of
+        // the same package stops the parse.
+        Rejected{"UnquotedShortDescription",
+                 "@ foo\nsdesc: two words\nversion: 1\n",
+                 1,
+                 {"2: syntax error, unexpected STRING, expecting NL", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized}},
+        // The empty digest is taken before the bad word is seen, so only the line end is expected.
+        Rejected{"UpperCaseDigest",
+                 "@ foo\ninstall: a/foo-1.tar.xz 12 0123456789ABCDEF0123456789ABCDEF\n",
+                 0,
+                 {"2: syntax error, unexpected STRING, expecting NL", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized}},
+        Rejected{"UnusedKeywordInsideAStanza",
+                 "@ foo\nversion: 1.0-1\napath: x86_64/release/foo\ninstall: x86_64/release/foo/foo-1.0-1.tar.xz\n",
+                 1,
+                 {"3: syntax error, unexpected APATH", "3: unrecognized line 3" + kUnrecognized,
+                  "3: unrecognized line 3" + kUnrecognized, "3: unrecognized line 3" + kUnrecognized}},
+        Rejected{"UnusedKeywordEndingAStanza", "@ foo\ndownload-url: x\n\n@ bar\nversion: 1\n",
+                 0,
+                 {"2: syntax error, unexpected DOWNLOAD_URL", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized, "2: unrecognized line 2" + kUnrecognized}},
+        // Each token dropped while recovering reports the line again.
+        Rejected{"HashAfterAToken", "@ foo\nsdesc: \"x\" # note\n",
+                 0,
+                 {"2: syntax error, unexpected $undefined, expecting NL", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized, "2: unrecognized line 2" + kUnrecognized}},
+        Rejected{"EmailOutsideMaintainer", "@ foo\nsdesc: a@b\n",
+                 0,
+                 {"2: syntax error, unexpected EMAIL, expecting STRING", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized}},
+        // Outside a package nothing accepts the error production: the first error stops the parse.
+        Rejected{"BadSeventhLine",
+                 "setup-timestamp: 1\n\n@ foo\nsdesc: \"x\"\nversion: 1\n\n( oops\n",
+                 1,
+                 {"7: syntax error, unexpected OPENBRACE, expecting $end"}},
+        Rejected{"TwoExpected", "@ foo\nProvides: a b\n", 0,
+                 {"2: syntax error, unexpected STRING, expecting COMMA or NL", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized}},
+        Rejected{"TwoExpectedInFixedOrder", "@ foo\nrequires: a [x86 (\n", 0,
+                 {"2: syntax error, unexpected OPENBRACE, expecting STRING or CLOSESQUARE",
+                  "2: unrecognized line 2" + kUnrecognized, "2: unrecognized line 2" + kUnrecognized}},
+        // The message names the line of the last token read: a line end counts to the line it ends.
+        Rejected{"FiveExpectedGiveTheShortForm", "@ foo\nrequires: bar (\n", 0,
+                 {"2: syntax error, unexpected NL", "2: unrecognized line 3" + kUnrecognized}},
+        // The end can follow the error production, so the parse is accepted with its errors.
+        Rejected{"EndInsideALine", "@ foo\nsdesc:", 0,
+                 {"2: syntax error, unexpected $end, expecting STRING", "2: unrecognized line 2" + kUnrecognized}},
+        Rejected{"EndInsideADescription", "Package: foo\nDescription: text", 0,
+                 {"2: syntax error, unexpected $end, expecting PARAGRAPH or NL",
+                  "2: unrecognized line 2" + kUnrecognized}}),
+    [](const testing::TestParamInfo<Rejected> &info) { return std::string(info.param.title); });
+
+TEST(CatalogueReader, ReadsInPiecesReportingProgressAfterEach) {
+  std::string text = "@ big\nldesc: \"" + std::string(40000, 'x') + "\"\n";
+  Parsed parsed;
+  ProgressRecorder feedback;
+  parse(text, parsed, feedback);
+  EXPECT_EQ(parsed.result, 0);
+  ASSERT_GE(feedback.calls.size(), 5u);
+  uint32_t position = 0;
+  for (const auto &call : feedback.calls) {
+    EXPECT_GT(call.first, position);
+    EXPECT_LE(call.first - position, 8192u);
+    EXPECT_EQ(call.second, text.size());
+    position = call.first;
+  }
+  EXPECT_EQ(position, text.size());
+  ASSERT_EQ(parsed.builder.calls.size(), 2u);
+  EXPECT_EQ(parsed.builder.calls[1], "set_long_description(" + std::string(40000, 'x') + ")");
+}
+
+TEST(CatalogueReader, ErrorsOfOneParseDoNotCarryIntoTheNext) {
+  Parsed parsed;
+  parse("@ foo\nsdesc: a b\n", parsed);
+  EXPECT_EQ(parsed.report.error_count, 3);
+  parse("@ foo\nsdesc: ab\n", parsed);
+  EXPECT_EQ(parsed.report.error_count, 0);
+  EXPECT_EQ(parsed.report.error_text, "");
+}
+
+TEST(CatalogueReader, NulByteIsAnOrdinaryBadByte) {
+  Parsed parsed;
+  const char text[] = "@ foo\nsdesc: \"x\"\0\n@ bar\n";
+  parse(std::string(text, sizeof text - 1), parsed);
+  EXPECT_EQ(parsed.result, 0);
+  const std::string unrecognized = "\n" + parsed.report.name + " line 2: unrecognized line 2" + kUnrecognized;
+  EXPECT_EQ(parsed.report.error_text, parsed.report.name + " line 2: syntax error, unexpected $undefined, expecting NL" +
+                                          unrecognized + unrecognized);
+  EXPECT_EQ(parsed.builder.calls.back(), "begin_package(bar)");
+}
+
+} // namespace

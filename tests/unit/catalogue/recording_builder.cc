@@ -1,0 +1,22 @@
+#include "recording_builder.h"
+
+#include "packages/package_requirement.h"
+
+void RecordingBuilder::set_operator(const PackageOperator &op) { record("set_operator", {op.text()}); }
+
+void RecordingBuilder::record(const char *name, const std::vector<std::string> &arguments) {
+  std::string call = std::string(name) + "(";
+  for (size_t i = 0; i < arguments.size(); ++i)
+    call += (i ? "," : "") + arguments[i];
+  calls.push_back(call + ")");
+}
+
+std::string RecordingBuilder::hex(const unsigned char *digest) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < 16; ++i) {
+    text += digits[digest[i] >> 4];
+    text += digits[digest[i] & 15];
+  }
+  return text;
+}
