@@ -100,7 +100,6 @@ public:
   std::string message_text;
 
 private:
-  void pick_desired_if_accessible();
   bool visited_ = false;
 };
 

@@ -1,0 +1,49 @@
+#include "packages/package_cache.h"
+
+#include "frame/exception.h"
+#include "frame/log.h"
+#include "frame/state.h"
+#include "io/filename.h"
+#include "io/filename_escape.h"
+#include "io/io_stream.h"
+#include "packages/package_source.h"
+
+namespace {
+
+// A copy at url is taken when it exists and has the right size; one of the wrong size is corrupt.
+bool take_copy(const std::string &url, packagesource &file) {
+  if (!io_stream::exists(url))
+    return false;
+  if (!validate_cached_file(url, file))
+    throw Exception("check_for_cached", "Package validation failure for " + url, APPERR_CORRUPT_PACKAGE);
+  file.set_cached_path(url);
+  return true;
+}
+
+} // namespace
+
+bool check_for_cached(packagesource &file) {
+  if (file.cached_path())
+    return true;
+  // A record without a name (a version that came only from the installed database) has no file
+  // to look for; the bare directory must not pass for it.
+  if (!file.canonical_name() || !*file.canonical_name())
+    return false;
+  const std::string base = "file://" + local_dir + "/";
+  const std::string name = file.canonical_name();
+  if (take_copy(base + name, file))
+    return true;
+  for (const std::string &mirror : file.sites)
+    if (take_copy(base + url_escape(mirror, 1) + "/" + name, file))
+      return true;
+  return false;
+}
+
+bool validate_cached_file(const std::string &url, const packagesource &file) {
+  size_t on_disk = size_of_url(url);
+  if (static_cast<int64_t>(on_disk) == file.size)
+    return true;
+  Log(LogLevel::Detail) << "INVALID PACKAGE: " << url << " - Size mismatch: Ini-file: " << file.size
+                        << " != On-disk: " << on_disk << end_log;
+  return false;
+}

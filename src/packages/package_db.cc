@@ -1,0 +1,127 @@
+#include "packages/package_db.h"
+
+#include "frame/log.h"
+#include "packages/install_source.h"
+#include "packages/installed_db.h"
+#include "packages/package_cache.h"
+#include "packages/package_requirement.h"
+#include "packages/package_version.h"
+
+namespace {
+
+PackageEntry *find_in(const PackageMap &map, const PackageRequirement &requirement) {
+  auto found = map.find(requirement.package_name());
+  if (found == map.end())
+    return nullptr;
+  for (const VersionHandle &v : found->second->version_set)
+    if (requirement_satisfied_by(requirement, v))
+      return found->second.get();
+  return nullptr;
+}
+
+// Records where the version's file lies in the local package directory. When installing from
+// that directory, a file that is not there cannot be had from a mirror either.
+void check_local_copy(const VersionHandle &version) {
+  if (!version)
+    return;
+  packagesource &file = first_package_file(version);
+  if (!check_for_cached(file) && install_source == local_install)
+    file.sites.clear();
+}
+
+} // namespace
+
+PackageDatabase &PackageDatabase::instance() {
+  // Never destroyed: entries and version records may still be reached while the process ends.
+  static PackageDatabase *database = new PackageDatabase;
+  if (!database->loaded) {
+    // Marked first, so that the reader may ask for the database it is filling.
+    database->loaded = true;
+    load_installed_database(*database);
+  }
+  return *database;
+}
+
+PackageDatabase::~PackageDatabase() {
+  // The entries leave the category lists as they go; the lists must still be there.
+  packages.clear();
+  source_packages.clear();
+}
+
+PackageEntry *PackageDatabase::find_binary(const PackageRequirement &requirement) const {
+  return find_in(packages, requirement);
+}
+
+PackageEntry *PackageDatabase::find_source(const PackageRequirement &requirement) const {
+  return find_in(source_packages, requirement);
+}
+
+void PackageDatabase::prune_unavailable() {
+  for (auto at = packages.begin(); at != packages.end();) {
+    const PackageEntry &entry = *at->second;
+    if (!entry.installed_version && !entry.any_version_accessible() && !entry.any_source_accessible())
+      at = packages.erase(at);
+    else
+      ++at;
+  }
+}
+
+void PackageDatabase::add_default_categories() {
+  for (auto &named : packages) {
+    if (named.second->has_no_categories())
+      named.second->add_category("Misc");
+    named.second->add_category("All");
+  }
+}
+
+void PackageDatabase::clear_visited() {
+  for (auto &named : packages)
+    named.second->set_visited(false);
+}
+
+void PackageDatabase::apply_default_trust(int trust) {
+  for (auto &named : packages) {
+    PackageEntry &entry = *named.second;
+    const VersionHandle &installed = entry.installed_version;
+    if (installed || entry.category_set.count("Base") || entry.category_set.count("Misc")) {
+      if (trust == TRUST_TEST && entry.test_version)
+        entry.desired_version = entry.test_version;
+      else if (entry.curr_version)
+        entry.desired_version = entry.curr_version;
+      else
+        entry.desired_version = installed;
+      const VersionHandle &desired = entry.desired_version;
+      if (desired)
+        PackageEntry::set_picked(desired, desired->is_accessible() && desired != installed, &entry);
+    } else {
+      entry.desired_version = VersionHandle();
+    }
+  }
+  for (auto at = category_index.begin(); at != category_index.end();) {
+    if (!at->second.empty()) {
+      ++at;
+      continue;
+    }
+    Log(LogLevel::Detail) << "Removing empty category " << at->first << end_log;
+    at = category_index.erase(at);
+  }
+}
+
+void PackageDatabase::scan_local_files() {
+  for (auto &named : packages) {
+    PackageEntry &entry = *named.second;
+    for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
+      VersionHandle v = *at;
+      check_local_copy(v);
+      check_local_copy(v->source_package());
+      if (v->is_accessible() || v->source_package()->is_accessible() || v == entry.installed_version) {
+        ++at;
+        continue;
+      }
+      for (VersionHandle *designated : {&entry.prev_version, &entry.curr_version, &entry.test_version})
+        if (*designated == v)
+          *designated = VersionHandle();
+      at = entry.version_set.erase(at);
+    }
+  }
+}

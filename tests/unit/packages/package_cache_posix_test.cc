@@ -1,0 +1,132 @@
+// The local-cache check over in-memory "file://" files (the native build has no disk provider).
+#include <gtest/gtest.h>
+
+#include "frame/exception.h"
+#include "file_memory_posix.h"
+#include "package_db_fixture.h"
+#include "packages/package_cache.h"
+#include "packages/package_db.h"
+
+namespace {
+
+const char *const kMirror = "http://mirror.example/zelvan";
+const char *const kMirrorDirectory = "http%3a%2f%2fmirror.example%2fzelvan";
+const char *const kSecondMirror = "ftp://other.example/pub";
+const char *const kSecondMirrorDirectory = "ftp%3a%2f%2fother.example%2fpub";
+
+class PackageCacheTest : public PackageDbTest {
+protected:
+  void SetUp() override {
+    file_memory().clear();
+    saved_local_dir = local_dir;
+    local_dir = "/cache";
+    file.set_canonical_name("x86_64/release/foo/foo-1.0-1.tar.xz");
+    file.size = 5;
+    file.sites = {kMirror, kSecondMirror};
+  }
+  void TearDown() override { local_dir = saved_local_dir; }
+  static void put(const std::string &path, size_t size) { file_memory().files[path] = std::string(size, 'x'); }
+
+  std::string saved_local_dir;
+  packagesource file;
+};
+
+TEST_F(PackageCacheTest, FindsCopyDirectlyOrBelowAnyMirror) {
+  const struct {
+    std::string where;
+    std::string expected;
+  } cases[] = {
+      {"/cache/x86_64/release/foo/foo-1.0-1.tar.xz", "file:///cache/x86_64/release/foo/foo-1.0-1.tar.xz"},
+      {std::string("/cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz",
+       std::string("file:///cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz"},
+      {std::string("/cache/") + kSecondMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz",
+       std::string("file:///cache/") + kSecondMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.where);
+    file_memory().clear();
+    file.set_canonical_name("x86_64/release/foo/foo-1.0-1.tar.xz");
+    put(c.where, 5);
+    EXPECT_TRUE(check_for_cached(file));
+    ASSERT_NE(file.cached_path(), nullptr);
+    EXPECT_EQ(file.cached_path(), c.expected);
+  }
+  // Once known, the copy is not looked for again.
+  file_memory().clear();
+  EXPECT_TRUE(check_for_cached(file));
+}
+
+TEST_F(PackageCacheTest, MissingCopyAndNamelessFileAreNotPresent) {
+  EXPECT_FALSE(check_for_cached(file));
+  EXPECT_EQ(file.cached_path(), nullptr);
+
+  // A record without a name must not take the directory itself for its copy.
+  packagesource nameless;
+  put("/cache/", 0);
+  EXPECT_FALSE(check_for_cached(nameless));
+}
+
+TEST_F(PackageCacheTest, CopyOfWrongSizeIsCorrupt) {
+  put(std::string("/cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz", 4);
+  try {
+    check_for_cached(file);
+    FAIL() << "no exception";
+  } catch (const Exception &e) {
+    EXPECT_EQ(e.errNo(), APPERR_CORRUPT_PACKAGE);
+    EXPECT_EQ(std::string(e.what()), std::string("Package validation failure for file:///cache/") + kMirrorDirectory +
+                                         "/x86_64/release/foo/foo-1.0-1.tar.xz");
+  }
+  EXPECT_EQ(file.cached_path(), nullptr);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{std::string("INVALID PACKAGE: file:///cache/") + kMirrorDirectory +
+                                                     "/x86_64/release/foo/foo-1.0-1.tar.xz - Size mismatch: Ini-file: 5 "
+                                                     "!= On-disk: 4"});
+}
+
+TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
+  PackageEntry &e = entry("foo");
+  VersionHandle here = version("foo", "1.0-1"), elsewhere = version("foo", "2.0-1"), mine = installed("foo", "0.9-1");
+  for (const VersionHandle &v : {here, elsewhere, mine})
+    e.add_version(v);
+  e.installed_version = mine;
+  e.curr_version = elsewhere;
+  e.test_version = elsewhere;
+  put("/cache/x86_64/release/foo/foo-1.0-1.tar.xz", 100);
+
+  // Downloading: the mirror still offers 2.0-1.
+  install_source = download_only;
+  db().scan_local_files();
+  EXPECT_EQ(e.version_set.size(), 3u);
+  EXPECT_TRUE(here->is_accessible());
+  EXPECT_NE(first_package_file(here).cached_path(), nullptr);
+
+  // From the local directory only what lies there counts; the installed version stays.
+  install_source = local_install;
+  db().scan_local_files();
+  EXPECT_EQ(e.version_set, (std::set<VersionHandle>{here, mine}));
+  EXPECT_FALSE(e.curr_version);
+  EXPECT_FALSE(e.test_version);
+  EXPECT_TRUE(first_package_file(elsewhere).sites.empty());
+}
+
+TEST_F(PackageCacheTest, ScanKeepsVersionWhoseSourceLiesInTheCache) {
+  PackageEntry &e = entry("foo");
+  VersionHandle binary = version("foo", "1.0-1");
+  VersionHandle source = add_source(binary);
+  first_package_file(source).set_canonical_name("x86_64/release/foo/foo-1.0-1-src.tar.xz");
+  e.add_version(binary);
+  put("/cache/x86_64/release/foo/foo-1.0-1-src.tar.xz", 100);
+  install_source = local_install;
+  db().scan_local_files();
+  EXPECT_EQ(e.version_set.size(), 1u);
+  EXPECT_FALSE(binary->is_accessible());
+  EXPECT_TRUE(source->is_accessible());
+}
+
+TEST_F(PackageCacheTest, ScanLetsTheValidationErrorThrough) {
+  entry("foo").add_version(version("foo", "1.0-1"));
+  put("/cache/x86_64/release/foo/foo-1.0-1.tar.xz", 99);
+  install_source = local_install;
+  EXPECT_THROW(db().scan_local_files(), Exception);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "frame/program_options.h"
+#include "package_db_fixture.h"
+#include "packages/package_entry.h"
+
+namespace {
+
+class CommandLineSelectionTest : public PackageDbTest {};
+
+// The name sets are built once per process, so one test reads them all.
+TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
+  ASSERT_TRUE(GetOption::GetInstance().parse_options(
+      {"--packages", "bash,Vim,", "-P", "gcc,,make", "--categories", "Devel", "--remove-packages", "old",
+       "--remove-categories", "Games,Obsolete"}));
+  EXPECT_FALSE(has_command_line_selection);
+
+  struct Case {
+    const char *name;
+    std::vector<std::string> categories;
+    bool wanted, removed;
+  } cases[] = {
+      {"bash", {}, true, false},
+      {"vim", {}, false, false}, // names compare exactly
+      {"Vim", {}, true, false},
+      {"gcc", {}, true, false},
+      {"", {}, true, false}, // the piece between two commas
+      {"make", {"Devel"}, true, false},
+      {"autoconf", {"Devel", "Games"}, true, true},
+      {"gdb", {"devel", "Obsolete"}, false, true},
+      {"old", {}, false, true},
+      {"other", {"Base"}, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PackageEntry e(c.name);
+    for (const std::string &category : c.categories)
+      e.add_category(category);
+    EXPECT_EQ(e.wanted_on_command_line(), c.wanted);
+    EXPECT_TRUE(has_command_line_selection);
+    EXPECT_EQ(e.removal_on_command_line(), c.removed);
+  }
+
+  const std::vector<std::string> lines = log.messages();
+  auto logged = [&lines](const std::string &text) { return std::count(lines.begin(), lines.end(), text); };
+  EXPECT_EQ(logged("Added manual package bash"), 1);
+  // A package named outright is not looked for in the categories.
+  EXPECT_EQ(logged("Found category Devel in package make"), 0);
+  EXPECT_EQ(logged("Added manual package make"), 1);
+  EXPECT_EQ(logged("Found category Devel in package autoconf"), 1);
+  EXPECT_EQ(logged("Added manual package autoconf"), 1);
+  EXPECT_EQ(logged("Found category Games in package autoconf"), 1);
+  EXPECT_EQ(logged("Deleted manual package autoconf"), 1);
+  EXPECT_EQ(logged("Found category Obsolete in package gdb"), 1);
+  EXPECT_EQ(logged("Deleted manual package gdb"), 1);
+  EXPECT_EQ(logged("Added manual package other"), 0);
+}
+
+} // namespace
