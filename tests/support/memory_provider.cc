@@ -1,5 +1,7 @@
 #include "memory_provider.h"
 
+#include <memory>
+
 #include "io/io_stream_memory.h"
 
 namespace {
@@ -76,4 +78,14 @@ void MemoryProvider::clear() {
   moves.clear();
   made.clear();
   fail_moves = false;
+}
+
+MemoryProvider &memory_provider(const std::string &prefix) {
+  static std::map<std::string, std::unique_ptr<MemoryProvider>> providers;
+  std::unique_ptr<MemoryProvider> &provider = providers[prefix];
+  if (!provider) {
+    provider = std::make_unique<MemoryProvider>();
+    io_stream::register_provider(*provider, prefix);
+  }
+  return *provider;
 }

@@ -1,6 +1,7 @@
-// A URL provider for tests whose files are strings kept in memory by path. Register it under
-// whatever prefix a test needs ("file://", "zelfile://", "mem://") with io_stream::register_provider.
-// A path starting with "bad" cannot be opened; reading a missing path fails.
+// A URL provider for tests whose files are strings kept in memory by path. Get the one for a prefix
+// with memory_provider("file://"): a prefix can be registered only once per process, so every test
+// of a program shares it (call clear() in SetUp). A path starting with "bad" cannot be opened;
+// reading a missing path fails.
 #pragma once
 
 #include <map>
@@ -30,3 +31,6 @@ public:
   // Set to make every move fail after it was recorded, as a rename refused by the system would.
   mutable bool fail_moves = false;
 };
+
+// The process's memory provider for prefix, registered on first use.
+MemoryProvider &memory_provider(const std::string &prefix);
