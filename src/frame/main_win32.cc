@@ -10,6 +10,7 @@
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -62,6 +63,7 @@ void attach_parent_console() {
   LogSingleton::SetInstance(the_log);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
+  process_security.initialise();
 
   if (HelpOption)
     log_usage();

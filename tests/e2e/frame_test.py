@@ -38,12 +38,15 @@ class Help(unittest.TestCase):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
         lines = self.result.stdout.split("\n")
         self.assertEqual(lines[0], "Starting zelvan install, version 2.844")
-        self.assertEqual(lines[1], "")
-        self.assertEqual(lines[2], "Command Line Options:")
+        start = lines.index("Command Line Options:")
+        self.assertEqual(lines[start - 1], "")
+        # In between, only the process security set-up reports.
+        self.assertRegex(lines[1], r"^User has (NO )?backup/restore rights$")
         self.assertEqual(lines[-2:], ["Ending zelvan install", ""])
 
     def test_option_table_layout(self):
-        table = self.result.stdout.split("\n")[3:-2]
+        lines = self.result.stdout.split("\n")
+        table = lines[lines.index("Command Line Options:") + 1:-2]
         names = []
         for line in table:
             option = re.match(r"^ -(\S) --([a-z-]+) +(\S.*)$", line)
@@ -62,7 +65,7 @@ class Help(unittest.TestCase):
     def test_log_files_in_the_current_directory(self):
         self.assertEqual(self.files, ["setup.log", "setup.log.full"])
         self.assertRegex(self.plain, r"^earlier\n" + STAMP + r"Starting zelvan install, version 2\.844\n"
-                         + STAMP + r"\nCommand Line Options:\n -D --download ")
+                         + "(?:" + STAMP + r"[^\n]+\n)*" + STAMP + r"\nCommand Line Options:\n -D --download ")
         self.assertTrue(self.plain.endswith("execution.\nEnding zelvan install\n"))
         self.assertNotIn("\r", self.full)
         self.assertRegex(self.full, r"^" + STAMP + "Starting zelvan install")
