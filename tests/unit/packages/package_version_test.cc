@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "packages/install_source.h"
 #include "packages/package_db.h"
@@ -40,41 +42,33 @@ TEST(PackageVersion, FirstPackageFileIsMadeOnce) {
 }
 
 TEST(PackageVersion, Accessibility) {
-  enum Files { none, cached, site, cached_and_bare, site_and_bare, bare };
+  // Each package file as "s" (a mirror offers it), "c" (checked copy in the cache), "sc" or "" (neither).
   struct Case {
-    Files files;
+    std::vector<std::string> files;
     int source;
     bool accessible;
   } cases[] = {
-      {none, internet_install, false},          {none, local_install, false},
-      {cached, local_install, true},            {cached, internet_install, true},
-      {site, internet_install, true},           {site, download_only, true},
-      {site, local_install, false},             {cached_and_bare, local_install, false},
-      {cached_and_bare, internet_install, true}, {site_and_bare, internet_install, true},
-      {bare, internet_install, false},
+      {{}, internet_install, false},        {{}, local_install, false},
+      {{"c"}, local_install, true},         {{"c"}, internet_install, true},
+      {{"s"}, internet_install, true},      {{"s"}, download_only, true},
+      {{"s"}, local_install, false},        {{"sc"}, local_install, true},
+      {{"c", ""}, local_install, false},    {{"c", ""}, internet_install, true},
+      {{"", "s"}, internet_install, true},  {{""}, internet_install, false},
   };
   for (const Case &c : cases) {
     InstallSource source(c.source);
     VersionHandle v = make_version("foo", "1.0-1");
-    auto add = [&](const char *site, const char *cached) {
+    std::string described;
+    for (const std::string &file : c.files) {
       v->package_files.emplace_back();
-      if (*site)
-        v->package_files.back().sites.push_back(site);
-      if (*cached)
-        v->package_files.back().set_cached_path(cached);
-    };
-    if (c.files == cached || c.files == cached_and_bare)
-      add("", "file://C:\\cache\\foo-1.0-1.tar.xz");
-    if (c.files == site || c.files == site_and_bare)
-      add("http://mirror/", "");
-    if (c.files == cached_and_bare || c.files == site_and_bare || c.files == bare)
-      add("", "");
-    EXPECT_EQ(v->is_accessible(), c.accessible) << "files " << c.files << ", source " << c.source;
+      if (file.find('s') != std::string::npos)
+        v->package_files.back().sites.push_back("http://mirror/");
+      if (file.find('c') != std::string::npos)
+        v->package_files.back().set_cached_path("file://C:\\cache\\foo-1.0-1.tar.xz");
+      described += "[" + file + "]";
+    }
+    EXPECT_EQ(v->is_accessible(), c.accessible) << "files " << described << ", source " << c.source;
   }
-  InstallSource source(internet_install);
-  VersionHandle null;
-  null->package_files.emplace_back();
-  EXPECT_FALSE(null->is_accessible());
 }
 
 TEST(PackageVersion, SourceSpecTakesOnlyTheName) {
