@@ -19,7 +19,8 @@ void GuiParseFeedback::progress(uint32_t position, uint32_t size) {
     return;
   if (last_percentage_ == 100)
     last_percentage_ = 0;
-  uint32_t percentage = position * 100 / size;
+  // Wide enough that catalogues above 42 MB do not wrap around.
+  uint32_t percentage = static_cast<uint32_t>(uint64_t{position} * 100 / size);
   if (percentage > last_percentage_)
     last_percentage_ = percentage;
   page_.set_bar(position, size);
