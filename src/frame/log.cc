@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 #include <typeinfo>
 
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "io/io_stream.h"
 
 LogSingleton *LogSingleton::instance_ = nullptr;
 
@@ -141,22 +141,19 @@ void LogFile::write_file(const FileRecord &file) {
   if (writing_)
     return;
   writing_ = true;
-  std::error_code ignored;
-  std::filesystem::path path(file.path);
-  if (path.has_parent_path())
-    std::filesystem::create_directories(path.parent_path(), ignored);
-  // Binary mode: the files have "\n" line ends on every system.
-  std::FILE *out = std::fopen(file.path.c_str(), file.append ? "ab" : "wb");
+  const std::string url = "file://" + file.path;
+  io_stream::mkpath_p(PATH_TO_FILE, url, 0755);
+  std::unique_ptr<io_stream> out = io_stream::open(url, file.append ? "at" : "wt", 0644);
   if (!out)
     fatal(nullptr, 111, file.path.c_str());
   for (const LogEntry &entry : entries()) {
     if (!file.verbose && entry.level == static_cast<int>(LogLevel::Detail))
       continue;
-    std::fwrite(entry.text.data(), 1, entry.text.size(), out);
+    out->write(entry.text.data(), entry.text.size());
     if (entry.text.empty() || entry.text.back() != '\n')
-      std::fputc('\n', out);
+      out->write("\n", 1);
   }
-  std::fclose(out);
+  out.reset();
   writing_ = false;
 }
 

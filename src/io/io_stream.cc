@@ -1,10 +1,12 @@
 #include "io/io_stream.h"
 
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "frame/log.h"
 #include "frame/text.h"
+#include "io/platform_providers.h"
 
 namespace {
 
@@ -16,7 +18,24 @@ ProviderMap *&providers() {
   return map;
 }
 
+// Set on the thread that registers the platform's providers, which register like any other.
+thread_local bool registering_platform_providers = false;
+
+// The platform's own providers come first, whatever the program registers or looks up.
+void register_platform_providers() {
+  if (registering_platform_providers)
+    return;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    registering_platform_providers = true;
+    for (const auto &entry : platform_providers())
+      io_stream::register_provider(*entry.second, entry.first);
+    registering_platform_providers = false;
+  });
+}
+
 const IOStreamProvider &find_provider(const std::string &url, std::string &path) {
+  register_platform_providers();
   if (providers())
     for (const auto &entry : *providers())
       if (casecompare(url, entry.first, entry.first.size()) == 0) {
@@ -47,6 +66,7 @@ int copy_across(const std::string &from, const std::string &to) {
 } // namespace
 
 void io_stream::register_provider(IOStreamProvider &provider, const std::string &prefix) {
+  register_platform_providers();
   if (!providers())
     providers() = new ProviderMap;
   if (providers()->count(prefix))

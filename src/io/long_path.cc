@@ -7,8 +7,6 @@
 namespace {
 
 const wchar_t kPrivateUse = 0xF000;
-// The NT interface counts names in 16-bit units with a 16-bit byte length.
-const size_t kLongestNtPath = 32767;
 
 bool forbidden_in_names(wchar_t c) {
   if (c >= 1 && c <= 31)
@@ -118,7 +116,7 @@ long_path_result make_long_path(const std::string &path, size_t capacity, std::w
 
 std::wstring long_path(const std::string &path) {
   std::wstring result;
-  if (make_long_path(path, kLongestNtPath + 1, result) != long_path_result::ok)
+  if (make_long_path(path, kLongestLongPath + 1, result) != long_path_result::ok)
     return std::wstring();
   return result;
 }

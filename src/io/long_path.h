@@ -25,7 +25,10 @@ wchar_t from_private_use(wchar_t c);
 // path length plus 7 or more.
 long_path_result make_long_path(const std::string &path, size_t capacity, std::wstring &result);
 
-// The same with the largest capacity the NT interface accepts (32767 characters); empty on failure.
+// The longest name the NT interface accepts, in wide characters.
+const size_t kLongestLongPath = 32767;
+
+// make_long_path with room for the longest name the NT interface accepts; empty on failure.
 std::wstring long_path(const std::string &path);
 
 // The NT object-namespace form of a long path: "\??\C:\dir\file".

@@ -9,7 +9,12 @@
 #include <thread>
 
 #include "frame/log.h"
+#ifdef _WIN32
+#include "frame/process_security_win32.h"
+#endif
 #include "frame/state.h"
+#include "io/io_stream.h"
+#include "memory_provider.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 
@@ -17,12 +22,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The log writes its files through "file://": real files on Windows, in memory natively, where the
+// platform offers no provider for that prefix.
+#ifdef _WIN32
 std::string read_file(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+void write_file(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A directory cannot be opened as a file.
+std::string unwritable_path(const fs::path &dir) { return dir.string(); }
+
+// The program prepares its token at start-up; the first file the log creates would otherwise do
+// it, logging into the files being written.
+TestLog &watched_log() {
+  static bool prepared = (fresh_test_log(), process_security.initialise(), true);
+  (void)prepared;
+  return fresh_test_log();
+}
+#else
+MemoryProvider &native_files() {
+  static MemoryProvider provider;
+  static bool registered = (io_stream::register_provider(provider, "file://"), true);
+  (void)registered;
+  return provider;
+}
+
+std::string read_file(const fs::path &path) { return native_files().files[path.string()]; }
+
+void write_file(const fs::path &path, const std::string &text) { native_files().files[path.string()] = text; }
+
+std::string unwritable_path(const fs::path &) { return "bad/setup.log"; }
+
+TestLog &watched_log() { return fresh_test_log(); }
+#endif
 
 class LogTest : public ::testing::Test {
 protected:
@@ -39,7 +76,7 @@ protected:
   }
   fs::path dir;
   QuietStdout quiet;
-  TestLog &log = fresh_test_log();
+  TestLog &log = watched_log();
 };
 
 const std::regex kStamp("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} ");
@@ -111,8 +148,8 @@ TEST_F(LogTest, FileRecordsIgnoreCase) {
 TEST_F(LogTest, ExitWritesPlainAppendedAndVerboseTruncated) {
   const fs::path plain = dir / "logs" / "setup.log", verbose = dir / "logs" / "setup.log.full";
   fs::create_directories(plain.parent_path());
-  std::ofstream(plain.string(), std::ios::binary) << "earlier run\n";
-  std::ofstream(verbose.string()) << "stale\n";
+  write_file(plain, "earlier run\n");
+  write_file(verbose, "stale\n");
   log.set_log_file(1, verbose.string(), false);
   log.set_log_file(0, plain.string(), true);
 
@@ -161,8 +198,8 @@ TEST_F(LogTest, ClosingMessageWithoutVerboseLog) {
 
 TEST_F(LogTest, UnwritableFileIsFatal) {
   ScriptedBoxes boxes;
-  // A directory cannot be opened as a file.
-  log.set_log_file(1, dir.string(), false);
+  const std::string path = unwritable_path(dir);
+  log.set_log_file(1, path, false);
   try {
     log.exit(0);
     FAIL() << "exit returned";
@@ -170,11 +207,12 @@ TEST_F(LogTest, UnwritableFileIsFatal) {
     EXPECT_EQ(ended.status, 1);
   }
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "Cannot open log file " + dir.string() + " for writing");
+  EXPECT_EQ(boxes.shown()[0].text, "Cannot open log file " + path + " for writing");
 }
 
 TEST_F(LogTest, FlushWritesWithoutExiting) {
-  const fs::path verbose = dir / "flush.log";
+  // The log makes the missing directories of its files.
+  const fs::path verbose = dir / "new" / "deeper" / "flush.log";
   log.set_log_file(1, verbose.string(), false);
   Log(LogLevel::Detail) << "before flush" << end_log;
   log.flush_logs();

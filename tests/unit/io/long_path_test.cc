@@ -64,7 +64,7 @@ TEST(LongPath, ForbiddenCharactersGoToPrivateUse) {
   }
 }
 
-TEST(LongPath, CapacityInvalidSequencesAndZeros) {
+TEST(LongPath, CapacityAndEmbeddedZeros) {
   std::wstring result = L"untouched";
   const std::string path = "C:\\" + std::string(100, 'x');
   EXPECT_EQ(make_long_path(path, path.size() + 4, result), long_path_result::too_long);
@@ -76,16 +76,34 @@ TEST(LongPath, CapacityInvalidSequencesAndZeros) {
   // An embedded zero must not shorten the path to a different file.
   EXPECT_EQ(make_long_path(std::string("C:\\a\0b", 6), 100, result), long_path_result::invalid_sequence);
 
-  const char *previous = std::setlocale(LC_CTYPE, nullptr);
-  std::string saved = previous ? previous : "C";
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") || std::setlocale(LC_CTYPE, ".65001")) {
-    EXPECT_EQ(make_long_path("C:\\caf\xc3\xa9", 100, result), long_path_result::ok);
-    EXPECT_EQ(result, L"\\\\?\\C:\\caf\u00e9");
-    EXPECT_EQ(make_long_path("C:\\bad\xc3", 100, result), long_path_result::invalid_sequence);
-    EXPECT_EQ(make_long_path("C:\\bad\xff\x41", 100, result), long_path_result::invalid_sequence);
-    EXPECT_EQ(long_path_errno(long_path_result::invalid_sequence), EILSEQ);
+  EXPECT_EQ(long_path_errno(long_path_result::invalid_sequence), EILSEQ);
+}
+
+TEST(LongPath, MultibyteTextFollowsTheCodePage) {
+  // Each system offers other code pages: UTF-8 natively, double-byte ones on Windows.
+  struct CodePage {
+    const char *locale, *valid;
+    const wchar_t *converted;
+    const char *invalid;
+  };
+  const CodePage pages[] = {
+      {"C.UTF-8", "C:\\caf\xc3\xa9", L"\\\\?\\C:\\caf\u00e9", "C:\\bad\xc3"},
+      {".932", "C:\\\x82\xa0", L"\\\\?\\C:\\\u3042", "C:\\bad\x82"},
+  };
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  int tried = 0;
+  for (const CodePage &page : pages) {
+    if (!std::setlocale(LC_CTYPE, page.locale))
+      continue;
+    ++tried;
+    std::wstring result;
+    EXPECT_EQ(make_long_path(page.valid, 100, result), long_path_result::ok) << page.locale;
+    EXPECT_EQ(result, page.converted) << page.locale;
+    EXPECT_EQ(make_long_path(page.invalid, 100, result), long_path_result::invalid_sequence) << page.locale;
   }
   std::setlocale(LC_CTYPE, saved.c_str());
+  if (tried == 0)
+    GTEST_SKIP() << "no multibyte code page available";
 }
 
 TEST(LongPath, NtFormChangesTheSecondCharacter) {

@@ -5,6 +5,7 @@
 
 #include "frame/state.h"
 #include "io/mount.h"
+#include "test_log.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ TEST(MountTable, MapsPosixPaths) {
 }
 
 TEST(Mounts, OverrideAndDefaultRoot) {
+  // The administrator test logs on Windows.
+  QuietStdout quiet;
+  fresh_test_log();
   read_mounts("D:\\chosen");
   EXPECT_EQ(get_root_dir(), "D:\\chosen");
   EXPECT_EQ(to_native_path("/usr/lib/x"), "D:\\chosen\\lib/x");

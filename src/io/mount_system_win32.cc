@@ -1,0 +1,111 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/process_security_win32.h"
+#include "frame/state.h"
+#include "io/long_path.h"
+#include "io/mount_system.h"
+
+namespace {
+
+const size_t kRootBuffer = 260;
+const DWORD kMountFileChunk = 4096;
+
+std::string setup_key_name() {
+  char name[64];
+  std::snprintf(name, sizeof name, "Software\\%s\\%s", "Zelvan", "setup");
+  return name;
+}
+
+LONG open_setup_key(HKEY hive, HKEY &key) {
+  char key_class[] = "Zelvan";
+  return RegCreateKeyExA(hive, setup_key_name().c_str(), 0, key_class, REG_OPTION_NON_VOLATILE,
+                         KEY_ALL_ACCESS | (is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), nullptr, &key, nullptr);
+}
+
+bool read_root_from(HKEY hive, std::string &root) {
+  HKEY key;
+  if (open_setup_key(hive, key) != ERROR_SUCCESS)
+    return false;
+  char buffer[kRootBuffer];
+  DWORD size = sizeof buffer, type = 0;
+  LONG status = RegQueryValueExA(key, "rootdir", nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_SZ)
+    return false;
+  // The stored text need not end in a zero.
+  root.assign(buffer, strnlen(buffer, size));
+  // An empty entry names no directory; the next hive or the default root is better than none.
+  return !root.empty();
+}
+
+} // namespace
+
+bool mount_system_registry_root(std::string &root, int &hive_install_for) {
+  if (read_root_from(HKEY_LOCAL_MACHINE, root)) {
+    hive_install_for = 525;
+    return true;
+  }
+  if (read_root_from(HKEY_CURRENT_USER, root)) {
+    hive_install_for = 526;
+    return true;
+  }
+  return false;
+}
+
+std::string mount_system_windows_drive() {
+  char directory[MAX_PATH];
+  UINT length = GetWindowsDirectoryA(directory, sizeof directory);
+  if (length < 2 || length >= sizeof directory)
+    return "C:";
+  return std::string(directory, 2);
+}
+
+bool mount_system_read_mount_file(const std::string &root, const std::function<void(const char *, size_t)> &chunk) {
+  std::wstring root_long = long_path(root);
+  if (root_long.empty())
+    return false;
+  HANDLE file = CreateFileW((root_long + L"\\etc\\fstab").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return false;
+  char buffer[kMountFileChunk];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    chunk(buffer, got);
+  CloseHandle(file);
+  return true;
+}
+
+bool mount_system_is_administrator() { return process_security.is_administrator(); }
+
+bool mount_system_store_root(const std::string &root, int install_for, unsigned long &error) {
+  HKEY key;
+  LONG status = open_setup_key(install_for == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, key);
+  if (status == ERROR_SUCCESS) {
+    status = RegSetValueExA(key, "rootdir", 0, REG_SZ, reinterpret_cast<const BYTE *>(root.c_str()),
+                            static_cast<DWORD>(root.size() + 1));
+    RegCloseKey(key);
+  }
+  error = static_cast<unsigned long>(status);
+  return status == ERROR_SUCCESS;
+}
+
+void mount_system_error_exit(const char *caption, unsigned long error) {
+  if (error == 0)
+    error = GetLastError();
+  char *text = nullptr;
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+  std::string message = text ? text : "error " + std::to_string(error);
+  LocalFree(text);
+  Log(LogLevel::Plain) << caption << ": " << message << end_log;
+  box_presenter().show(nullptr, message, caption, MB_OK | MB_ICONERROR);
+  LogSingleton::GetInstance().exit(1);
+  std::abort(); // the log's exit never returns
+}

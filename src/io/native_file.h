@@ -1,0 +1,48 @@
+// The file operations beneath the file providers, on the Windows native (NT) interface with long
+// paths (io/long_path.h). Everything is opened with backup intent, shared for reading, writing and
+// deleting, and without following reparse points. Implemented for Windows only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+
+// What get attributes gives for a path that cannot be opened or queried.
+const uint32_t kNoAttributes = 0xFFFFFFFFu;
+const uint32_t kAttributeReadOnly = 0x1;
+const uint32_t kAttributeSystem = 0x4;
+const uint32_t kAttributeDirectory = 0x10;
+const uint32_t kAttributeDevice = 0x40;
+
+// On failure each operation below sets the system's last error from the NT status.
+uint32_t native_get_attributes(const std::wstring &long_form);
+// 0 means "normal"; the times stay as they are.
+bool native_set_attributes(const std::wstring &long_form, uint32_t attributes);
+bool native_delete(const std::wstring &long_form, bool directory);
+bool native_rename(const std::wstring &from, const std::wstring &to, bool replace);
+
+// A C library file over the native file: mode "r", "w" or "a" followed by any of "b", "t", "+";
+// a new file gets an access list from the POSIX bits unless they are 0. nullptr with errno set
+// (2 missing, 22 invalid name or mode, 13 anything else).
+std::FILE *native_open(const std::wstring &long_form, const std::string &mode, mode_t permissions);
+
+// The low 32 bits of the size; 0 when the file cannot be opened.
+size_t native_size(const std::wstring &long_form);
+// Sets only the last-write time; false when the file cannot be opened or changed.
+bool native_set_mtime(const std::wstring &long_form, time_t mtime);
+
+enum class native_mkdir_result { created, missing_parent, exists, failed };
+// Creates one directory with an access list from the bits (inheritable), or none when they are 0.
+native_mkdir_result native_create_directory(const std::wstring &long_form, mode_t permissions);
+
+// A new file (never replacing one) holding "!<symlink>", the target and a zero byte, marked
+// "system" only, as the environment stores symbolic links. 0 made, 1 failed.
+int native_make_symlink(const std::wstring &long_form, const std::string &target);
+// A second name for an existing file, replacing a file of that name. 0 made, 1 failed.
+int native_make_hardlink(const std::wstring &new_long_form, const std::wstring &existing_long_form);
+
+// Multibyte wrappers: 0 done, -1 failed.
+int native_unlink(const std::string &path);
+int native_rename_replacing(const std::string &from, const std::string &to);

@@ -1,0 +1,3 @@
+#include "io/platform_providers.h"
+
+std::vector<std::pair<std::string, IOStreamProvider *>> platform_providers() { return {}; }
