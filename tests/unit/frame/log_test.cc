@@ -13,7 +13,6 @@
 #include "frame/process_security_win32.h"
 #endif
 #include "frame/state.h"
-#include "io/io_stream.h"
 #include "memory_provider.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
@@ -45,12 +44,7 @@ TestLog &watched_log() {
   return fresh_test_log();
 }
 #else
-MemoryProvider &native_files() {
-  static MemoryProvider provider;
-  static bool registered = (io_stream::register_provider(provider, "file://"), true);
-  (void)registered;
-  return provider;
-}
+MemoryProvider &native_files() { return memory_provider("file://"); }
 
 std::string read_file(const fs::path &path) { return native_files().files[path.string()]; }
 
