@@ -1,58 +1,45 @@
-// The local-cache check over in-memory "file://" files (the native build has no disk provider).
+// The local-cache check and the local file scan on fixture files of the local package directory.
 #include <gtest/gtest.h>
 
+#include "cache_files.h"
 #include "frame/exception.h"
-#include "file_memory_posix.h"
 #include "package_db_fixture.h"
 #include "packages/package_cache.h"
 #include "packages/package_db.h"
 
 namespace {
 
+const char *const kName = "x86_64/release/foo/foo-1.0-1.tar.xz";
 const char *const kMirror = "http://mirror.example/zelvan";
-const char *const kMirrorDirectory = "http%3a%2f%2fmirror.example%2fzelvan";
+const char *const kMirrorDirectory = "http%3a%2f%2fmirror.example%2fzelvan/";
 const char *const kSecondMirror = "ftp://other.example/pub";
-const char *const kSecondMirrorDirectory = "ftp%3a%2f%2fother.example%2fpub";
+const char *const kSecondMirrorDirectory = "ftp%3a%2f%2fother.example%2fpub/";
 
 class PackageCacheTest : public PackageDbTest {
 protected:
   void SetUp() override {
-    file_memory().clear();
-    saved_local_dir = local_dir;
-    local_dir = "/cache";
-    file.set_canonical_name("x86_64/release/foo/foo-1.0-1.tar.xz");
+    file.set_canonical_name(kName);
     file.size = 5;
     file.sites = {kMirror, kSecondMirror};
   }
-  void TearDown() override { local_dir = saved_local_dir; }
-  static void put(const std::string &path, size_t size) { file_memory().files[path] = std::string(size, 'x'); }
 
-  std::string saved_local_dir;
+  CacheFiles cache;
   packagesource file;
 };
 
 TEST_F(PackageCacheTest, FindsCopyDirectlyOrBelowAnyMirror) {
-  const struct {
-    std::string where;
-    std::string expected;
-  } cases[] = {
-      {"/cache/x86_64/release/foo/foo-1.0-1.tar.xz", "file:///cache/x86_64/release/foo/foo-1.0-1.tar.xz"},
-      {std::string("/cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz",
-       std::string("file:///cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz"},
-      {std::string("/cache/") + kSecondMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz",
-       std::string("file:///cache/") + kSecondMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.where);
-    file_memory().clear();
-    file.set_canonical_name("x86_64/release/foo/foo-1.0-1.tar.xz");
-    put(c.where, 5);
+  for (const std::string &where : {std::string(kName), kMirrorDirectory + std::string(kName),
+                                   kSecondMirrorDirectory + std::string(kName)}) {
+    SCOPED_TRACE(where);
+    CacheFiles fresh;
+    file.set_canonical_name(kName); // forgets the copy found before
+    fresh.put(where, 5);
     EXPECT_TRUE(check_for_cached(file));
     ASSERT_NE(file.cached_path(), nullptr);
-    EXPECT_EQ(file.cached_path(), c.expected);
+    EXPECT_EQ(file.cached_path(), CacheFiles::url(where));
   }
   // Once known, the copy is not looked for again.
-  file_memory().clear();
+  CacheFiles empty;
   EXPECT_TRUE(check_for_cached(file));
 }
 
@@ -62,24 +49,24 @@ TEST_F(PackageCacheTest, MissingCopyAndNamelessFileAreNotPresent) {
 
   // A record without a name must not take the directory itself for its copy.
   packagesource nameless;
-  put("/cache/", 0);
+  cache.make_directory_url_exist();
   EXPECT_FALSE(check_for_cached(nameless));
+  EXPECT_EQ(nameless.cached_path(), nullptr);
 }
 
 TEST_F(PackageCacheTest, CopyOfWrongSizeIsCorrupt) {
-  put(std::string("/cache/") + kMirrorDirectory + "/x86_64/release/foo/foo-1.0-1.tar.xz", 4);
+  const std::string where = kMirrorDirectory + std::string(kName);
+  cache.put(where, 4);
   try {
     check_for_cached(file);
     FAIL() << "no exception";
   } catch (const Exception &e) {
     EXPECT_EQ(e.errNo(), APPERR_CORRUPT_PACKAGE);
-    EXPECT_EQ(std::string(e.what()), std::string("Package validation failure for file:///cache/") + kMirrorDirectory +
-                                         "/x86_64/release/foo/foo-1.0-1.tar.xz");
+    EXPECT_EQ(std::string(e.what()), "Package validation failure for " + CacheFiles::url(where));
   }
   EXPECT_EQ(file.cached_path(), nullptr);
-  EXPECT_EQ(log.messages(), std::vector<std::string>{std::string("INVALID PACKAGE: file:///cache/") + kMirrorDirectory +
-                                                     "/x86_64/release/foo/foo-1.0-1.tar.xz - Size mismatch: Ini-file: 5 "
-                                                     "!= On-disk: 4"});
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(where) +
+                                                     " - Size mismatch: Ini-file: 5 != On-disk: 4"});
 }
 
 TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
@@ -90,7 +77,7 @@ TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
   e.installed_version = mine;
   e.curr_version = elsewhere;
   e.test_version = elsewhere;
-  put("/cache/x86_64/release/foo/foo-1.0-1.tar.xz", 100);
+  cache.put(kName, 100);
 
   // Downloading: the mirror still offers 2.0-1.
   install_source = download_only;
@@ -114,7 +101,7 @@ TEST_F(PackageCacheTest, ScanKeepsVersionWhoseSourceLiesInTheCache) {
   VersionHandle source = add_source(binary);
   first_package_file(source).set_canonical_name("x86_64/release/foo/foo-1.0-1-src.tar.xz");
   e.add_version(binary);
-  put("/cache/x86_64/release/foo/foo-1.0-1-src.tar.xz", 100);
+  cache.put("x86_64/release/foo/foo-1.0-1-src.tar.xz", 100);
   install_source = local_install;
   db().scan_local_files();
   EXPECT_EQ(e.version_set.size(), 1u);
@@ -124,7 +111,7 @@ TEST_F(PackageCacheTest, ScanKeepsVersionWhoseSourceLiesInTheCache) {
 
 TEST_F(PackageCacheTest, ScanLetsTheValidationErrorThrough) {
   entry("foo").add_version(version("foo", "1.0-1"));
-  put("/cache/x86_64/release/foo/foo-1.0-1.tar.xz", 99);
+  cache.put(kName, 99);
   install_source = local_install;
   EXPECT_THROW(db().scan_local_files(), Exception);
 }

@@ -1,7 +1,7 @@
-// The one-time notice of a package, with the settings store kept in in-memory files.
+// The one-time notice of a package and the settings key that remembers it.
 #include <gtest/gtest.h>
 
-#include "file_memory_posix.h"
+#include "cache_files.h"
 #include "frame/settings.h"
 #include "package_db_fixture.h"
 #include "packages/package_entry.h"
@@ -13,13 +13,13 @@ class PackageNoticeTest : public PackageDbTest {
 protected:
   void SetUp() override {
     // Without a "setup.rc" in the local package directory the store uses the one under the root.
-    file_memory().clear();
     zelfile_memory().clear();
     e.message_id = "notice-foo";
     e.message_text = "foo 2 changes its configuration format.";
     e.add_version(v);
   }
 
+  CacheFiles cache;
   PackageEntry &e = entry("foo");
   VersionHandle v = version("foo", "2.0-1");
   ScriptedBoxes boxes;
@@ -27,7 +27,7 @@ protected:
 
 TEST_F(PackageNoticeTest, ShownOnceAndRememberedInTheSettings) {
   {
-    SettingsStore settings("/cache");
+    SettingsStore settings(local_dir);
     e.apply_action(Install_action, v);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "foo 2 changes its configuration format.");
@@ -41,7 +41,7 @@ TEST_F(PackageNoticeTest, ShownOnceAndRememberedInTheSettings) {
     EXPECT_EQ(boxes.shown().size(), 1u);
   }
   // A later run finds the identifier in the saved settings.
-  SettingsStore next_run("/cache");
+  SettingsStore next_run(local_dir);
   e.apply_action(Reinstall_action, v);
   e.installed_version = v;
   e.apply_action(Reinstall_action, v);
@@ -49,7 +49,7 @@ TEST_F(PackageNoticeTest, ShownOnceAndRememberedInTheSettings) {
 }
 
 TEST_F(PackageNoticeTest, OnlyPickingWithTheEntryShowsIt) {
-  SettingsStore settings("/cache");
+  SettingsStore settings(local_dir);
   PackageEntry::set_picked(v, true, nullptr);
   PackageEntry::set_picked(v, false, &e);
   EXPECT_TRUE(boxes.shown().empty());
@@ -59,7 +59,7 @@ TEST_F(PackageNoticeTest, OnlyPickingWithTheEntryShowsIt) {
 }
 
 TEST_F(PackageNoticeTest, NeverShownInUnattendedRuns) {
-  SettingsStore settings("/cache");
+  SettingsStore settings(local_dir);
   for (int mode : {1, 2}) {
     unattended_mode = mode;
     e.apply_action(Install_action, v);
@@ -70,7 +70,7 @@ TEST_F(PackageNoticeTest, NeverShownInUnattendedRuns) {
 }
 
 TEST_F(PackageNoticeTest, CancelEndsTheRunWithoutRemembering) {
-  SettingsStore settings("/cache");
+  SettingsStore settings(local_dir);
   boxes.answer(IDCANCEL);
   try {
     e.apply_action(Install_action, v);
