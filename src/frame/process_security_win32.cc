@@ -1,6 +1,7 @@
 #include "frame/process_security_win32.h"
 
 #include "frame/log.h"
+#include "io/mount.h"
 
 ProcessSecurity process_security;
 
@@ -81,6 +82,9 @@ void ProcessSecurity::initialise() {
       return;
     set_default_access_list();
     read_user_and_group();
+    // An installation for all users leaves new files grouped with Administrators.
+    if (install_for == 525)
+      set_group_to_administrators();
   });
 }
 

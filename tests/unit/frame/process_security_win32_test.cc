@@ -4,10 +4,12 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "frame/process_security_win32.h"
+#include "io/mount.h"
 #include "test_log.h"
 
 namespace {
@@ -112,7 +114,12 @@ const unsigned kInherit = INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE | CONTAINER_INHE
 
 class ProcessSecurityTest : public ::testing::Test {
 protected:
-  void SetUp() override { security.initialise(); }
+  // Installing for the current user only leaves the token's group alone.
+  void SetUp() override {
+    install_for = 526;
+    security.initialise();
+  }
+  void TearDown() override { install_for = 525; }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   ProcessSecurity security;
@@ -155,6 +162,32 @@ TEST_F(ProcessSecurityTest, InitialiseReportsNoFailure) {
   // A second call changes nothing and logs nothing.
   security.initialise();
   EXPECT_EQ(log.messages(), lines);
+}
+
+TEST_F(ProcessSecurityTest, AllUsersInstallationGroupsNewFilesWithAdministrators) {
+  const std::string admins = sid_text(Sid(WinBuiltinAdministratorsSid).get());
+  install_for = 525;
+  ProcessSecurity all_users;
+  all_users.initialise();
+  std::vector<std::string> lines = log.messages();
+  auto switched = std::find(lines.begin(), lines.end(), "Changing gid to Administrators");
+  ASSERT_NE(switched, lines.end());
+  SECURITY_DESCRIPTOR descriptor;
+  AclStorage acl;
+  std::vector<Entry> entries = read_back(all_users.make_security_descriptor("C:\\x", nullptr, nullptr, 0644, descriptor, acl));
+  ASSERT_EQ(entries.size(), 3u);
+  const std::string group_now = sid_text(token_sid(TokenPrimaryGroup).get());
+  EXPECT_EQ(entries[1].sid, group_now);
+  if (group_now == admins) {
+    EXPECT_TRUE(switched + 1 == lines.end() || switched[1].find(" failed: ") == std::string::npos);
+    all_users.restore_initial_group();
+    return;
+  }
+  // The system refused: the failure is the system's own answer.
+  DWORD refused = token_change_error(TokenPrimaryGroup, Sid(WinBuiltinAdministratorsSid).get());
+  EXPECT_NE(refused, 0u);
+  ASSERT_NE(switched + 1, lines.end());
+  EXPECT_EQ(switched[1], "SetTokenInformation() failed: " + std::to_string(refused));
 }
 
 TEST_F(ProcessSecurityTest, AdministratorTestAgreesWithTheSystem) {
