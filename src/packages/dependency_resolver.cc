@@ -1,7 +1,9 @@
 #include "packages/dependency_resolver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "frame/log.h"
@@ -19,10 +21,14 @@ DependencyResolver &DependencyResolver::instance() {
   return resolver;
 }
 
-bool DependencyResolver::ByName::operator()(const PackageEntry *a, const PackageEntry *b) const {
+namespace {
+
+bool before_by_name(const PackageEntry *a, const PackageEntry *b) {
   int order = casecompare(a->name, b->name);
   return order != 0 ? order < 0 : a->name < b->name;
 }
+
+} // namespace
 
 bool DependencyResolver::check_dependencies(PackageDatabase &db, DependencyCheckProgress &progress) {
   progress.set_action_text("Checking prerequisites...");
@@ -36,6 +42,8 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, DependencyCheck
       queue.push_back(named.second.get());
   // A package is checked once: checking it again could only repeat its requirers in the report.
   std::unordered_set<PackageEntry *> queued(queue.begin(), queue.end());
+  // Where each missing package is in missing_.
+  std::unordered_map<PackageEntry *, size_t> missing_at;
   const int total = static_cast<int>(queue.size());
 
   int checked = 0;
@@ -58,26 +66,29 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, DependencyCheck
       PackageEntry *required = db.find_binary(requirement);
       if (!required || (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
         continue;
-      auto found = missing_.find(required);
-      if (found == missing_.end()) {
-        found = missing_.emplace(required, std::vector<PackageEntry *>()).first;
+      auto found = missing_at.find(required);
+      if (found == missing_at.end()) {
+        found = missing_at.emplace(required, missing_.size()).first;
+        missing_.push_back(Missing{required, {}});
         if (queued.insert(required).second)
           queue.push_back(required);
       }
-      found->second.push_back(entry);
+      missing_[found->second].requirers.push_back(entry);
     }
   }
+  std::sort(missing_.begin(), missing_.end(),
+            [](const Missing &a, const Missing &b) { return before_by_name(a.entry, b.entry); });
   return missing_.empty();
 }
 
 std::string DependencyResolver::missing_report() const {
   std::string report;
-  for (const auto &missing : missing_) {
-    const PackageEntry &entry = *missing.first;
+  for (const Missing &missing : missing_) {
+    const PackageEntry &entry = *missing.entry;
     report += entry.name + "\t(" + trust_selected_version(entry, chooser_trust)->canonical_version() + ")\r\n\t" +
               entry.short_description() + "\r\n\tRequired by: ";
-    for (size_t i = 0; i < missing.second.size(); ++i)
-      report += (i ? ", " : "") + missing.second[i]->name;
+    for (size_t i = 0; i < missing.requirers.size(); ++i)
+      report += (i ? ", " : "") + missing.requirers[i]->name;
     report += "\r\n\r\n";
   }
   return report;
@@ -86,8 +97,8 @@ std::string DependencyResolver::missing_report() const {
 void DependencyResolver::select_missing() {
   if (chooser_trust == 0)
     chooser_trust = TRUST_CURR;
-  for (const auto &missing : missing_) {
-    PackageEntry &entry = *missing.first;
+  for (const Missing &missing : missing_) {
+    PackageEntry &entry = *missing.entry;
     VersionHandle chosen = trust_selected_version(entry, chooser_trust);
     entry.desired_version = chosen;
     PackageEntry::set_picked(chosen->source_package(), false, nullptr);

@@ -3,7 +3,6 @@
 // when the user agrees, to select.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -29,11 +28,12 @@ public:
   void select_missing();
 
 private:
-  // By name ignoring letter case, as the report lists them; names differing only in case are
-  // still different packages.
-  struct ByName {
-    bool operator()(const PackageEntry *a, const PackageEntry *b) const;
+  struct Missing {
+    PackageEntry *entry;
+    // The packages that require it, in the order they were checked.
+    std::vector<PackageEntry *> requirers;
   };
-  // Each missing package with the packages that require it, in the order they were checked.
-  std::map<PackageEntry *, std::vector<PackageEntry *>, ByName> missing_;
+  // Ordered by name ignoring letter case once the check is done; names differing only in case
+  // are still different packages.
+  std::vector<Missing> missing_;
 };

@@ -92,8 +92,10 @@ bool installed_and_kept(PackageDatabase &db, const PackageRequirement &requireme
 
 PackageEntry *installed_and_kept_entry(PackageDatabase &db, const PackageRequirement &requirement) {
   PackageEntry *entry = db.find_binary(requirement);
-  if (entry && entry->installed_version && requirement_satisfied_by(requirement, entry->installed_version) &&
-      entry->desired_version == entry->installed_version)
-    return entry;
-  return nullptr;
+  return entry && kept_in_satisfying_version(*entry, requirement) ? entry : nullptr;
+}
+
+bool kept_in_satisfying_version(const PackageEntry &entry, const PackageRequirement &requirement) {
+  return entry.installed_version && requirement_satisfied_by(requirement, entry.installed_version) &&
+         entry.desired_version == entry.installed_version;
 }

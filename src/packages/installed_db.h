@@ -23,3 +23,6 @@ int write_installed_database(PackageDatabase &db);
 bool installed_and_kept(PackageDatabase &db, const PackageRequirement &requirement);
 // The entry that makes installed_and_kept hold; nullptr when it does not.
 PackageEntry *installed_and_kept_entry(PackageDatabase &db, const PackageRequirement &requirement);
+// entry (the one find_binary gives for requirement) is installed in a version satisfying it and
+// kept in that version.
+bool kept_in_satisfying_version(const PackageEntry &entry, const PackageRequirement &requirement);

@@ -20,38 +20,42 @@ int select_version(PackageDatabase &db, PackageEntry &entry, const VersionHandle
   return select_requirements(db, entry, trust, depth + 1);
 }
 
-int select_for_requirement(PackageDatabase &db, const PackageRequirement &requirement, int trust, int depth) {
-  PackageEntry *entry = db.find_binary(requirement);
-  VersionHandle chosen = trust_selected_version(*entry, trust);
+int select_for_requirement(PackageDatabase &db, PackageEntry &entry, const PackageRequirement &requirement, int trust,
+                           int depth) {
+  VersionHandle chosen = trust_selected_version(entry, trust);
   if (requirement_satisfied_by(requirement, chosen))
-    return select_version(db, *entry, chosen, trust, depth);
-  Log(LogLevel::Plain) << "Warning, the default trust level for package " << entry->name
+    return select_version(db, entry, chosen, trust, depth);
+  Log(LogLevel::Plain) << "Warning, the default trust level for package " << entry.name
                        << " does not meet this specification " << requirement << end_log;
-  for (const VersionHandle &version : entry->version_set)
+  for (const VersionHandle &version : entry.version_set)
     if (requirement_satisfied_by(requirement, version))
-      return select_version(db, *entry, version, trust, depth);
+      return select_version(db, entry, version, trust, depth);
   return 0;
 }
 
-// The alternative of an unmet group to select: the first one that is installed in some version,
-// else the first one that is known at all; nullptr when the database knows none of them.
-const PackageRequirement *alternative_to_select(PackageDatabase &db, const PackageRequirementGroup &group) {
-  const PackageRequirement *known = nullptr;
-  for (const PackageRequirement &alternative : group)
-    if (PackageEntry *entry = db.find_binary(alternative)) {
-      if (entry->installed_version)
-        return &alternative;
-      if (!known)
-        known = &alternative;
-    }
-  return known;
-}
+struct Alternative {
+  const PackageRequirement *requirement;
+  PackageEntry *entry;
+};
 
-bool group_installed_and_kept(PackageDatabase &db, const PackageRequirementGroup &group) {
-  for (const PackageRequirement &alternative : group)
-    if (installed_and_kept(db, alternative))
-      return true;
-  return false;
+// For an unmet group, the alternative to select: the first one that is installed in some
+// version, else the first one the database knows. Sets met instead when some alternative is
+// installed and kept. Each alternative is looked up once.
+bool alternative_to_select(PackageDatabase &db, const PackageRequirementGroup &group, Alternative &chosen) {
+  Alternative installed{nullptr, nullptr}, known{nullptr, nullptr};
+  for (const PackageRequirement &requirement : group) {
+    PackageEntry *entry = db.find_binary(requirement);
+    if (!entry)
+      continue;
+    if (kept_in_satisfying_version(*entry, requirement))
+      return false; // installed and kept: the group is met
+    if (entry->installed_version && !installed.entry)
+      installed = Alternative{&requirement, entry};
+    if (!known.entry)
+      known = Alternative{&requirement, entry};
+  }
+  chosen = installed.entry ? installed : known;
+  return chosen.entry != nullptr;
 }
 
 int select_version_requirements(PackageDatabase &db, const VersionHandle &version, int trust, int depth) {
@@ -61,10 +65,9 @@ int select_version_requirements(PackageDatabase &db, const VersionHandle &versio
   VersionHandle held = version;
   int count = 0;
   for (const PackageRequirementGroup &group : held->depends) {
-    if (group_installed_and_kept(db, group))
-      continue;
-    if (const PackageRequirement *alternative = alternative_to_select(db, group))
-      count += 1 + select_for_requirement(db, *alternative, trust, depth);
+    Alternative chosen{nullptr, nullptr};
+    if (alternative_to_select(db, group, chosen))
+      count += 1 + select_for_requirement(db, *chosen.entry, *chosen.requirement, trust, depth);
   }
   return count;
 }
