@@ -69,8 +69,10 @@ int extract_link(archive &source, const std::string &destination, const std::str
   return archive::kExtracted;
 }
 
-int extract_directory(archive &source, std::string destination) {
-  while (!destination.empty() && destination.back() == '/')
+// keep: the length of the URL prefix, which trailing slashes are never stripped into ("/" alone
+// names the root).
+int extract_directory(archive &source, std::string destination, size_t keep) {
+  while (destination.size() > keep + 1 && destination.back() == '/')
     destination.pop_back();
   mode_t permissions = 0;
   if (std::unique_ptr<io_stream> entry = source.extract_file())
@@ -102,7 +104,7 @@ int archive::extract_current(archive &source, const std::string &url_prefix, con
   case ARCHIVE_FILE_SYMLINK:
     return extract_link(source, destination, url_prefix + source.link_target(), IO_STREAM_SYMLINK);
   case ARCHIVE_FILE_DIRECTORY:
-    return extract_directory(source, destination);
+    return extract_directory(source, destination, url_prefix.size());
   default:
     source.skip_file();
     return kFailed;

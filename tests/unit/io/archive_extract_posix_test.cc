@@ -82,6 +82,12 @@ TEST_F(Extraction, WritesFilesLinksAndDirectories) {
   EXPECT_EQ(root().files["/" + long_name], "long");
 }
 
+TEST_F(Extraction, DirectoriesNamedBySlashesAloneStayBelowThePrefix) {
+  EXPECT_EQ(extract_all(tar_entry(tar_item("/", '5')) + tar_entry(tar_item("///", '5')) + tar_end()),
+            (std::vector<std::string>{"/=0", "///=0"}));
+  EXPECT_EQ(root().made, (std::vector<std::string>{"0/", "0/"}));
+}
+
 TEST_F(Extraction, PathsThatLeaveTheRootAreRefused) {
   const std::vector<std::string> refused = {"../x", "a/../../x", "a/..\\..\\x", "..", "a/.."};
   std::string bytes;

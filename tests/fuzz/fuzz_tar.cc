@@ -1,0 +1,50 @@
+// fuzz-libraries: io frame
+// Arbitrary bytes, decompressed when they look compressed, read as a tar archive and every entry
+// extracted under "zelfile://" into memory.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "io/archive_tar.h"
+#include "io/compress.h"
+#include "io/io_stream_memory.h"
+#include "memory_provider.h"
+#include "test_log.h"
+
+namespace {
+
+MemoryProvider &root() {
+  static MemoryProvider provider;
+  static bool registered = (io_stream::register_provider(provider, "zelfile://"), true);
+  (void)registered;
+  return provider;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  // The log echoes every line and the reader warns on standard error; neither helps here.
+  std::freopen("/dev/null", "w", stdout);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  fresh_test_log();
+  root().clear();
+  auto memory = std::make_unique<io_stream_memory>();
+  memory->write(data, size);
+  memory->seek(0, IO_SEEK_SET);
+  std::unique_ptr<io_stream> parent = std::move(memory);
+  if (std::unique_ptr<compress> decompressed = compress::decompress(parent))
+    parent = std::move(decompressed);
+  std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+  if (!tar)
+    return 0;
+  for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
+    tar->link_target();
+    if (archive::extract_current(*tar, "zelfile://", "/") == archive::kTargetBusy)
+      tar->skip_file();
+  }
+  return 0;
+}
