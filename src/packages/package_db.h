@@ -21,7 +21,8 @@ public:
   // The one database of the process; the first call reads the installed database into it.
   static PackageDatabase &instance();
 
-  // A database of its own, not loaded; the process uses instance().
+  // A database of its own, not loaded; the process uses instance(). Entries index their
+  // categories in the process-wide database whichever database holds them.
   PackageDatabase() = default;
   PackageDatabase(const PackageDatabase &) = delete;
   PackageDatabase &operator=(const PackageDatabase &) = delete;

@@ -44,7 +44,7 @@ public:
   void add_version(const VersionHandle &v);
   // Only a member of version_set can become the installed version.
   void set_installed_version(const VersionHandle &v);
-  // Also lists the entry under the category in the database's category index.
+  // Also lists the entry under the category in the category index of PackageDatabase::instance().
   void add_category(const std::string &category);
   bool has_no_categories() const { return category_set.empty(); }
 
