@@ -269,6 +269,30 @@ TEST(CatalogueReader, ErrorsOfOneParseDoNotCarryIntoTheNext) {
   EXPECT_EQ(parsed.report.error_text, "");
 }
 
+// Gives its first piece, then fails.
+class FailingStream : public io_stream_memory {
+public:
+  int64_t read(void *buffer, size_t length) override { return reads_++ ? -1 : io_stream_memory::read(buffer, length); }
+
+private:
+  int reads_ = 0;
+};
+
+TEST(CatalogueReader, ReadErrorIsReportedNotTakenAsTheEnd) {
+  FailingStream stream;
+  const std::string text = "@ foo\nsdesc: \"x\"\n\n" + std::string(9000, '\n') + "@ bar\n";
+  stream.write(text.data(), text.size());
+  stream.seek(0, IO_SEEK_SET);
+  RecordingBuilder builder;
+  IniParseFeedback feedback;
+  CatalogueReport report;
+  report.name = "setup.ini";
+  parse_catalogue(stream, builder, feedback, report);
+  EXPECT_EQ(report.error_count, 1);
+  EXPECT_EQ(report.error_text.rfind("setup.ini line ", 0), 0u);
+  EXPECT_NE(report.error_text.find(": error reading the catalogue"), std::string::npos);
+}
+
 TEST(CatalogueReader, NulByteIsAnOrdinaryBadByte) {
   Parsed parsed;
   const char text[] = "@ foo\nsdesc: \"x\"\0\n@ bar\n";

@@ -1,0 +1,55 @@
+// fuzz-libraries: catalogue
+// Arbitrary bytes through the catalogue reader into the package builder and the package database.
+#include <cstddef>
+#include <cstdint>
+
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/ini_db_builder_package.h"
+#include "catalogue/ini_parse_feedback.h"
+#include "frame/log.h"
+#include "io/io_stream_memory.h"
+#include "memory_provider.h"
+#include "packages/package_db.h"
+
+namespace {
+
+// Keeps nothing, so that a long run does not grow.
+class DiscardingLog : public LogSingleton {
+public:
+  [[noreturn]] void exit(int status) override { __builtin_trap(); }
+  std::ostream &select_level(LogLevel) override { return *this; }
+  void close_entry() override { clear(); }
+};
+
+PackageDatabase &database() {
+  static DiscardingLog log;
+  static MemoryProvider absent_root;
+  static bool ready = (LogSingleton::SetInstance(log), io_stream::register_provider(absent_root, "zelfile:/"), true);
+  (void)ready;
+  return PackageDatabase::instance();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  PackageDatabase &db = database();
+  {
+    io_stream_memory stream;
+    stream.write(data, size);
+    stream.seek(0, IO_SEEK_SET);
+    IniParseFeedback feedback;
+    IniDBBuilderPackage builder(feedback);
+    builder.site = "https://mirror.example/";
+    CatalogueReport report;
+    report.name = "fuzz";
+    parse_catalogue(stream, builder, feedback, report);
+    // The same bytes again, as a second mirror's catalogue: merging must hold up too.
+    stream.seek(0, IO_SEEK_SET);
+    builder.site = "https://other.example/";
+    parse_catalogue(stream, builder, feedback, report);
+  }
+  db.packages.clear();
+  db.source_packages.clear();
+  db.category_index.clear();
+  return 0;
+}
