@@ -39,6 +39,39 @@ void add_installed_record(PackageDatabase &db, const std::string &line) {
 
 int error_number() { return errno ? errno : 1; }
 
+// The whole of what url holds; false when it cannot be read.
+bool read_whole_file(const std::string &url, std::string &content) {
+  std::unique_ptr<io_stream> file = io_stream::open(url, "rb", 0);
+  if (!file)
+    return false;
+  content.clear();
+  char buffer[16384];
+  int64_t got;
+  while ((got = file->read(buffer, sizeof buffer)) > 0)
+    content.append(buffer, static_cast<size_t>(got));
+  return got == 0 && file->error() == 0;
+}
+
+// Writes content as the whole of url and reads it back once closed: a file stream may report
+// buffered data written that the system refuses only at close (a full disk). 0 when the file
+// holds exactly content, else a system error number (EIO when the system gave none).
+int write_whole_file(const std::string &url, const std::string &content) {
+  errno = 0;
+  std::unique_ptr<io_stream> file = io_stream::open(url, "wb", 0644);
+  if (!file)
+    return error_number();
+  bool written = file->write(content.data(), content.size()) == static_cast<int64_t>(content.size()) &&
+                 file->error() == 0;
+  int failed = written ? 0 : (file->error() ? file->error() : error_number());
+  file.reset();
+  if (failed)
+    return failed;
+  std::string stored;
+  if (!read_whole_file(url, stored) || stored != content)
+    return errno ? errno : EIO;
+  return 0;
+}
+
 } // namespace
 
 void load_installed_database(PackageDatabase &db) {
@@ -62,24 +95,16 @@ void load_installed_database(PackageDatabase &db) {
 
 int write_installed_database(PackageDatabase &db) {
   io_stream::mkpath_p(PATH_TO_FILE, kNewInstalledDbUrl, 0755);
-  errno = 0;
-  std::unique_ptr<io_stream> file = io_stream::open(kNewInstalledDbUrl, "wb", 0644);
-  if (!file)
-    return error_number();
   std::string content = std::string(kInstalledDbHeader) + "\n";
   for (const auto &named : db.packages) {
     const PackageEntry &entry = *named.second;
     if (entry.installed_version)
       content += installed_record_line(entry.name, entry.installed_version->canonical_version());
   }
-  errno = 0;
-  bool written = file->write(content.data(), content.size()) == static_cast<int64_t>(content.size()) &&
-                 file->error() == 0;
-  int write_error = written ? 0 : (file->error() ? file->error() : error_number());
-  file.reset();
-  // A short write leaves the old database in place; the partial one stays in installed.db.new.
-  if (!written)
-    return write_error;
+  if (int failed = write_whole_file(kNewInstalledDbUrl, content))
+    return failed;
+  // The old database stays in place until the new one is known to be complete; the rename
+  // replaces it in one step, so there is no moment without either.
   errno = 0;
   if (io_stream::move(kNewInstalledDbUrl, kInstalledDbUrl) != 0)
     return error_number();

@@ -9,14 +9,16 @@ namespace {
 // Reads a snapshot of one file; writes go straight into the provider's string.
 class FileInMemory : public io_stream_memory {
 public:
-  FileInMemory(std::string *target, bool failed) : target_(target), failed_(failed) {
+  FileInMemory(std::string *target, bool failed, size_t limit = std::string::npos)
+      : target_(target), failed_(failed), limit_(limit) {
     if (target_ && !target_->empty()) {
       io_stream_memory::write(target_->data(), target_->size());
       seek(0, IO_SEEK_SET);
     }
   }
   int64_t write(const void *buffer, size_t length) override {
-    target_->append(static_cast<const char *>(buffer), length);
+    size_t room = limit_ > target_->size() ? limit_ - target_->size() : 0;
+    target_->append(static_cast<const char *>(buffer), length < room ? length : room);
     return static_cast<int64_t>(length);
   }
   int error() override { return failed_ ? 2 : 0; }
@@ -24,6 +26,7 @@ public:
 private:
   std::string *target_;
   bool failed_;
+  size_t limit_;
 };
 
 } // namespace
@@ -51,7 +54,7 @@ std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const s
     files[path].clear();
   if (mode[0] != 'r')
     modes[path] = permissions;
-  return std::make_unique<FileInMemory>(&files[path], false);
+  return std::make_unique<FileInMemory>(&files[path], false, write_limit);
 }
 
 int MemoryProvider::move(const std::string &from, const std::string &to) const {
@@ -78,6 +81,7 @@ void MemoryProvider::clear() {
   moves.clear();
   made.clear();
   fail_moves = false;
+  write_limit = std::string::npos;
 }
 
 MemoryProvider &memory_provider(const std::string &prefix) {

@@ -30,6 +30,9 @@ public:
   mutable std::vector<std::string> links, moves, made;
   // Set to make every move fail after it was recorded, as a rename refused by the system would.
   mutable bool fail_moves = false;
+  // The most bytes a file opened for writing takes in; the rest is dropped although the write
+  // reports it done, as buffered data that is lost when a full disk refuses it at close.
+  mutable size_t write_limit = std::string::npos;
 };
 
 // The process's memory provider for prefix, registered on first use.

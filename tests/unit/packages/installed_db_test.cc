@@ -144,6 +144,17 @@ TEST_F(InstalledDbTest, FailedRenameKeepsTheOldDatabaseAndTheNewContent) {
   EXPECT_EQ(zelfile_memory().files[kNewDb], "INSTALLED.DB 2\nbash bash-4.1-1.tar.bz2 0\n");
 }
 
+TEST_F(InstalledDbTest, NewDatabaseCutShortAtCloseIsNotMovedIntoPlace) {
+  const std::string old_db = "INSTALLED.DB 2\nbash bash-4.0-1.tar.bz2 0\n";
+  zelfile_memory().files[kDb] = old_db;
+  fixture.installed("bash", "4.1-1");
+  zelfile_memory().write_limit = 20;
+
+  EXPECT_NE(write_installed_database(fixture.db), 0);
+  EXPECT_EQ(zelfile_memory().files[kDb], old_db);
+  EXPECT_TRUE(zelfile_memory().moves.empty());
+}
+
 TEST_F(InstalledDbTest, InstalledAndKept) {
   fixture.installed("kept", "2.0-1");
   fixture.installed("removed", "1.0-1").desired_version = VersionHandle();
