@@ -121,3 +121,22 @@ TEST_F(SelectRequirementsTest, CyclesAndSharedRequirementsEnd) {
   EXPECT_EQ(select_requirements(fixture.db, b, TRUST_CURR, 0), 1);
   EXPECT_EQ(selection(fixture.db, "d"), "1 picked");
 }
+
+TEST_F(SelectRequirementsTest, PickedSourceOfAKeptPackagePullsInItsBuildRequirements) {
+  // Source versions are found through the process's database.
+  std::unique_ptr<PackageEntry> &source_entry = PackageDatabase::instance().source_packages["app-src"];
+  source_entry.reset(new PackageEntry("app-src"));
+  VersionHandle source(new zelpackage("app-src", package_source));
+  source->set_canonical_version("1.0");
+  source_entry->add_version(source);
+  PackageFixture::requires(source, {{"gcc"}});
+
+  PackageEntry &app = fixture.installed("app", "1.0");
+  app.installed_version->set_source_package_spec(PackageRequirement("app-src"));
+  fixture.offered("gcc", "9");
+  EXPECT_EQ(select(app), 0);
+  source->picked = true;
+  EXPECT_EQ(select(app), 1);
+  EXPECT_EQ(selection(fixture.db, "gcc"), "9 picked");
+  PackageDatabase::instance().source_packages.erase("app-src");
+}
