@@ -38,10 +38,6 @@ io_stream_zelfile::io_stream_zelfile(const std::string &posix_path, const std::s
     return;
   }
   set_path(mapped(posix_path));
-  if (native_path().empty()) {
-    fail(EINVAL);
-    return;
-  }
   if (mode.empty())
     return;
   if (has_execute_name(native_path()))

@@ -28,7 +28,7 @@ bool native_rename(const std::wstring &from, const std::wstring &to, bool replac
 // (2 missing, 22 invalid name or mode, 13 anything else).
 std::FILE *native_open(const std::wstring &long_form, const std::string &mode, mode_t permissions);
 
-// The low 32 bits of the size; 0 when the file cannot be opened.
+// The size in bytes; 0 when the file cannot be opened.
 size_t native_size(const std::wstring &long_form);
 // Sets only the last-write time; false when the file cannot be opened or changed.
 bool native_set_mtime(const std::wstring &long_form, time_t mtime);

@@ -255,7 +255,8 @@ size_t native_size(const std::wstring &long_form) {
   IO_STATUS_BLOCK io;
   if (!NT_SUCCESS(NtQueryInformationFile(handle.get(), &io, &standard, sizeof standard, FileStandardInformation)))
     return 0;
-  return static_cast<size_t>(standard.EndOfFile.QuadPart & 0xFFFFFFFFLL);
+  // The whole size: a package of more than 4 GB must not pass a size check it fails.
+  return static_cast<size_t>(standard.EndOfFile.QuadPart);
 }
 
 bool native_set_mtime(const std::wstring &long_form, time_t mtime) {
