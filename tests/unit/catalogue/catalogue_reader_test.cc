@@ -220,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2: syntax error, unexpected EMAIL, expecting STRING", "2: unrecognized line 2" + kUnrecognized,
                   "2: unrecognized line 2" + kUnrecognized}},
         // Outside a package nothing accepts the error production: the first error stops the parse.
+        // Comment lines, line ends inside quotes and skipped lines all count.
         Rejected{"BadSeventhLine",
-                 "setup-timestamp: 1\n\n@ foo\nsdesc: \"x\"\nversion: 1\n\n( oops\n",
+                 "# comment\n@ foo\nldesc: \"a\nb\"\nHomepage: x\n\n( oops\n",
                  1,
                  {"7: syntax error, unexpected OPENBRACE, expecting $end"}},
         Rejected{"TwoExpected", "@ foo\nProvides: a b\n", 0,
