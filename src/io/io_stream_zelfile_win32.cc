@@ -18,7 +18,8 @@ bool root_known() {
   return !get_root_dir().empty();
 }
 
-std::string mapped(const std::string &posix_path) { return to_native_path(normalise_posix_path(posix_path)); }
+// Dots are resolved first so that no path leaves the directory its mount point maps to.
+std::string mapped(const std::string &posix_path) { return to_native_path(resolve_posix_path(posix_path)); }
 
 bool has_execute_name(const std::string &native_path) {
   return native_path.find(".exe") != std::string::npos || native_path.find(".dll") != std::string::npos;

@@ -83,6 +83,11 @@ TEST_F(FileProviders, PosixSpellingsReachTheSameFile) {
   for (const char *spelling : {"etc/setup/installed.db", "//etc//setup/installed.db", "/etc/./setup/installed.db"})
     EXPECT_EQ(read_url(std::string("zelfile://") + spelling), "db") << spelling;
   EXPECT_EQ(read_url(file_url("etc\\setup\\installed.db")), "db");
+
+  // ".." stops at the root, as it does for the environment's own programs.
+  ASSERT_TRUE(write_url("zelfile:///..\\escaped", "inside"));
+  EXPECT_EQ(read_url(file_url("escaped")), "inside");
+  EXPECT_EQ(attributes_of(wide(fs::path(root).parent_path().string() + "\\escaped")), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(FileProviders, ForbiddenCharactersRoundTripByPosixName) {

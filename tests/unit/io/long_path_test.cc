@@ -118,3 +118,19 @@ TEST(PosixPath, Normalises) {
   for (const auto &c : cases)
     EXPECT_EQ(normalise_posix_path(c.first), c.second) << c.first;
 }
+
+TEST(PosixPath, ResolvesDotsWithoutLeavingTheRoot) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"", "/"},
+      {"etc/./setup//installed.db", "/etc/setup/installed.db"},
+      {"/usr/bin/../lib/", "/usr/lib/"},
+      {"/../../Windows/system32", "/Windows/system32"},
+      {"/a/..\\..\\b", "/b"},
+      {"/a\\b", "/a/b"},
+      {"/..", "/"},
+      {"/...", "/..."},
+      {"/.hidden/x.", "/.hidden/x."},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(resolve_posix_path(c.first), c.second) << c.first;
+}
