@@ -13,7 +13,9 @@ const size_t kName = 0, kNameLength = 100, kMode = 100, kSize = 124, kMtime = 13
 // The magic is the last field that open_archive needs.
 const size_t kMagicEnd = kMagic + 8;
 
-uint64_t padded(uint64_t size) { return (size + archive_tar::kBlockSize - 1) / archive_tar::kBlockSize * archive_tar::kBlockSize; }
+uint64_t padded(uint64_t size) {
+  return (size + archive_tar::kBlockSize - 1) / archive_tar::kBlockSize * archive_tar::kBlockSize;
+}
 
 } // namespace
 

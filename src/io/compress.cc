@@ -56,17 +56,32 @@ time_t compress::get_mtime() { return original_ ? original_->get_mtime() : 0; }
 
 mode_t compress::get_permissions() { return original_ ? original_->get_permissions() : 0; }
 
+size_t compress::take_peeked(unsigned char *out, size_t length) {
+  size_t given = length < peek_end_ - peek_start_ ? length : peek_end_ - peek_start_;
+  std::memcpy(out, peek_buffer_ + peek_start_, given);
+  peek_start_ += given;
+  if (peek_start_ == peek_end_)
+    peek_start_ = peek_end_ = 0;
+  return given;
+}
+
 int64_t compress::read(void *buffer, size_t length) {
   unsigned char *out = static_cast<unsigned char *>(buffer);
-  size_t given = 0;
-  if (peek_fill_ > 0 && length > 0) {
-    given = length < peek_fill_ ? length : peek_fill_;
-    std::memcpy(out, peek_buffer_, given);
-    std::memmove(peek_buffer_, peek_buffer_ + given, peek_fill_ - given);
-    peek_fill_ -= given;
-  }
+  size_t given = take_peeked(out, length);
   if (given < length) {
-    int64_t more = read_more(out + given, length - given);
+    // The peek buffer is empty now.
+    size_t wanted = length - given;
+    int64_t more;
+    if (wanted < kPeekSize) {
+      // Small reads (a line read byte by byte) decompress a whole peek buffer at a time.
+      more = read_more(peek_buffer_, kPeekSize);
+      if (more > 0) {
+        peek_end_ = static_cast<size_t>(more);
+        more = static_cast<int64_t>(take_peeked(out + given, wanted));
+      }
+    } else {
+      more = read_more(out + given, wanted);
+    }
     // Peeked bytes are delivered even when decompressing further fails; the error shows next time.
     if (more < 0 && given == 0)
       return -1;
@@ -82,16 +97,21 @@ int64_t compress::peek(void *buffer, size_t length) {
     set_error(ENOMEM);
     return -1;
   }
+  if (peek_start_ > 0 && peek_end_ - peek_start_ < length) {
+    std::memmove(peek_buffer_, peek_buffer_ + peek_start_, peek_end_ - peek_start_);
+    peek_end_ -= peek_start_;
+    peek_start_ = 0;
+  }
   int64_t last = 0;
-  while (peek_fill_ < length) {
-    last = read_more(peek_buffer_ + peek_fill_, length - peek_fill_);
+  while (peek_end_ < length) {
+    last = read_more(peek_buffer_ + peek_end_, length - peek_end_);
     if (last <= 0)
       break;
-    peek_fill_ += static_cast<size_t>(last);
+    peek_end_ += static_cast<size_t>(last);
   }
-  if (peek_fill_ == 0)
+  if (peek_end_ == peek_start_)
     return last;
-  size_t given = length < peek_fill_ ? length : peek_fill_;
-  std::memcpy(buffer, peek_buffer_, given);
+  size_t given = length < peek_end_ - peek_start_ ? length : peek_end_ - peek_start_;
+  std::memcpy(buffer, peek_buffer_ + peek_start_, given);
   return static_cast<int64_t>(given);
 }

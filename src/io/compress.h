@@ -49,7 +49,12 @@ protected:
   int64_t delivered_ = 0;
 
 private:
+  // Copies out bytes read ahead, first in first out.
+  size_t take_peeked(unsigned char *out, size_t length);
+
   bool owns_original_ = true;
+  // Bytes read ahead (for peek, or for small reads) are peek_buffer_[peek_start_, peek_end_).
   unsigned char peek_buffer_[kPeekSize];
-  size_t peek_fill_ = 0;
+  size_t peek_start_ = 0;
+  size_t peek_end_ = 0;
 };

@@ -13,7 +13,9 @@ const unsigned char kHeader[10] = {0x1f, 0x8b, Z_DEFLATED, 0, 0, 0, 0, 0, 0, 0x0
 
 } // namespace
 
-compress_gz::compress_gz(std::unique_ptr<io_stream> parent) : compress(std::move(parent)), stream_(new z_stream{}) { open_for_reading(); }
+compress_gz::compress_gz(std::unique_ptr<io_stream> parent) : compress(std::move(parent)), stream_(new z_stream{}) {
+  open_for_reading();
+}
 
 compress_gz::compress_gz(std::unique_ptr<io_stream> parent, const char *mode)
     : compress(std::move(parent)), stream_(new z_stream{}) {

@@ -35,7 +35,10 @@ public:
   }
   int64_t tell() override { return std::ftell(file_); }
   int seek(int64_t offset, io_stream_seek_t whence) override {
-    return std::fseek(file_, static_cast<long>(offset), whence == IO_SEEK_SET ? SEEK_SET : whence == IO_SEEK_CUR ? SEEK_CUR : SEEK_END);
+    return std::fseek(file_, static_cast<long>(offset),
+                      whence == IO_SEEK_SET   ? SEEK_SET
+                      : whence == IO_SEEK_CUR ? SEEK_CUR
+                                              : SEEK_END);
   }
   int error() override { return std::ferror(file_) ? EIO : 0; }
 

@@ -69,9 +69,10 @@ TEST_F(Extraction, WritesFilesLinksAndDirectories) {
   TarEntry tool = tar_item("usr/bin/tool", '0', sample_text(20000));
   tool.mode = 0755;
   const std::string long_name = std::string(150, 'l');
-  std::vector<std::string> results = extract_all(
-      tar_entry(dir) + tar_entry(tool) + tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
-      tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) + tar_long_name_entry(tar_item(long_name, '0', "long")) + tar_end());
+  std::vector<std::string> results =
+      extract_all(tar_entry(dir) + tar_entry(tool) + tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
+                  tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) +
+                  tar_long_name_entry(tar_item(long_name, '0', "long")) + tar_end());
   EXPECT_EQ(results, (std::vector<std::string>{"usr/bin/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
                                                long_name + "=0"}));
   EXPECT_EQ(root().directory_modes["/usr/bin"], 0750) << "made without the slash, with the entry's bits";
@@ -136,8 +137,7 @@ TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
   EXPECT_EQ(tar->next_file_name(), "after");
 
   root().unmakeable.insert("/after");
-  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy)
-      << "a path that cannot be made";
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy) << "a path that cannot be made";
   EXPECT_EQ(log.messages().back(), "Failed to make the path for zelfile:///after");
   EXPECT_EQ(tar->skip_file(), 0);
   EXPECT_EQ(tar->next_file_name(), "");

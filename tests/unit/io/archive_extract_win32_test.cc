@@ -51,9 +51,10 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   executable.mode = 0755;
   const std::string bytes =
       tar_entry(tar_item("usr/share/doc/", '5')) + tar_entry(executable) +
-      tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) + tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) +
-      tar_entry(tar_item("../x", '0', "evil")) + tar_entry(tar_item("a/..\\..\\..\\y", '0', "evil")) +
-      tar_entry(tar_item("a/hard", '1', "", "../../../z")) + tar_entry(tar_item("/abs", '0', "inside")) +
+      tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
+      tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) + tar_entry(tar_item("../x", '0', "evil")) +
+      tar_entry(tar_item("a/..\\..\\..\\y", '0', "evil")) + tar_entry(tar_item("a/hard", '1', "", "../../../z")) +
+      tar_entry(tar_item("/abs", '0', "inside")) +
       tar_long_name_entry(tar_item("usr/share/doc/" + std::string(150, 'd'), '0', "long")) + tar_end();
 
   std::unique_ptr<io_stream> file = memory_stream(gzip_bytes(bytes));

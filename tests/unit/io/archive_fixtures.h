@@ -121,7 +121,8 @@ struct TarEntry {
   long long claimed_size = -1;
 };
 
-inline TarEntry tar_item(const std::string &name, char type, const std::string &data = "", const std::string &link = "") {
+inline TarEntry tar_item(const std::string &name, char type, const std::string &data = "",
+                         const std::string &link = "") {
   TarEntry entry;
   entry.name = name;
   entry.type = type;
@@ -140,14 +141,18 @@ inline std::string tar_entry(const TarEntry &entry) {
   put_octal(header + 100, 8, entry.mode);
   put_octal(header + 108, 8, 0);
   put_octal(header + 116, 8, 0);
-  put_octal(header + 124, 12, entry.claimed_size >= 0 ? static_cast<unsigned long long>(entry.claimed_size) : entry.data.size());
+  put_octal(header + 124, 12,
+            entry.claimed_size >= 0 ? static_cast<unsigned long long>(entry.claimed_size) : entry.data.size());
   put_octal(header + 136, 12, entry.mtime);
   header[156] = entry.type;
   std::memcpy(header + 157, entry.link.data(), entry.link.size() < 100 ? entry.link.size() : 100);
   if (entry.magic == "gnu")
     std::memcpy(header + 257, "ustar  \0", 8);
   else
-    std::memcpy(header + 257, "ustar\0" "00", 8);
+    std::memcpy(header + 257,
+                "ustar\0"
+                "00",
+                8);
   std::memcpy(header + 345, entry.prefix.data(), entry.prefix.size() < 155 ? entry.prefix.size() : 155);
   std::memset(header + 148, ' ', 8);
   unsigned sum = 0;

@@ -59,11 +59,12 @@ TEST(TarReader, RecognisesGnuAndPosixHeadersOnly) {
 
 TEST(TarReader, ListsEntriesWithTypesTargetsAndData) {
   const std::string body = sample_text(1300);
-  const std::string archive = entries({tar_item("usr/", '5'), tar_item("usr/a", '0', body), tar_item("usr/b", '\0', "old"),
-                                       tar_item("usr/c", '7', "contiguous"), tar_item("usr/h", '1', "", "usr/a"),
-                                       tar_item("usr/s", '2', "", "../lib/a"), tar_item("empty", '0')});
-  const std::vector<std::string> expected = {"usr/ 4",           "usr/a 1", "usr/b 1", "usr/c 1", "usr/h 2 usr/a",
-                                             "usr/s 3 ../lib/a", "empty 1"};
+  const std::string archive =
+      entries({tar_item("usr/", '5'), tar_item("usr/a", '0', body), tar_item("usr/b", '\0', "old"),
+               tar_item("usr/c", '7', "contiguous"), tar_item("usr/h", '1', "", "usr/a"),
+               tar_item("usr/s", '2', "", "../lib/a"), tar_item("empty", '0')});
+  const std::vector<std::string> expected = {"usr/ 4",        "usr/a 1",          "usr/b 1", "usr/c 1",
+                                             "usr/h 2 usr/a", "usr/s 3 ../lib/a", "empty 1"};
   // An archive that ends without its two zero blocks ends like one that has them.
   for (const std::string &bytes : {archive + tar_end(), archive}) {
     auto tar = open_tar(bytes);
@@ -101,7 +102,8 @@ TEST(TarReader, EntryStreamGivesHeaderFields) {
 
 TEST(TarReader, ReadsInAnyPieceSizeAndPassesOverUnreadData) {
   const std::string first = sample_text(2000, 1), second = sample_text(700, 2);
-  const std::string bytes = entries({tar_item("one", '0', first), tar_item("two", '0', second), tar_item("three", '0', "3")});
+  const std::string bytes =
+      entries({tar_item("one", '0', first), tar_item("two", '0', second), tar_item("three", '0', "3")});
   auto tar = open_tar(bytes + tar_end());
   ASSERT_EQ(tar->next_file_name(), "one");
   {
@@ -130,14 +132,16 @@ TEST(TarReader, NamesComeFromLongNameRecordsOrTheNameFieldAlone) {
   bad_sum_bytes[148] = '7';
   auto tar = open_tar(tar_long_name_entry(tar_item(long_name, '0', "z")) + tar_entry(split) + tar_entry(unterminated) +
                       bad_sum_bytes + tar_end());
-  EXPECT_EQ(listing(*tar), (std::vector<std::string>{long_name + " 1", "file 1", std::string(100, 'u') + " 1", "badsum 1"}));
+  EXPECT_EQ(listing(*tar),
+            (std::vector<std::string>{long_name + " 1", "file 1", std::string(100, 'u') + " 1", "badsum 1"}));
 }
 
 TEST(TarReader, UnsupportedEntriesAreReportedAndSkipped) {
   TarEntry too_long = tar_item(std::string(5000, 'x'), '0', "lost");
   TarEntry unknown = tar_item("pax", 'x', "path=whatever\n");
   std::string bytes = tar_entry(tar_item("fifo", '6')) + tar_entry(tar_item("tty", '3')) +
-                      tar_long_name_entry(too_long) + tar_entry(unknown) + tar_entry(tar_item("next", '0', "fine")) + tar_end();
+                      tar_long_name_entry(too_long) + tar_entry(unknown) + tar_entry(tar_item("next", '0', "fine")) +
+                      tar_end();
   testing::internal::CaptureStderr();
   auto tar = open_tar(bytes);
   std::vector<std::string> data;

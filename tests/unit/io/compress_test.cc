@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "archive_fixtures.h"
 #include "io/compress.h"
@@ -20,8 +21,7 @@ struct Format {
   std::function<std::string(const std::string &)> encode;
 };
 
-const Format kFormats[] = {
-    {"gzip", gzip_bytes}, {"bzip2", bzip2_bytes}, {"xz", xz_bytes}, {"lzma", lzma_alone_bytes}};
+const Format kFormats[] = {{"gzip", gzip_bytes}, {"bzip2", bzip2_bytes}, {"xz", xz_bytes}, {"lzma", lzma_alone_bytes}};
 
 std::unique_ptr<class compress> wrap(const std::string &bytes) {
   std::unique_ptr<io_stream> parent = memory_stream(bytes);
@@ -114,8 +114,7 @@ TEST(Decompress, GzipCrcMismatchDeliversTheBytesThenReportsTheDataError) {
 
 TEST(Decompress, DataInNoKnownFormatIsLeftToTheCaller) {
   const std::string tar_like = tar_entry(tar_item("a", '0', "x")) + tar_end();
-  for (const std::string &bytes : {std::string("plain catalogue text\n"), tar_like, std::string("BZ"),
-                                   std::string()}) {
+  for (const std::string &bytes : {std::string("plain catalogue text\n"), tar_like, std::string("BZ"), std::string()}) {
     std::unique_ptr<io_stream> parent = memory_stream(bytes);
     EXPECT_FALSE(compress::decompress(parent));
     ASSERT_TRUE(parent);
@@ -142,7 +141,10 @@ TEST(Decompress, AShortFileWithTheGzipMagicIsStillGzip) {
 TEST(Decompress, GzipHeaderFieldsAreSkipped) {
   // Flags: header CRC, extra field, name and comment.
   std::string header("\x1f\x8b\x08\x1e\x00\x00\x00\x00\x00\x03", 10);
-  header += std::string("\x03\x00" "abc", 5) + std::string("name\0comment\0", 13) + std::string("\x12\x34", 2);
+  header += std::string("\x03\x00"
+                        "abc",
+                        5) +
+            std::string("name\0comment\0", 13) + std::string("\x12\x34", 2);
   std::string body = gzip_bytes("hello");
   auto stream = wrap(header + body.substr(10));
   ASSERT_TRUE(stream);
@@ -161,10 +163,10 @@ TEST(Decompress, LzmaHeaderScores) {
     bool size_known;
     int score;
   } cases[] = {
-      {0x5d, 5 << 20, false, 104}, {0x5d, 5 << 20, true, 0},    {0x5d, 8 << 20, true, 40},
-      {0x5e, 8 << 20, false, 104}, {0x00, 4096, true, 32},      {0x5d, 2048, false, 0},
+      {0x5d, 5 << 20, false, 104}, {0x5d, 5 << 20, true, 0},     {0x5d, 8 << 20, true, 40},
+      {0x5e, 8 << 20, false, 104}, {0x00, 4096, true, 32},       {0x5d, 2048, false, 0},
       {0x5d, 1u << 28, false, 0},  {0x5e, 63 << 20, false, 104}, {0x5d, 65 << 20, false, 0},
-      {0x5d, 3 << 20, false, 104}, {0x40, 5 << 20, false, 0},   {0xe1, 8 << 20, false, 0},
+      {0x5d, 3 << 20, false, 104}, {0x40, 5 << 20, false, 0},    {0xe1, 8 << 20, false, 0},
   };
   for (const Case &c : cases) {
     unsigned char head[14] = {c.properties};
@@ -268,4 +270,26 @@ TEST(GzipWriter, FailuresShowAtOnce) {
   compress_gz peeking(std::make_unique<io_stream_memory>(), "w");
   EXPECT_EQ(peeking.peek(&byte, 1), -1);
   EXPECT_EQ(peeking.error(), Z_STREAM_ERROR);
+}
+
+TEST(GzipWriter, FileListWrittenAndReadBackLineByLine) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i)
+    names.push_back("usr/share/doc/package/file" + std::to_string(i) + (i % 7 ? ".txt" : "/"));
+  auto *sink = new io_stream_memory;
+  {
+    compress_gz list(std::unique_ptr<io_stream>(sink), "w9");
+    list.release_original();
+    for (const std::string &name : names)
+      list.write((name + "\n").data(), name.size() + 1);
+  }
+  std::unique_ptr<io_stream> written(sink);
+  written->seek(0, IO_SEEK_SET);
+  auto stream = compress::decompress(written);
+  ASSERT_TRUE(stream);
+  std::vector<std::string> lines;
+  char line[4096];
+  while (stream->gets(line, sizeof line))
+    lines.push_back(line);
+  EXPECT_EQ(lines, names);
 }
