@@ -15,27 +15,25 @@
 
 namespace {
 
-// The version set's member that equals v exactly; the null handle when there is none.
-VersionHandle equal_member(const std::set<VersionHandle> &versions, const VersionHandle &v) {
+// The version set's member that equals v exactly; nullptr when there is none.
+const VersionHandle *equal_member(const std::set<VersionHandle> &versions, const VersionHandle &v) {
   auto found = versions.find(v);
-  if (found != versions.end() && *found == v)
-    return *found;
-  return VersionHandle();
+  return found != versions.end() && *found == v ? &*found : nullptr;
 }
 
 int64_t decimal(const std::string &text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
-VersionHandle &trust_slot(PackageEntry &entry, int trust) {
-  static VersionHandle none;
+// The entry's version slot for a trust level; nullptr for a level without one.
+VersionHandle *trust_slot(PackageEntry &entry, int trust) {
   switch (trust) {
   case TRUST_PREV:
-    return entry.prev_version;
+    return &entry.prev_version;
   case TRUST_CURR:
-    return entry.curr_version;
+    return &entry.curr_version;
   case TRUST_TEST:
-    return entry.test_version;
+    return &entry.test_version;
   }
-  return none;
+  return nullptr;
 }
 
 } // namespace
@@ -75,8 +73,11 @@ void IniDBBuilderPackage::begin_package(const std::string &name) {
 }
 
 void IniDBBuilderPackage::commit() {
-  VersionHandle member = equal_member(entry_->version_set, version_);
-  if (member && member.record() != version_.record()) {
+  const VersionHandle *found = equal_member(entry_->version_set, version_);
+  if (!found) {
+    entry_->add_version(version_);
+  } else if (found->record() != version_.record()) {
+    VersionHandle member = *found;
     packagesource &from = first_package_file(version_);
     packagesource &into = first_package_file(member);
     if (!from.sites.empty())
@@ -89,19 +90,17 @@ void IniDBBuilderPackage::commit() {
       member->depends = version_->depends;
     clear_list();
     version_ = member;
-  } else if (!member) {
-    entry_->add_version(version_);
   }
 
-  if (trust_ < TRUST_PREV || trust_ > TRUST_TEST)
+  VersionHandle *slot = trust_slot(*entry_, trust_);
+  if (!slot)
     return;
-  VersionHandle &slot = trust_slot(*entry_, trust_);
-  int comparison = compare_version_records(version_, slot);
-  if (slot)
+  int comparison = compare_version_records(version_, *slot);
+  if (*slot)
     Log(LogLevel::Detail) << "package " << entry_->name << " comparing versions " << version_->canonical_version()
-                          << " and " << slot->canonical_version() << ", result was " << comparison << end_log;
-  if (!slot || comparison > 0)
-    slot = version_;
+                          << " and " << (*slot)->canonical_version() << ", result was " << comparison << end_log;
+  if (!*slot || comparison > 0)
+    *slot = version_;
 }
 
 void IniDBBuilderPackage::rename_version(const std::string &text) {
@@ -175,9 +174,8 @@ void IniDBBuilderPackage::set_source_file(const std::string &path, const std::st
 
   source_version_ = VersionHandle(new zelpackage(name, package_source));
   source_version_->set_canonical_version(version_->canonical_version());
-  VersionHandle member = equal_member(source_entry_->version_set, source_version_);
-  if (member)
-    source_version_ = member;
+  if (const VersionHandle *member = equal_member(source_entry_->version_set, source_version_))
+    source_version_ = *member;
   else
     source_entry_->add_version(source_version_);
 
