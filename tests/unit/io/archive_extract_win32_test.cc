@@ -54,7 +54,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
       tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
       tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) + tar_entry(tar_item("../x", '0', "evil")) +
       tar_entry(tar_item("a/..\\..\\..\\y", '0', "evil")) + tar_entry(tar_item("a/hard", '1', "", "../../../z")) +
-      tar_entry(tar_item("/abs", '0', "inside")) +
+      tar_entry(tar_item("/abs", '0', "inside")) + tar_entry(tar_item("C:drive", '0', "c")) +
+      tar_entry(tar_item("\\\\srv\\share", '0', "s")) +
       tar_long_name_entry(tar_item("usr/share/doc/" + std::string(150, 'd'), '0', "long")) + tar_end();
 
   std::unique_ptr<io_stream> file = memory_stream(gzip_bytes(bytes));
@@ -66,8 +67,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
     results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
   EXPECT_EQ(results, (std::vector<std::string>{"usr/share/doc/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
-                                               "../x=9", "a/..\\..\\..\\y=9", "a/hard=9", "/abs=0",
-                                               "usr/share/doc/" + std::string(150, 'd') + "=0"}));
+                                               "../x=9", "a/..\\..\\..\\y=9", "a/hard=9", "/abs=0", "C:drive=0",
+                                               "\\\\srv\\share=0", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
 
   const std::string root = scratch + "\\root";
   EXPECT_TRUE(fs::is_directory(root + "\\usr\\share\\doc"));
@@ -75,6 +76,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   EXPECT_TRUE(same_bytes(read_url("zelfile:///usr/bin/hard"), tool));
   EXPECT_EQ(read_url("zelfile:///usr/bin/soft"), std::string("!<symlink>../lib/x\0", 19));
   EXPECT_EQ(read_url("zelfile:///abs"), "inside");
+  EXPECT_EQ(read_url("zelfile:///C:drive"), "c");
+  EXPECT_EQ(read_url("zelfile:///\\\\srv\\share"), "s");
   EXPECT_EQ(read_url("zelfile:///usr/share/doc/" + std::string(150, 'd')), "long");
 
   std::vector<std::string> beside_root;
