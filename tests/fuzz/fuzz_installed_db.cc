@@ -13,6 +13,7 @@
 #include "memory_provider.h"
 #include "packages/installed_db.h"
 #include "packages/package_db.h"
+#include "packages/package_version.h"
 #include "test_log.h"
 
 namespace {
