@@ -143,6 +143,18 @@ TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
   EXPECT_EQ(tar->next_file_name(), "");
 }
 
+TEST_F(Extraction, AHardLinkThatCannotBeMadeStaysCurrent) {
+  std::unique_ptr<io_stream> parent = memory_stream(tar_entry(tar_item("link", '1', "", "missing")) +
+                                                    tar_entry(tar_item("after", '0', "a")) + tar_end());
+  std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+  ASSERT_EQ(tar->next_file_name(), "link");
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy);
+  root().files["/missing"] = "now there";
+  EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kExtracted) << "a retry makes the link";
+  EXPECT_EQ(root().files["/link"], "now there");
+  EXPECT_EQ(tar->next_file_name(), "after");
+}
+
 TEST_F(Extraction, DataCutShortRemovesThePartialFile) {
   const std::string whole = tar_entry(tar_item("cut", '0', sample_text(40000)));
   std::vector<std::string> results = extract_all(whole.substr(0, 20000));
