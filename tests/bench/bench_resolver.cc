@@ -72,19 +72,26 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Propagation and the check each run on a database of their own, one after the other, as in the
+// program; only the two operations are timed.
 double one_run(int count) {
-  PackageDatabase propagated, checked;
-  generate(propagated, count);
-  generate(checked, count);
+  double total = 0;
+  {
+    PackageDatabase db;
+    generate(db, count);
+    auto start = std::chrono::steady_clock::now();
+    db.clear_visited();
+    for (auto &named : db.packages)
+      select_requirements(db, *named.second, TRUST_CURR, 0);
+    total += milliseconds_since(start);
+  }
+  PackageDatabase db;
+  generate(db, count);
   NoProgress progress;
   DependencyResolver resolver;
-
   auto start = std::chrono::steady_clock::now();
-  propagated.clear_visited();
-  for (auto &named : propagated.packages)
-    select_requirements(propagated, *named.second, TRUST_CURR, 0);
-  resolver.check_dependencies(checked, progress);
-  return milliseconds_since(start);
+  resolver.check_dependencies(db, progress);
+  return total + milliseconds_since(start);
 }
 
 } // namespace
