@@ -1,5 +1,30 @@
 #include "packages/file_list.h"
 
+#include "io/compress_gz.h"
+#include "io/io_stream.h"
+
 std::string file_list_url(const std::string &package_name) {
   return "zelfile:///etc/setup/" + package_name + ".lst.gz";
+}
+
+FileListWriter::FileListWriter(const std::string &package_name) : status_(CannotCreate) {
+  std::unique_ptr<io_stream> file = io_stream::open(file_list_url(package_name), "wb", 0644);
+  if (!file)
+    return;
+  list_.reset(new compress_gz(std::move(file), "w9"));
+  if (list_->error()) {
+    list_.reset();
+    status_ = CannotCompress;
+    return;
+  }
+  status_ = Writing;
+}
+
+FileListWriter::~FileListWriter() = default;
+
+bool FileListWriter::add(const std::string &member) {
+  if (!list_)
+    return false;
+  std::string line = member + "\n";
+  return list_->write(line.data(), line.size()) == static_cast<int64_t>(line.size());
 }
