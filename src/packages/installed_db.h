@@ -7,14 +7,15 @@ class PackageDatabase;
 class PackageEntry;
 class PackageRequirement;
 
-// Reads the installed database into db and marks db loaded: one entry per installed package, its installed and
-// desired versions set to the recorded version. Called by the database once, on its first use in
-// the process; a missing or unreadable file leaves db empty, lines that do not parse are skipped.
+// Reads the installed database into db and marks db loaded: one entry per installed package, its
+// installed and desired versions set to the recorded version. Called by the database once, on its
+// first use in the process; a missing or unreadable file leaves db empty, lines that do not parse
+// are skipped.
 void load_installed_database(PackageDatabase &db);
 
 // Writes every package of db that has an installed version. The new content is written to
 // "installed.db.new" and then renamed over "installed.db" in one step, so the old database stays
-// intact until the new one is complete. 0 on success, else a system error number (1 when the
+// intact until the new one is complete (read back after closing). 0 on success, else a system error number (1 when the
 // system gives none).
 int write_installed_database(PackageDatabase &db);
 

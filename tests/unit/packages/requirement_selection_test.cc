@@ -95,11 +95,13 @@ TEST_F(SelectRequirementsTest, UnselectedOrKeptPackagesPullNothing) {
 }
 
 TEST_F(SelectRequirementsTest, ChainIsFollowedThirtyOneRequirementsDeep) {
+  // p00 needs p01, which needs p02, and so on up to p39.
   const int length = 40;
+  auto name = [](int i) { return (i < 10 ? "p0" : "p") + std::to_string(i); };
   for (int i = 0; i < length; ++i) {
-    PackageEntry &e = i == 0 ? fixture.selected("p00", "1") : fixture.offered((i < 10 ? "p0" : "p") + std::to_string(i), "1");
+    PackageEntry &e = i == 0 ? fixture.selected(name(i), "1") : fixture.offered(name(i), "1");
     if (i + 1 < length)
-      PackageFixture::requires(e.curr_version, {{(i + 1 < 10 ? "p0" : "p") + std::to_string(i + 1)}});
+      PackageFixture::requires(e.curr_version, {{name(i + 1)}});
   }
   EXPECT_EQ(select(*fixture.db.packages["p00"]), 31);
   EXPECT_EQ(selection(fixture.db, "p31"), "1 picked");
