@@ -15,12 +15,6 @@
 
 namespace {
 
-// The version set's member that equals v exactly; nullptr when there is none.
-const VersionHandle *equal_member(const std::set<VersionHandle> &versions, const VersionHandle &v) {
-  auto found = versions.find(v);
-  return found != versions.end() && *found == v ? &*found : nullptr;
-}
-
 int64_t decimal(const std::string &text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
 // The entry's version slot for a trust level; nullptr for a level without one.
@@ -67,17 +61,18 @@ void IniDBBuilderPackage::begin_package(const std::string &name) {
     slot.reset(new PackageEntry(name));
   entry_ = slot.get();
   version_ = VersionHandle(new zelpackage(name, package_binary));
+  version_committed_ = false;
   source_version_ = VersionHandle();
   clear_list();
   trust_ = TRUST_CURR;
 }
 
 void IniDBBuilderPackage::commit() {
-  const VersionHandle *found = equal_member(entry_->version_set, version_);
-  if (!found) {
-    entry_->add_version(version_);
-  } else if (found->record() != version_.record()) {
-    VersionHandle member = *found;
+  // One look-up both adds a new version and finds the one it equals. A member that only the set's
+  // letter-case-blind order deems equal stays as it is, and the version is not merged into it.
+  auto added = entry_->version_set.insert(version_);
+  const VersionHandle &member = *added.first;
+  if (!added.second && member == version_ && member.record() != version_.record()) {
     packagesource &from = first_package_file(version_);
     packagesource &into = first_package_file(member);
     if (!from.sites.empty())
@@ -91,6 +86,7 @@ void IniDBBuilderPackage::commit() {
     clear_list();
     version_ = member;
   }
+  version_committed_ = true;
 
   VersionHandle *slot = trust_slot(*entry_, trust_);
   if (!slot)
@@ -104,9 +100,11 @@ void IniDBBuilderPackage::commit() {
 }
 
 void IniDBBuilderPackage::rename_version(const std::string &text) {
-  auto found = entry_->version_set.find(version_);
-  if (found != entry_->version_set.end() && found->record() == version_.record())
-    entry_->version_set.erase(found);
+  if (version_committed_) {
+    auto found = entry_->version_set.find(version_);
+    if (found != entry_->version_set.end() && found->record() == version_.record())
+      entry_->version_set.erase(found);
+  }
   version_->set_canonical_version(text);
 }
 
@@ -174,10 +172,9 @@ void IniDBBuilderPackage::set_source_file(const std::string &path, const std::st
 
   source_version_ = VersionHandle(new zelpackage(name, package_source));
   source_version_->set_canonical_version(version_->canonical_version());
-  if (const VersionHandle *member = equal_member(source_entry_->version_set, source_version_))
-    source_version_ = *member;
-  else
-    source_entry_->add_version(source_version_);
+  auto added = source_entry_->version_set.insert(source_version_);
+  if (!added.second && *added.first == source_version_)
+    source_version_ = *added.first;
 
   packagesource &file = first_package_file(source_version_);
   if (!file.canonical_name())
@@ -204,6 +201,7 @@ void IniDBBuilderPackage::begin_trust_section(int trust) {
   if (trust == 0)
     return;
   version_ = VersionHandle(new zelpackage(entry_->name, package_binary));
+  version_committed_ = false;
   source_version_ = VersionHandle();
 }
 

@@ -68,6 +68,8 @@ private:
 
   PackageEntry *entry_ = nullptr;
   VersionHandle version_;
+  // version_ has been added to the entry's version set (or is the member it was merged into).
+  bool version_committed_ = false;
   PackageEntry *source_entry_ = nullptr;
   VersionHandle source_version_;
   PackageRequirement *requirement_ = nullptr;
