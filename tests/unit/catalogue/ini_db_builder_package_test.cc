@@ -142,7 +142,8 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
   EXPECT_EQ(source.version_set.size(), 3u);
   EXPECT_FALSE(source.curr_version);
   EXPECT_EQ(source.category_set, alternatives.category_set);
-  EXPECT_EQ(alternatives.curr_version->source_package(), *source.version_set.find(alternatives.curr_version->source_package()));
+  for (const VersionHandle *binary : {&alternatives.prev_version, &alternatives.curr_version, &alternatives.test_version})
+    EXPECT_EQ(source.version_set.count((*binary)->source_package()), 1u) << (*binary)->canonical_version();
   EXPECT_EQ(describe(alternatives.test_version->source_package()),
             (std::vector<std::string>{
                 "alternatives 2.0.0-0.1 = 2.0.0 / 0.1 source", "sdesc ", "ldesc ",
