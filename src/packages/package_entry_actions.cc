@@ -9,12 +9,6 @@
 #include "packages/install_source.h"
 #include "packages/package_version.h"
 
-#ifndef MB_TOPMOST
-// Not among the portable names of frame/win32_types.h yet; the values are the system's.
-#define MB_TOPMOST 0x00040000u
-#define MB_SETFOREGROUND 0x00010000u
-#endif
-
 namespace {
 
 VersionHandle source_of(const VersionHandle &v) { return v->source_package(); }
