@@ -56,7 +56,13 @@ int io_stream_file::set_mtime(time_t mtime) {
 size_t io_stream_file::get_size() { return path_.empty() ? 0 : native_size(long_form()); }
 
 int64_t io_stream_file::read(void *buffer, size_t length) {
-  return file_ ? static_cast<int64_t>(std::fread(buffer, 1, length, file_)) : 0;
+  if (!file_)
+    return 0;
+  size_t got = std::fread(buffer, 1, length, file_);
+  // A failed read is no end of file: copying it must not report success.
+  if (got == 0 && length > 0 && std::ferror(file_))
+    return -1;
+  return static_cast<int64_t>(got);
 }
 
 int64_t io_stream_file::write(const void *buffer, size_t length) {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/process_security_win32.h"
 #include "frame/state.h"
 #include "io/long_path.h"
 #include "io/mount_system.h"
@@ -82,7 +82,28 @@ bool mount_system_read_mount_file(const std::string &root, const std::function<v
   return true;
 }
 
-bool mount_system_is_administrator() { return process_security.is_administrator(); }
+// Membership whether or not the group is enabled: an administrator whose token holds the group
+// for denying only (not yet elevated) still installs for all users by default.
+bool mount_system_is_administrator() {
+  HANDLE token = nullptr;
+  if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) &&
+      !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return false;
+  DWORD size = 0;
+  GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  alignas(void *) unsigned char administrators[SECURITY_MAX_SID_SIZE];
+  DWORD sid_size = sizeof administrators;
+  bool member = false;
+  if (size > 0 && GetTokenInformation(token, TokenGroups, buffer.data(), size, &size) &&
+      CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &sid_size)) {
+    const TOKEN_GROUPS *groups = reinterpret_cast<const TOKEN_GROUPS *>(buffer.data());
+    for (DWORD i = 0; i < groups->GroupCount && !member; ++i)
+      member = EqualSid(groups->Groups[i].Sid, administrators) != FALSE;
+  }
+  CloseHandle(token);
+  return member;
+}
 
 bool mount_system_store_root(const std::string &root, int install_for, unsigned long &error) {
   HKEY key;
