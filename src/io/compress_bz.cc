@@ -1,6 +1,7 @@
 #include "io/compress_bz.h"
 
 #include <cerrno>
+#include <climits>
 #include <stdexcept>
 
 compress_bz::compress_bz(std::unique_ptr<io_stream> parent) : compress(std::move(parent)) {
@@ -54,6 +55,9 @@ int64_t compress_bz::read_more(void *buffer, size_t length) {
     return -1;
   if (end_of_stream_ || length == 0)
     return 0;
+  // libbz2 counts in 32 bits: a larger request is served in part.
+  if (length > UINT_MAX)
+    length = UINT_MAX;
   stream_.next_out = static_cast<char *>(buffer);
   stream_.avail_out = static_cast<unsigned int>(length);
   while (stream_.avail_out > 0) {

@@ -10,6 +10,8 @@ namespace {
 
 const int kHeadCrc = 0x02, kExtraField = 0x04, kOrigName = 0x08, kComment = 0x10, kReserved = 0xE0;
 const unsigned char kHeader[10] = {0x1f, 0x8b, Z_DEFLATED, 0, 0, 0, 0, 0, 0, 0x0b};
+// The most zlib takes or gives in one step.
+const size_t kMaxPiece = 0xffffffffu;
 
 } // namespace
 
@@ -197,6 +199,9 @@ int64_t compress_gz::read_more(void *buffer, size_t length) {
     return -1;
   if (ended_ || length == 0)
     return 0;
+  // zlib counts in 32 bits: a larger request is served in part.
+  if (length > kMaxPiece)
+    length = kMaxPiece;
   Bytef *out = static_cast<Bytef *>(buffer);
   if (transparent_) {
     size_t given = 0;
@@ -287,16 +292,22 @@ int64_t compress_gz::write(const void *buffer, size_t length) {
   }
   if (error())
     return -1;
-  stream_->next_in = static_cast<Bytef *>(const_cast<void *>(buffer));
-  stream_->avail_in = static_cast<uInt>(length);
-  while (stream_->avail_in > 0) {
-    if (stream_->avail_out == 0 && !flush_output())
-      return -1;
-    z_err_ = deflate(stream_.get(), Z_NO_FLUSH);
-    if (z_err_ != Z_OK)
-      return -1;
+  const Bytef *data = static_cast<const Bytef *>(buffer);
+  // zlib counts in 32 bits, so a larger buffer goes in several pieces.
+  for (size_t done = 0; done < length;) {
+    uInt piece = static_cast<uInt>(length - done < kMaxPiece ? length - done : kMaxPiece);
+    stream_->next_in = const_cast<Bytef *>(data + done);
+    stream_->avail_in = piece;
+    while (stream_->avail_in > 0) {
+      if (stream_->avail_out == 0 && !flush_output())
+        return -1;
+      z_err_ = deflate(stream_.get(), Z_NO_FLUSH);
+      if (z_err_ != Z_OK)
+        return -1;
+    }
+    crc_ = crc32(crc_, data + done, piece);
+    done += piece;
   }
-  crc_ = crc32(crc_, static_cast<const Bytef *>(buffer), static_cast<uInt>(length));
   member_length_ += static_cast<uLong>(length);
   return static_cast<int64_t>(length);
 }
