@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "catalogue/parse_progress.h"
+#include "frame/progress.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 
-GuiParseFeedback::GuiParseFeedback(ParseProgress &page) : page_(page) {
+GuiParseFeedback::GuiParseFeedback(Progress &page) : page_(page) {
   page_.set_package_text("");
   page_.set_file_text("");
   page_.set_bar_label("Progress:");
@@ -23,7 +23,7 @@ void GuiParseFeedback::progress(uint32_t position, uint32_t size) {
   uint32_t percentage = static_cast<uint32_t>(uint64_t{position} * 100 / size);
   if (percentage > last_percentage_)
     last_percentage_ = percentage;
-  page_.set_bar(position, size);
+  page_.set_package_bar(position, size);
   char text[64];
   std::snprintf(text, sizeof text, "%d %%  (%ldk/%ldk)", static_cast<int>(last_percentage_),
                 static_cast<long>(position / 1000), static_cast<long>(size / 1000));

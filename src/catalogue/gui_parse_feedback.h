@@ -6,11 +6,11 @@
 
 #include "catalogue/ini_parse_feedback.h"
 
-class ParseProgress;
+class Progress;
 
 class GuiParseFeedback : public IniParseFeedback {
 public:
-  explicit GuiParseFeedback(ParseProgress &page);
+  explicit GuiParseFeedback(Progress &page);
   ~GuiParseFeedback() override;
 
   void progress(uint32_t position, uint32_t size) override;
@@ -20,7 +20,7 @@ public:
   void error(const std::string &text) override;
 
 private:
-  ParseProgress &page_;
+  Progress &page_;
   // Never goes down within one catalogue; a new catalogue starts again after reaching 100.
   uint32_t last_percentage_ = 0;
 };

@@ -8,7 +8,7 @@
 
 #include "frame/log.h"
 #include "frame/text.h"
-#include "packages/dependency_check_progress.h"
+#include "frame/progress.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
 #include "packages/package_version.h"
@@ -30,7 +30,7 @@ bool before_by_name(const PackageEntry *a, const PackageEntry *b) {
 
 } // namespace
 
-bool DependencyResolver::check_dependencies(PackageDatabase &db, DependencyCheckProgress &progress) {
+bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progress) {
   progress.set_action_text("Checking prerequisites...");
   progress.set_package_text("");
   progress.set_file_text("");

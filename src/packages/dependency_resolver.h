@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class DependencyCheckProgress;
+class Progress;
 class PackageDatabase;
 class PackageEntry;
 
@@ -20,7 +20,7 @@ public:
 
   // Walks the first alternative of each requirement group of the curr version of every package
   // that will be present, and of every missing package in turn. True when nothing is missing.
-  bool check_dependencies(PackageDatabase &db, DependencyCheckProgress &progress);
+  bool check_dependencies(PackageDatabase &db, Progress &progress);
   // Each missing package with its trust-selected version, description and requirers.
   std::string missing_report() const;
   // Selects the trust-selected version of every missing package (curr when no trust level was

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "packages/dependency_check_progress.h"
+#include "frame/progress.h"
 #include "packages/dependency_resolver.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
@@ -20,12 +20,16 @@
 
 namespace {
 
-class NoProgress : public DependencyCheckProgress {
+class NoProgress : public Progress {
 public:
   void set_action_text(const std::string &) override {}
   void set_package_text(const std::string &) override {}
   void set_file_text(const std::string &) override {}
-  void set_package_bar(int, int) override {}
+  void set_bar_label(const std::string &) override {}
+  void set_package_bar(uint32_t, uint32_t) override {}
+  void set_total_bar(int64_t, int64_t) override {}
+  void set_disk_bar(uint32_t, uint32_t) override {}
+  void show_single_bar(bool) override {}
 };
 
 std::string package_name(int i) {

@@ -6,27 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/parse_progress.h"
 #include "frame/state.h"
+#include "recording_progress.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 
 namespace {
 
-class RecordingPage : public ParseProgress {
-public:
-  void set_action_text(const std::string &text) override { lines.push_back("action " + text); }
-  void set_package_text(const std::string &text) override { lines.push_back("package " + text); }
-  void set_file_text(const std::string &text) override { lines.push_back("file " + text); }
-  void set_bar_label(const std::string &text) override { lines.push_back("label " + text); }
-  void set_bar(uint32_t position, uint32_t size) override {
-    lines.push_back("bar " + std::to_string(position) + "/" + std::to_string(size));
-  }
-  std::vector<std::string> lines;
-};
-
 TEST(GuiParseFeedback, PreparesThePageAndRestoresTheLabel) {
-  RecordingPage page;
+  RecordingProgress page;
   {
     GuiParseFeedback feedback(page);
     EXPECT_EQ(page.lines, (std::vector<std::string>{"package ", "file ", "label Progress:"}));
@@ -48,7 +36,7 @@ struct ProgressCase {
 class Progress : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(Progress, ShowsTheHighestPercentageOfTheCatalogue) {
-  RecordingPage page;
+  RecordingProgress page;
   GuiParseFeedback feedback(page);
   for (const auto &call : GetParam().calls) {
     page.lines.clear();
@@ -73,7 +61,7 @@ TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesEvenUnattended) {
   fresh_test_log();
   QuietStdout quiet;
   ScriptedBoxes boxes;
-  RecordingPage page;
+  RecordingProgress page;
   GuiParseFeedback feedback(page);
   unattended_mode = 1;
   feedback.warning("careful");

@@ -1,22 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "package_fixture.h"
-#include "packages/dependency_check_progress.h"
 #include "packages/dependency_resolver.h"
+#include "recording_progress.h"
 #include "test_log.h"
 
 namespace {
-
-class RecordedProgress : public DependencyCheckProgress {
-public:
-  void set_action_text(const std::string &text) override { lines.push_back("action " + text); }
-  void set_package_text(const std::string &text) override { lines.push_back("package " + text); }
-  void set_file_text(const std::string &text) override { lines.push_back("file " + text); }
-  void set_package_bar(int done, int total) override {
-    lines.push_back("bar " + std::to_string(done) + "/" + std::to_string(total));
-  }
-  std::vector<std::string> lines;
-};
 
 class DependencyCheckTest : public ::testing::Test {
 protected:
@@ -27,7 +16,7 @@ protected:
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   PackageFixture fixture;
-  RecordedProgress progress;
+  RecordingProgress progress;
   DependencyResolver resolver;
 };
 
