@@ -252,22 +252,30 @@ void IniDBBuilderPackage::begin_list(const VersionHandle &owner, PackageDependen
 }
 
 void IniDBBuilderPackage::begin_depends() { begin_list(version_, version_->depends); }
-void IniDBBuilderPackage::begin_predepends() { begin_list(version_, version_->predepends); }
-void IniDBBuilderPackage::begin_recommends() { begin_list(version_, version_->recommends); }
-void IniDBBuilderPackage::begin_suggests() { begin_list(version_, version_->suggests); }
-void IniDBBuilderPackage::begin_replaces() { begin_list(version_, version_->replaces); }
-void IniDBBuilderPackage::begin_conflicts() { begin_list(version_, version_->conflicts); }
-void IniDBBuilderPackage::begin_provides() { begin_list(version_, version_->provides); }
+void IniDBBuilderPackage::begin_predepends() { begin_list(version_, version_->fill_further_lists().predepends); }
+void IniDBBuilderPackage::begin_recommends() { begin_list(version_, version_->fill_further_lists().recommends); }
+void IniDBBuilderPackage::begin_suggests() { begin_list(version_, version_->fill_further_lists().suggests); }
+void IniDBBuilderPackage::begin_replaces() { begin_list(version_, version_->fill_further_lists().replaces); }
+void IniDBBuilderPackage::begin_conflicts() { begin_list(version_, version_->fill_further_lists().conflicts); }
+void IniDBBuilderPackage::begin_provides() { begin_list(version_, version_->fill_further_lists().provides); }
 
-PackageDependencyList &IniDBBuilderPackage::source_list(PackageDependencyList _packageversion::*list) {
-  if (source_version_.record() != &_defaultversion::instance())
-    return (*source_version_).*list;
+bool IniDBBuilderPackage::has_source_version() const {
+  return source_version_.record() != &_defaultversion::instance();
+}
+
+PackageDependencyList &IniDBBuilderPackage::discarded_list() {
   discarded_list_.clear();
   return discarded_list_;
 }
 
-void IniDBBuilderPackage::begin_build_depends() { begin_list(source_version_, source_list(&_packageversion::depends)); }
-void IniDBBuilderPackage::begin_binaries() { begin_list(source_version_, source_list(&_packageversion::binaries)); }
+void IniDBBuilderPackage::begin_build_depends() {
+  begin_list(source_version_, has_source_version() ? source_version_->depends : discarded_list());
+}
+
+void IniDBBuilderPackage::begin_binaries() {
+  begin_list(source_version_,
+             has_source_version() ? source_version_->fill_further_lists().binaries : discarded_list());
+}
 
 void IniDBBuilderPackage::begin_alternatives() {
   if (!list_) {

@@ -62,8 +62,10 @@ private:
   void rename_version(const std::string &text);
   void begin_list(const VersionHandle &owner, PackageDependencyList &list);
   void clear_list();
-  // The list of the current source version, or discarded_list_ while there is none.
-  PackageDependencyList &source_list(PackageDependencyList _packageversion::*list);
+  // Lists of the source section go to the current source version; without one, to a list that
+  // is dropped (the null record is shared and takes nothing).
+  bool has_source_version() const;
+  PackageDependencyList &discarded_list();
   void warn(const std::string &text);
 
   PackageEntry *entry_ = nullptr;

@@ -10,10 +10,10 @@
 
 #include "frame/text.h"
 #include "packages/package_entry.h"
+#include "packages/package_map.h"
 
 class PackageRequirement;
 
-typedef std::map<std::string, std::unique_ptr<PackageEntry>> PackageMap;
 typedef std::map<std::string, std::vector<PackageEntry *>, casecompare_lt_op> CategoryIndex;
 
 class PackageDatabase {

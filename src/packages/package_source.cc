@@ -1,6 +1,6 @@
 #include "packages/package_source.h"
 
-#include "frame/text.h"
+#include <cstring>
 
 namespace {
 
@@ -22,23 +22,27 @@ packagesource &packagesource::operator=(const packagesource &other) {
   size = other.size;
   md5 = other.md5;
   sites = other.sites;
-  canonical_.reset();
-  base_.reset();
-  filename_.reset();
-  if (other.canonical_)
-    set_canonical_name(other.canonical_.get());
+  names_.reset();
+  file_name_at_ = base_at_ = 0;
+  if (other.names_)
+    set_canonical_name(other.names_.get());
   cached_ = other.cached_;
   installed_size_ = other.installed_size_;
   return *this;
 }
 
 void packagesource::set_canonical_name(const char *name) {
-  std::string canonical = name;
+  std::string names = name;
   // Only "/" separates directories here; a backslash is part of the name.
-  size_t slash = canonical.rfind('/');
-  std::string file_name = slash == std::string::npos ? canonical : canonical.substr(slash + 1);
-  canonical_.reset(new_cstring(canonical));
-  filename_.reset(new_cstring(file_name));
-  base_.reset(new_cstring(base_of(file_name)));
+  size_t slash = names.rfind('/');
+  size_t file_name_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string base = base_of(names.substr(file_name_at));
+  size_t base_at = names.size() + 1;
+  names += '\0';
+  names += base;
+  names_.reset(new char[names.size() + 1]);
+  std::memcpy(names_.get(), names.c_str(), names.size() + 1);
+  file_name_at_ = static_cast<uint32_t>(file_name_at);
+  base_at_ = static_cast<uint32_t>(base_at);
   cached_.clear();
 }

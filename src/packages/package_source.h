@@ -18,11 +18,11 @@ public:
   virtual int installed_size() const { return installed_size_; }
   virtual void set_installed_size(int size) { installed_size_ = size; }
   // The path relative to a mirror's root, e.g. x86_64/release/foo/foo-1.0-1.tar.bz2; nullptr until set.
-  virtual const char *canonical_name() const { return canonical_.get(); }
+  virtual const char *canonical_name() const { return names_.get(); }
   // The file name without the extensions after the version: foo-1.0-1.
-  virtual const char *base_name() const { return base_.get(); }
+  virtual const char *base_name() const { return names_ ? names_.get() + base_at_ : nullptr; }
   // The canonical name after its last "/".
-  virtual const char *file_name() const { return filename_.get(); }
+  virtual const char *file_name() const { return names_ ? names_.get() + file_name_at_ : nullptr; }
   // The "file://" URL of a local copy that passed the size check; nullptr when none is known.
   virtual const char *cached_path() const { return cached_.empty() ? nullptr : cached_.c_str(); }
   // Derives the base and file names; forgets the cached copy.
@@ -37,9 +37,11 @@ public:
   std::vector<std::string> sites;
 
 private:
-  std::unique_ptr<char[]> canonical_;
-  std::unique_ptr<char[]> base_;
-  std::unique_ptr<char[]> filename_;
+  // The canonical name and the base name, each ended by a zero, in one allocation; the file name
+  // is the tail of the canonical name.
+  std::unique_ptr<char[]> names_;
+  uint32_t file_name_at_ = 0;
+  uint32_t base_at_ = 0;
   std::string cached_;
   int installed_size_ = 0;
 };

@@ -7,6 +7,17 @@
 
 _packageversion::~_packageversion() = default;
 
+const FurtherDependencyLists &_packageversion::further_lists() const {
+  static const FurtherDependencyLists none;
+  return further_lists_ ? *further_lists_ : none;
+}
+
+FurtherDependencyLists &_packageversion::fill_further_lists() {
+  if (!further_lists_)
+    further_lists_ = std::make_unique<FurtherDependencyLists>();
+  return *further_lists_;
+}
+
 VersionHandle _packageversion::source_package() {
   // A record without a source spec (every source record, the null record) has nothing to find.
   if (!source_cache_ && !source_spec_.package_name().empty()) {
@@ -60,7 +71,9 @@ packagesource &first_package_file(const VersionHandle &version) {
 }
 
 bool requirement_satisfied_by(const PackageRequirement &requirement, const VersionHandle &version) {
-  if (casecompare(requirement.package_name(), version->name()) != 0)
+  // Names are nearly always spelt alike; only when they are not does letter case need folding.
+  const std::string &name = version->name();
+  if (requirement.package_name() != name && casecompare(requirement.package_name(), name) != 0)
     return false;
   if (!requirement.op() || requirement.version().empty())
     return true;

@@ -3,12 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "packages/package_requirement.h"
 #include "packages/package_source.h"
 #include "packages/version_handle.h"
+
+// The Debian-style lists of a binary version and the "Binary:" list of a source version.
+struct FurtherDependencyLists {
+  PackageDependencyList predepends;
+  PackageDependencyList recommends;
+  PackageDependencyList suggests;
+  PackageDependencyList replaces;
+  PackageDependencyList conflicts;
+  PackageDependencyList provides;
+  PackageDependencyList binaries;
+};
 
 enum package_type_t { package_binary = 0, package_source = 1 };
 
@@ -56,14 +68,10 @@ public:
 
   // "requires:"/"Depends:" of a binary version, "Build-Depends:" of a source version.
   PackageDependencyList depends;
-  PackageDependencyList predepends;
-  PackageDependencyList recommends;
-  PackageDependencyList suggests;
-  PackageDependencyList replaces;
-  PackageDependencyList conflicts;
-  PackageDependencyList provides;
-  // "Binary:" of a source version.
-  PackageDependencyList binaries;
+  // The lists that only some catalogue stanzas fill; all empty when none was filled.
+  const FurtherDependencyLists &further_lists() const;
+  // The same, to be filled: makes room for them on first use.
+  FurtherDependencyLists &fill_further_lists();
   // This version's archive is to be fetched and installed in this run.
   bool picked = false;
   // Normally one: the archive of this version.
@@ -72,6 +80,8 @@ public:
 private:
   friend class VersionHandle;
   uint64_t references_ = 0;
+  // Most versions have none of these lists, so they take room only once one is filled.
+  std::unique_ptr<FurtherDependencyLists> further_lists_;
   PackageRequirement source_spec_;
   VersionHandle source_cache_;
 };

@@ -8,9 +8,28 @@ zelpackage::zelpackage(const std::string &name, package_type_t type) : name_(nam
 
 zelpackage::zelpackage(const std::string &name, const std::string &file_name, const std::string &canonical_version,
                        int status, package_type_t type)
-    : name_(name), file_name_(file_name), status_(status), type_(type) {
+    : name_(name), status_(status), type_(type) {
+  if (!file_name.empty())
+    seldom_used().file_name = file_name;
   set_canonical_version(canonical_version);
 }
+
+zelpackage::SeldomUsed &zelpackage::seldom_used() {
+  if (!seldom_used_)
+    seldom_used_ = std::make_unique<SeldomUsed>();
+  return *seldom_used_;
+}
+
+const zelpackage::SeldomUsed &zelpackage::seldom_used_or_none() const {
+  static const SeldomUsed none;
+  return seldom_used_ ? *seldom_used_ : none;
+}
+
+const std::string &zelpackage::file_name() const { return seldom_used_or_none().file_name; }
+
+const std::string &zelpackage::autodep_pattern() const { return seldom_used_or_none().autodep_pattern; }
+
+const std::vector<std::string> &zelpackage::scripts() const { return seldom_used_or_none().scripts; }
 
 // An open file list is closed with the record, so no stream outlives it.
 zelpackage::~zelpackage() = default;

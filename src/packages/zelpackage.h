@@ -31,16 +31,16 @@ public:
   void set_short_description(const std::string &text) override { short_description_ = text; }
   const std::string &long_description() const override { return long_description_; }
   void set_long_description(const std::string &text) override { long_description_ = text; }
-  void set_autodep_pattern(const std::string &pattern) override { autodep_pattern_ = pattern; }
+  void set_autodep_pattern(const std::string &pattern) override { seldom_used().autodep_pattern = pattern; }
   void set_picked_flag(bool flag) override { picked = flag; }
   void remove_file_list() override;
-  void add_script(const std::string &path) override { scripts_.push_back(path); }
-  const std::vector<std::string> &scripts() const override { return scripts_; }
+  void add_script(const std::string &path) override { seldom_used().scripts.push_back(path); }
+  const std::vector<std::string> &scripts() const override;
 
   // The archive file name recorded in the installed database; empty for catalogue versions.
-  const std::string &file_name() const { return file_name_; }
+  const std::string &file_name() const;
   // The first value of the catalogue's "autodep:" line; kept only.
-  const std::string &autodep_pattern() const { return autodep_pattern_; }
+  const std::string &autodep_pattern() const;
 
   // The longest file-list line returned, plus its terminating zero.
   static const size_t line_capacity = 4096;
@@ -53,13 +53,21 @@ private:
   std::string vendor_version_;
   std::string package_release_;
   std::string canonical_version_;
-  std::string file_name_;
   std::string short_description_;
   std::string long_description_;
-  std::string autodep_pattern_;
   int status_ = 1;
   package_type_t type_;
-  std::vector<std::string> scripts_;
+  // Fields that few records fill (installed records, scripts, "autodep:"), kept apart so that the
+  // many versions a catalogue offers do without their room.
+  struct SeldomUsed {
+    std::string file_name;
+    std::string autodep_pattern;
+    std::vector<std::string> scripts;
+  };
+  SeldomUsed &seldom_used();
+  // The record's fields, or empty ones when it has none.
+  const SeldomUsed &seldom_used_or_none() const;
+  std::unique_ptr<SeldomUsed> seldom_used_;
   // The decompressing reader of the file list while one is open; it owns the file's stream.
   std::unique_ptr<io_stream> list_;
 };

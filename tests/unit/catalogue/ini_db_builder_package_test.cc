@@ -174,12 +174,12 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
                 "sites https://mirror.one/ installed 321",
                 "depends zelvan, libgcc1 >= 1.0 | libgcc2, libintl8", "source debian-src == 1.4-1", "autodep "}));
   const VersionHandle &d = debian.curr_version;
-  EXPECT_EQ(describe(d->predepends), "bash");
-  EXPECT_EQ(describe(d->recommends), "less");
-  EXPECT_EQ(describe(d->suggests), "man-db");
-  EXPECT_EQ(describe(d->conflicts), "libdebian0 < 1.0");
-  EXPECT_EQ(describe(d->replaces), "libdebian0");
-  EXPECT_EQ(describe(d->provides), "libdebian");
+  EXPECT_EQ(describe(d->further_lists().predepends), "bash");
+  EXPECT_EQ(describe(d->further_lists().recommends), "less");
+  EXPECT_EQ(describe(d->further_lists().suggests), "man-db");
+  EXPECT_EQ(describe(d->further_lists().conflicts), "libdebian0 < 1.0");
+  EXPECT_EQ(describe(d->further_lists().replaces), "libdebian0");
+  EXPECT_EQ(describe(d->further_lists().provides), "libdebian");
   EXPECT_EQ(debian.priority, "optional");
   EXPECT_EQ(debian.architecture, "amd64");
 
@@ -248,10 +248,10 @@ TEST_F(BuilderTest, SourceListsWithoutASourceVersionAreDropped) {
        "@ bar\nversion: 2-1\nsource: s/bar-2-1-src.tar.xz 5\nBuild-Depends: cmake (>= 3)\nBinary: bar, bar-doc\n",
        "https://one/");
   EXPECT_EQ(VersionHandle()->depends.size(), 0u);
-  EXPECT_EQ(VersionHandle()->binaries.size(), 0u);
+  EXPECT_EQ(VersionHandle()->further_lists().binaries.size(), 0u);
   VersionHandle bar_source = entry("bar").curr_version->source_package();
   EXPECT_EQ(describe(bar_source->depends), "cmake >= 3");
-  EXPECT_EQ(describe(bar_source->binaries), "bar, bar-doc");
+  EXPECT_EQ(describe(bar_source->further_lists().binaries), "bar, bar-doc");
   EXPECT_EQ(feedback.warnings, std::vector<std::string>{});
 }
 

@@ -1,0 +1,63 @@
+#include "packages/package_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "packages/package_entry.h"
+
+namespace {
+
+std::vector<std::string> names_in_order(const PackageMap &map) {
+  std::vector<std::string> names;
+  for (const auto &named : map)
+    names.push_back(named.first);
+  return names;
+}
+
+PackageEntry *found(const PackageMap &map, const std::string &name) {
+  auto at = map.find(name);
+  return at == map.end() ? nullptr : at->second.get();
+}
+
+} // namespace
+
+// The index must follow every change of the map: a name erased and added again, by either form of
+// erase, is found in its new entry, never in the destroyed one.
+TEST(PackageMapTest, LookUpsFollowEveryChange) {
+  PackageMap map;
+  for (const char *name : {"zsh", "bash", "Bash", "coreutils"})
+    map[name].reset(new PackageEntry(name));
+  EXPECT_EQ(names_in_order(map), (std::vector<std::string>{"Bash", "bash", "coreutils", "zsh"}));
+  EXPECT_EQ(found(map, "bash")->name, "bash");
+  EXPECT_EQ(found(map, "Bash")->name, "Bash");
+  EXPECT_EQ(found(map, "BASH"), nullptr);
+  EXPECT_EQ(map.count("zsh"), 1u);
+
+  // A slot taken by operator[] and filled later is what the look-up returns.
+  std::unique_ptr<PackageEntry> &slot = map["less"];
+  EXPECT_EQ(found(map, "less"), nullptr);
+  slot.reset(new PackageEntry("less"));
+  EXPECT_EQ(found(map, "less"), slot.get());
+  EXPECT_EQ(&map["less"], &slot);
+
+  EXPECT_EQ(map.erase("bash"), 1u);
+  EXPECT_EQ(map.erase("bash"), 0u);
+  EXPECT_EQ(found(map, "bash"), nullptr);
+  auto next = map.erase(map.find("coreutils"));
+  EXPECT_EQ(next->first, "less");
+  EXPECT_EQ(found(map, "coreutils"), nullptr);
+  map["bash"].reset(new PackageEntry("bash"));
+  EXPECT_EQ(found(map, "bash")->name, "bash");
+  EXPECT_EQ(names_in_order(map), (std::vector<std::string>{"Bash", "bash", "less", "zsh"}));
+  EXPECT_EQ(map.at("zsh")->name, "zsh");
+  EXPECT_THROW(map.at("coreutils"), std::out_of_range);
+
+  map.clear();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(found(map, "zsh"), nullptr);
+  map["zsh"].reset(new PackageEntry("zsh"));
+  EXPECT_EQ(map.size(), 1u);
+  EXPECT_EQ(found(map, "zsh")->name, "zsh");
+}
