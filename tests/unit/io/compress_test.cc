@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <stdexcept>
@@ -136,6 +137,19 @@ TEST(Decompress, AShortFileWithTheGzipMagicIsStillGzip) {
   char buffer[16];
   EXPECT_EQ(stream->read(buffer, sizeof buffer), -1);
   EXPECT_EQ(stream->error(), Z_DATA_ERROR);
+}
+
+TEST(Decompress, AGzipReaderOnOtherBytesHandsThemOutUnchanged) {
+  for (const std::string &bytes : {std::string("x"), std::string("\x1f"), sample_text(40000)}) {
+    SCOPED_TRACE(bytes.size());
+    compress_gz stream(memory_stream(bytes));
+    char head[2];
+    ASSERT_EQ(stream.peek(head, 2), static_cast<int64_t>(std::min<size_t>(bytes.size(), 2)));
+    int64_t last = 1;
+    EXPECT_TRUE(same_bytes(read_all(stream, 1000, &last), bytes));
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(stream.error(), 0);
+  }
 }
 
 TEST(Decompress, GzipHeaderFieldsAreSkipped) {
