@@ -230,6 +230,24 @@ TEST_F(FileProviders, FailedOpensReportTheReason) {
   EXPECT_EQ(log.messages().back(), "io_stream_zelfile: fopen(/missing) failed 2 No such file or directory");
 }
 
+TEST_F(FileProviders, OverLongPathsFailAndTouchNothing) {
+  ASSERT_TRUE(write_url(file_url("kept"), "x"));
+  const std::string long_name = std::string(40000, 'n');
+  const std::string native = file_url(long_name), posix = "zelfile:///" + long_name;
+  for (const std::string &url : {native, posix}) {
+    EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, url, 0755), 1);
+    EXPECT_EQ(io_stream::exists(url), 0);
+    EXPECT_EQ(io_stream::mklink(url, url.substr(0, url.find("//") + 2) + "target", IO_STREAM_SYMLINK), 1);
+  }
+  EXPECT_EQ(io_stream::move(file_url("kept"), native), -1);
+  EXPECT_EQ(io_stream::move("zelfile:///kept", posix), -1);
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(wide(root)))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"kept"});
+  EXPECT_EQ(read_url(file_url("kept")), "x");
+}
+
 TEST_F(FileProviders, MakingDirectories) {
   // A file in the way of a directory is deleted.
   ASSERT_TRUE(write_url("zelfile:///usr", "in the way"));
