@@ -3,12 +3,12 @@
 // operations below change the map, and each keeps the index in step.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class PackageEntry;
 
@@ -31,55 +31,33 @@ public:
   bool empty() const { return entries_.empty(); }
 
   // The slot of that name, added empty when there is none.
-  std::unique_ptr<PackageEntry> &operator[](const std::string &name) {
-    auto indexed = index_.find(name);
-    if (indexed != index_.end())
-      return indexed->second->second;
-    iterator added = entries_.emplace(name, nullptr).first;
-    // The key lives in the map's node, which stays where it is until the entry is erased.
-    index_.emplace(std::string_view(added->first), added);
-    return added->second;
-  }
-
-  iterator find(std::string_view name) {
-    auto indexed = index_.find(name);
-    return indexed == index_.end() ? entries_.end() : indexed->second;
-  }
-  const_iterator find(std::string_view name) const {
-    auto indexed = index_.find(name);
-    return indexed == index_.end() ? entries_.end() : const_iterator(indexed->second);
-  }
-  size_t count(std::string_view name) const { return index_.count(name); }
-  std::unique_ptr<PackageEntry> &at(std::string_view name) {
-    auto indexed = index_.find(name);
-    if (indexed == index_.end())
-      throw std::out_of_range("PackageMap::at");
-    return indexed->second->second;
-  }
+  std::unique_ptr<PackageEntry> &operator[](const std::string &name);
+  iterator find(std::string_view name);
+  const_iterator find(std::string_view name) const { return const_cast<PackageMap &>(*this).find(name); }
+  size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
+  // Throws std::out_of_range when there is no entry of that name.
+  std::unique_ptr<PackageEntry> &at(std::string_view name);
   const std::unique_ptr<PackageEntry> &at(std::string_view name) const {
     return const_cast<PackageMap &>(*this).at(name);
   }
 
-  iterator erase(iterator at) {
-    index_.erase(std::string_view(at->first));
-    return entries_.erase(at);
-  }
-  size_t erase(std::string_view name) {
-    iterator found = find(name);
-    if (found == end())
-      return 0;
-    erase(found);
-    return 1;
-  }
-  void clear() {
-    // Entries may look at the database while they are destroyed: they find it empty already.
-    Ordered leaving;
-    leaving.swap(entries_);
-    index_.clear();
-    leaving.clear();
-  }
+  iterator erase(iterator at);
+  size_t erase(std::string_view name);
+  void clear();
 
 private:
+  // Open addressing with linear probing: a look-up reads one slot and then the map's node, whose
+  // key it compares and whose entry it returns. Nodes stay where they are until erased.
+  struct Slot {
+    size_t hash = 0;
+    iterator at;
+    bool used = false;
+  };
+  // The index of the slot holding name, or of the empty slot where it would go.
+  size_t probe(std::string_view name, size_t hash) const;
+  void add_to_index(iterator at);
+  void grow();
+
   Ordered entries_;
-  std::unordered_map<std::string_view, iterator> index_;
+  std::vector<Slot> slots_;
 };

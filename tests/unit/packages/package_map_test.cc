@@ -61,3 +61,25 @@ TEST(PackageMapTest, LookUpsFollowEveryChange) {
   EXPECT_EQ(map.size(), 1u);
   EXPECT_EQ(found(map, "zsh")->name, "zsh");
 }
+
+// Erasing from a crowded index must leave every other name reachable, whatever the order of the
+// erasures and of the growth steps in between.
+TEST(PackageMapTest, ErasuresAmongManyNamesKeepTheRestFindable) {
+  PackageMap map;
+  const int count = 1000;
+  for (int i = 0; i < count; ++i)
+    map["pkg" + std::to_string(i * 7919 % count)].reset(new PackageEntry("pkg" + std::to_string(i * 7919 % count)));
+  for (int i = 0; i < count; i += 3)
+    map.erase("pkg" + std::to_string(i));
+  for (int i = count; i < count + 200; ++i)
+    map["pkg" + std::to_string(i)].reset(new PackageEntry("pkg" + std::to_string(i)));
+  for (int i = 0; i < count + 200; ++i) {
+    std::string name = "pkg" + std::to_string(i);
+    PackageEntry *entry = found(map, name);
+    if (i < count && i % 3 == 0)
+      EXPECT_EQ(entry, nullptr) << name;
+    else
+      ASSERT_TRUE(entry && entry->name == name) << name;
+  }
+  EXPECT_EQ(map.size(), static_cast<size_t>(count + 200 - (count + 2) / 3));
+}
