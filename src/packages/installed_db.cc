@@ -54,7 +54,7 @@ bool read_whole_file(const std::string &url, std::string &content) {
 
 // Writes content as the whole of url and reads it back once closed: a file stream may report
 // buffered data written that the system refuses only at close (a full disk). 0 when the file
-// holds exactly content, else a system error number (EIO when the system gave none).
+// holds exactly content, else a system error number (1 when the system gave none).
 int write_whole_file(const std::string &url, const std::string &content) {
   errno = 0;
   std::unique_ptr<io_stream> file = io_stream::open(url, "wb", 0644);
@@ -68,7 +68,7 @@ int write_whole_file(const std::string &url, const std::string &content) {
     return failed;
   std::string stored;
   if (!read_whole_file(url, stored) || stored != content)
-    return errno ? errno : EIO;
+    return error_number();
   return 0;
 }
 

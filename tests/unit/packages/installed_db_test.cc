@@ -150,7 +150,8 @@ TEST_F(InstalledDbTest, NewDatabaseCutShortAtCloseIsNotMovedIntoPlace) {
   fixture.installed("bash", "4.1-1");
   zelfile_memory().write_limit = 20;
 
-  EXPECT_NE(write_installed_database(fixture.db), 0);
+  // The memory files report no system error number, so the failure is the number 1.
+  EXPECT_EQ(write_installed_database(fixture.db), 1);
   EXPECT_EQ(zelfile_memory().files[kDb], old_db);
   EXPECT_TRUE(zelfile_memory().moves.empty());
 }
