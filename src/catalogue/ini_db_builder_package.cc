@@ -207,13 +207,13 @@ void IniDBBuilderPackage::begin_trust_section(int trust) {
 
 void IniDBBuilderPackage::add_category(const std::string &name) { entry_->add_category(name); }
 
-void IniDBBuilderPackage::set_priority(const std::string &text) { entry_->priority = text; }
+void IniDBBuilderPackage::set_priority(const std::string &text) { entry_->fill_details().priority = text; }
 
-void IniDBBuilderPackage::set_architecture(const std::string &text) { entry_->architecture = text; }
+void IniDBBuilderPackage::set_architecture(const std::string &text) { entry_->fill_details().architecture = text; }
 
 void IniDBBuilderPackage::set_message(const std::string &id, const std::string &text) {
-  entry_->message_id = id;
-  entry_->message_text = text;
+  entry_->fill_details().message_id = id;
+  entry_->fill_details().message_text = text;
 }
 
 void IniDBBuilderPackage::set_autodep(const std::string &first, const std::string &second) {

@@ -27,7 +27,7 @@ void add_installed_record(PackageDatabase &db, const std::string &line) {
     std::unique_ptr<PackageEntry> &slot = db.packages[record.name];
     if (!slot) {
       slot.reset(new PackageEntry(record.name));
-      slot->installed_file_name = record.file_name;
+      slot->fill_details().installed_file_name = record.file_name;
     }
     entry = slot.get();
   }

@@ -37,8 +37,24 @@ PackageEntry::PackageEntry(const PackageEntry &other)
     : name(other.name), key(other.key), category_set(other.category_set), version_set(other.version_set),
       installed_version(other.installed_version), prev_version(other.prev_version),
       curr_version(other.curr_version), test_version(other.test_version),
-      desired_version(other.desired_version), architecture(other.architecture), priority(other.priority),
-      visited_(other.visited_) {}
+      desired_version(other.desired_version), visited_(other.visited_) {
+  const PackageEntryDetails &copied = other.details();
+  if (!copied.architecture.empty() || !copied.priority.empty()) {
+    fill_details().architecture = copied.architecture;
+    details_->priority = copied.priority;
+  }
+}
+
+const PackageEntryDetails &PackageEntry::details() const {
+  static const PackageEntryDetails none;
+  return details_ ? *details_ : none;
+}
+
+PackageEntryDetails &PackageEntry::fill_details() {
+  if (!details_)
+    details_ = std::make_unique<PackageEntryDetails>();
+  return *details_;
+}
 
 PackageEntry::~PackageEntry() {
   // Only entries with categories were ever listed, so the others need not reach the database.

@@ -4,6 +4,7 @@
 // selection operation here rewrites those three.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -28,6 +29,17 @@ enum TrustLevel {
   TRUST_PREV = 1,
   TRUST_CURR = 2,
   TRUST_TEST = 3,
+};
+
+struct PackageEntryDetails {
+  // The archive name of the installed-database line that created the entry; kept only.
+  std::string installed_file_name;
+  // The catalogue's last "Architecture:" and "Priority:" values; kept only.
+  std::string architecture;
+  std::string priority;
+  // The one-time notice: its settings key and its text.
+  std::string message_id;
+  std::string message_text;
 };
 
 class PackageEntry {
@@ -82,8 +94,6 @@ public:
 
   const std::string name;
   const std::string key;
-  // The archive name of the installed-database line that created the entry; kept only.
-  std::string installed_file_name;
   std::set<std::string, casecompare_lt_op> category_set;
   std::set<VersionHandle> version_set;
   VersionHandle installed_version;
@@ -92,15 +102,15 @@ public:
   VersionHandle test_version;
   // The version wanted after this run; null means none (removed if installed).
   VersionHandle desired_version;
-  // The catalogue's last "Architecture:" and "Priority:" values; kept only.
-  std::string architecture;
-  std::string priority;
-  // The one-time notice: its settings key and its text.
-  std::string message_id;
-  std::string message_text;
+  // The fields that few entries fill; all empty when none was filled.
+  const PackageEntryDetails &details() const;
+  // The same, to be filled: makes room for them on first use.
+  PackageEntryDetails &fill_details();
 
 private:
   bool visited_ = false;
+  // Kept apart so that the many entries of a catalogue do without the room.
+  std::unique_ptr<PackageEntryDetails> details_;
 };
 
 // Set once a command-line selection was read and any of its name sets is not empty.

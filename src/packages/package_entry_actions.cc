@@ -153,16 +153,16 @@ void PackageEntry::apply_action(int action, const VersionHandle &default_version
 
 void PackageEntry::set_picked(const VersionHandle &version, bool flag, PackageEntry *entry) {
   version->set_picked_flag(flag);
-  if (!entry || !flag || unattended_mode != 0 || entry->message_id.empty())
+  if (!entry || !flag || unattended_mode != 0 || entry->details().message_id.empty())
     return;
   SettingsStore &settings = SettingsStore::instance();
-  if (settings.get(entry->message_id))
+  if (settings.get(entry->details().message_id))
     return;
-  int answer = box_presenter().show(nullptr, entry->message_text, "Setup Alert",
+  int answer = box_presenter().show(nullptr, entry->details().message_text, "Setup Alert",
                                     MB_OKCANCEL | MB_ICONHAND | MB_TOPMOST | MB_SETFOREGROUND);
   // Cancel ends the run without saving the settings; the log's exit still writes the logs and
   // restarts a stopped antivirus service.
   if (answer == IDCANCEL)
     LogSingleton::GetInstance().exit(1);
-  settings.set(entry->message_id, "1");
+  settings.set(entry->details().message_id, "1");
 }

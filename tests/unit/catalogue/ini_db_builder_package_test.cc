@@ -157,8 +157,8 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
   EXPECT_EQ(describe(entry("man-db").curr_version->depends), "less | more, groff, gzip, zelvan");
   EXPECT_EQ(describe(entry("xz").curr_version->depends), "liblzma5 == 5.4.5-1, zelvan");
   EXPECT_EQ(entry("xz").prev_version->canonical_version(), "6.3.0-1");
-  EXPECT_EQ(entry("zelvan").message_id, "zelvan-reboot");
-  EXPECT_EQ(entry("zelvan").message_text, "Restart after installing zelvan");
+  EXPECT_EQ(entry("zelvan").details().message_id, "zelvan-reboot");
+  EXPECT_EQ(entry("zelvan").details().message_text, "Restart after installing zelvan");
   EXPECT_EQ(entry("zelvan").curr_version->depends.size(), 0u);
   // The version of a stanza without "version:" comes from its archive's file name.
   EXPECT_EQ(entry("which").curr_version->canonical_version(), "5.2.0-1");
@@ -180,8 +180,8 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
   EXPECT_EQ(describe(d->further_lists().conflicts), "libdebian0 < 1.0");
   EXPECT_EQ(describe(d->further_lists().replaces), "libdebian0");
   EXPECT_EQ(describe(d->further_lists().provides), "libdebian");
-  EXPECT_EQ(debian.priority, "optional");
-  EXPECT_EQ(debian.architecture, "amd64");
+  EXPECT_EQ(debian.details().priority, "optional");
+  EXPECT_EQ(debian.details().architecture, "amd64");
 
   std::vector<std::string> base;
   for (PackageEntry *member : db.category_index.at("base"))

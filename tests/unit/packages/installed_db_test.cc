@@ -52,7 +52,7 @@ TEST_F(InstalledDbTest, ReadsFormatTwoSkippingWhatDoesNotParse) {
   EXPECT_EQ(installed("bash"), "4.1.10-4");
   EXPECT_EQ(installed("zlib"), "1.2.8-1");
   EXPECT_EQ(installed("nover"), "0.0");
-  EXPECT_EQ(fixture.db.packages["bash"]->installed_file_name, "bash-4.1.10-4.tar.bz2");
+  EXPECT_EQ(fixture.db.packages["bash"]->details().installed_file_name, "bash-4.1.10-4.tar.bz2");
   EXPECT_TRUE(fixture.db.loaded);
   EXPECT_EQ(fixture.db.packages["bash"]->installed_version->status(), 1);
 }

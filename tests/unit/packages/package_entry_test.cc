@@ -62,10 +62,11 @@ TEST_F(PackageEntryTest, CopyLeavesOutFileNameAndNotice) {
   VersionHandle v = version("foo", "1.0-1");
   e.add_version(v);
   e.curr_version = e.desired_version = v;
-  e.installed_file_name = "foo-1.0-1.tar.bz2";
-  e.message_id = "foo-notice";
-  e.message_text = "Read this";
-  e.architecture = "x86_64";
+  e.fill_details().installed_file_name = "foo-1.0-1.tar.bz2";
+  e.fill_details().message_id = "foo-notice";
+  e.fill_details().message_text = "Read this";
+  e.fill_details().architecture = "x86_64";
+  e.fill_details().priority = "optional";
   e.set_visited(true);
 
   {
@@ -76,11 +77,12 @@ TEST_F(PackageEntryTest, CopyLeavesOutFileNameAndNotice) {
     EXPECT_EQ(copy.version_set, e.version_set);
     EXPECT_EQ(copy.curr_version, v);
     EXPECT_EQ(copy.desired_version, v);
-    EXPECT_EQ(copy.architecture, "x86_64");
+    EXPECT_EQ(copy.details().architecture, "x86_64");
+    EXPECT_EQ(copy.details().priority, "optional");
     EXPECT_TRUE(copy.visited());
-    EXPECT_EQ(copy.installed_file_name, "");
-    EXPECT_EQ(copy.message_id, "");
-    EXPECT_EQ(copy.message_text, "");
+    EXPECT_EQ(copy.details().installed_file_name, "");
+    EXPECT_EQ(copy.details().message_id, "");
+    EXPECT_EQ(copy.details().message_text, "");
   }
   // The copy was never listed; the original still is.
   ASSERT_EQ(db().category_index["Base"].size(), 1u);

@@ -14,8 +14,8 @@ protected:
   void SetUp() override {
     // Without a "setup.rc" in the local package directory the store uses the one under the root.
     zelfile_memory().clear();
-    e.message_id = "notice-foo";
-    e.message_text = "foo 2 changes its configuration format.";
+    e.fill_details().message_id = "notice-foo";
+    e.fill_details().message_text = "foo 2 changes its configuration format.";
     e.add_version(v);
   }
 
@@ -53,7 +53,7 @@ TEST_F(PackageNoticeTest, OnlyPickingWithTheEntryShowsIt) {
   PackageEntry::set_picked(v, true, nullptr);
   PackageEntry::set_picked(v, false, &e);
   EXPECT_TRUE(boxes.shown().empty());
-  e.message_id.clear();
+  e.fill_details().message_id.clear();
   PackageEntry::set_picked(v, true, &e);
   EXPECT_TRUE(boxes.shown().empty());
 }
