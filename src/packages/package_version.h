@@ -33,9 +33,9 @@ public:
 
   virtual const std::string &name() const = 0;
   // The canonical version up to its last "-".
-  virtual const std::string &vendor_version() const = 0;
+  virtual std::string vendor_version() const = 0;
   // The canonical version after its last "-"; "0" when it has none.
-  virtual const std::string &package_release() const = 0;
+  virtual std::string package_release() const = 0;
   // The full version text, e.g. 4.1.10-4.
   virtual const std::string &canonical_version() const = 0;
   virtual void set_canonical_version(const std::string &version) = 0;
@@ -93,8 +93,8 @@ public:
   static _defaultversion &instance();
 
   const std::string &name() const override { return empty(); }
-  const std::string &vendor_version() const override { return empty(); }
-  const std::string &package_release() const override { return empty(); }
+  std::string vendor_version() const override { return std::string(); }
+  std::string package_release() const override { return std::string(); }
   const std::string &canonical_version() const override { return empty(); }
   void set_canonical_version(const std::string &) override {}
   int status() const override { return 0; }

@@ -34,16 +34,15 @@ const std::vector<std::string> &zelpackage::scripts() const { return seldom_used
 // An open file list is closed with the record, so no stream outlives it.
 zelpackage::~zelpackage() = default;
 
-void zelpackage::set_canonical_version(const std::string &version) {
-  canonical_version_ = version;
-  size_t dash = version.rfind('-');
-  if (dash == std::string::npos) {
-    vendor_version_ = version;
-    package_release_ = "0";
-  } else {
-    vendor_version_ = version.substr(0, dash);
-    package_release_ = version.substr(dash + 1);
-  }
+void zelpackage::set_canonical_version(const std::string &version) { canonical_version_ = version; }
+
+std::string zelpackage::vendor_version() const {
+  return canonical_version_.substr(0, canonical_version_.rfind('-'));
+}
+
+std::string zelpackage::package_release() const {
+  size_t dash = canonical_version_.rfind('-');
+  return dash == std::string::npos ? "0" : canonical_version_.substr(dash + 1);
 }
 
 std::string zelpackage::first_file() {

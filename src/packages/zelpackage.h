@@ -18,10 +18,11 @@ public:
   ~zelpackage() override;
 
   const std::string &name() const override { return name_; }
-  const std::string &vendor_version() const override { return vendor_version_; }
-  const std::string &package_release() const override { return package_release_; }
+  // Both parts are cut from the canonical version when asked for, so a record holds the text once.
+  std::string vendor_version() const override;
+  std::string package_release() const override;
   const std::string &canonical_version() const override { return canonical_version_; }
-  // Splits the text at its last "-" into vendor version and package release.
+  // The vendor version and the package release are the parts before and after its last "-".
   void set_canonical_version(const std::string &version) override;
   int status() const override { return status_; }
   package_type_t type() const override { return type_; }
@@ -50,8 +51,6 @@ private:
   bool read_list_line(std::string &line);
 
   std::string name_;
-  std::string vendor_version_;
-  std::string package_release_;
   std::string canonical_version_;
   std::string short_description_;
   std::string long_description_;
