@@ -36,6 +36,9 @@ public:
   // end or on error.
   virtual char *gets(char *buffer, size_t capacity);
   virtual ~io_stream() = default;
+  // Forces what was written onto the storage device, so that a rename that follows cannot
+  // outlive the data after a power loss. 0 when done; streams with nothing to force succeed.
+  virtual int sync() { return 0; }
   // Only the settings-key stream collects lines.
   virtual void append_line(const std::string &) {}
   virtual void append_line(const char *) {}

@@ -25,6 +25,7 @@ public:
   int64_t tell() override;
   int seek(int64_t offset, io_stream_seek_t whence) override;
   int error() override;
+  int sync() override;
 
 protected:
   // For streams that find their native path themselves.

@@ -1,7 +1,10 @@
 #include "io/io_stream_file.h"
 
+#include <windows.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <io.h>
 
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -67,6 +70,15 @@ int64_t io_stream_file::read(void *buffer, size_t length) {
 
 int64_t io_stream_file::write(const void *buffer, size_t length) {
   return file_ ? static_cast<int64_t>(std::fwrite(buffer, 1, length, file_)) : 0;
+}
+
+int io_stream_file::sync() {
+  if (!file_)
+    return EBADF;
+  if (std::fflush(file_) != 0)
+    return errno ? errno : EIO;
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
+  return FlushFileBuffers(handle) ? 0 : EIO;
 }
 
 int64_t io_stream_file::peek(void *buffer, size_t length) {

@@ -52,9 +52,10 @@ bool read_whole_file(const std::string &url, std::string &content) {
   return got == 0 && file->error() == 0;
 }
 
-// Writes content as the whole of url and reads it back once closed: a file stream may report
-// buffered data written that the system refuses only at close (a full disk). 0 when the file
-// holds exactly content, else a system error number (1 when the system gave none).
+// Writes content as the whole of url, forces it onto the disk and reads it back once closed: a
+// file stream may report buffered data written that the system refuses only at close (a full
+// disk). 0 when the file holds exactly content, else a system error number (1 when the system
+// gave none).
 int write_whole_file(const std::string &url, const std::string &content) {
   errno = 0;
   std::unique_ptr<io_stream> file = io_stream::open(url, "wb", 0644);
@@ -63,6 +64,8 @@ int write_whole_file(const std::string &url, const std::string &content) {
   bool written = file->write(content.data(), content.size()) == static_cast<int64_t>(content.size()) &&
                  file->error() == 0;
   int failed = written ? 0 : (file->error() ? file->error() : error_number());
+  if (!failed)
+    failed = file->sync();
   file.reset();
   if (failed)
     return failed;

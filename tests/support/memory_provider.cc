@@ -1,5 +1,6 @@
 #include "memory_provider.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "io/io_stream_memory.h"
@@ -9,8 +10,9 @@ namespace {
 // Reads a snapshot of one file; writes go straight into the provider's string.
 class FileInMemory : public io_stream_memory {
 public:
-  FileInMemory(std::string *target, bool failed, size_t limit = std::string::npos)
-      : target_(target), failed_(failed), limit_(limit) {
+  FileInMemory(const MemoryProvider *owner, const std::string &path, std::string *target, bool failed,
+               size_t limit = std::string::npos)
+      : owner_(owner), path_(path), target_(target), failed_(failed), limit_(limit) {
     if (target_ && !target_->empty()) {
       io_stream_memory::write(target_->data(), target_->size());
       seek(0, IO_SEEK_SET);
@@ -22,8 +24,14 @@ public:
     return static_cast<int64_t>(length);
   }
   int error() override { return failed_ ? 2 : 0; }
+  int sync() override {
+    owner_->synced.push_back(path_);
+    return owner_->fail_syncs ? EIO : 0;
+  }
 
 private:
+  const MemoryProvider *owner_;
+  std::string path_;
   std::string *target_;
   bool failed_;
   size_t limit_;
@@ -49,12 +57,12 @@ std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const s
                                                 mode_t permissions) const {
   bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path));
   if (failed)
-    return std::make_unique<FileInMemory>(nullptr, true);
+    return std::make_unique<FileInMemory>(this, path, nullptr, true);
   if (mode[0] == 'w')
     files[path].clear();
   if (mode[0] != 'r')
     modes[path] = permissions;
-  return std::make_unique<FileInMemory>(&files[path], false, write_limit);
+  return std::make_unique<FileInMemory>(this, path, &files[path], false, write_limit);
 }
 
 int MemoryProvider::move(const std::string &from, const std::string &to) const {
@@ -81,6 +89,8 @@ void MemoryProvider::clear() {
   moves.clear();
   made.clear();
   fail_moves = false;
+  fail_syncs = false;
+  synced.clear();
   write_limit = std::string::npos;
 }
 

@@ -30,6 +30,10 @@ public:
   mutable std::vector<std::string> links, moves, made;
   // Set to make every move fail after it was recorded, as a rename refused by the system would.
   mutable bool fail_moves = false;
+  // When set, forcing a file to disk fails with EIO.
+  mutable bool fail_syncs = false;
+  // The paths whose files were forced to disk, in order.
+  mutable std::vector<std::string> synced;
   // The most bytes a file opened for writing takes in; the rest is dropped although the write
   // reports it done, as buffered data that is lost when a full disk refuses it at close.
   mutable size_t write_limit = std::string::npos;

@@ -77,6 +77,18 @@ TEST_F(FileProviders, SchemesIgnoreCaseAndLinesAreRead) {
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c"}));
 }
 
+TEST_F(FileProviders, WrittenDataIsForcedToDisk) {
+  std::unique_ptr<io_stream> out = io_stream::open(file_url("synced"), "wb", 0644);
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(out->write("durable", 7), 7);
+  EXPECT_EQ(out->sync(), 0);
+  out.reset();
+  EXPECT_EQ(read_url(file_url("synced")), "durable");
+  // A stream serving only its path has no file to force.
+  io_stream_file path_only(root + "\\synced", "", 0);
+  EXPECT_NE(path_only.sync(), 0);
+}
+
 TEST_F(FileProviders, PosixSpellingsReachTheSameFile) {
   ASSERT_EQ(io_stream::mkpath_p(PATH_TO_FILE, "zelfile:///etc/setup/x", 0755), 0);
   ASSERT_TRUE(write_url("zelfile:///etc/setup/installed.db", "db"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "package_fixture.h"
@@ -122,7 +123,8 @@ TEST_F(InstalledDbTest, WritesInstalledPackagesInNameOrderAndReadsThemBack) {
   EXPECT_EQ(zelfile_memory().files.count(kNewDb), 0u);
   EXPECT_EQ(zelfile_memory().modes[kNewDb], 0644u);
   EXPECT_EQ(zelfile_memory().made, std::vector<std::string>{std::string("1") + kNewDb});
-  // One rename over the old file, which is never deleted first.
+  // Forced to disk, then one rename over the old file, which is never deleted first.
+  EXPECT_EQ(zelfile_memory().synced, std::vector<std::string>{kNewDb});
   EXPECT_EQ(zelfile_memory().moves, std::vector<std::string>{std::string(kNewDb) + ">" + kDb});
 
   PackageFixture reread;
@@ -152,6 +154,17 @@ TEST_F(InstalledDbTest, NewDatabaseCutShortAtCloseIsNotMovedIntoPlace) {
 
   // The memory files report no system error number, so the failure is the number 1.
   EXPECT_EQ(write_installed_database(fixture.db), 1);
+  EXPECT_EQ(zelfile_memory().files[kDb], old_db);
+  EXPECT_TRUE(zelfile_memory().moves.empty());
+}
+
+TEST_F(InstalledDbTest, NewDatabaseThatCannotBeForcedToDiskIsNotMovedIntoPlace) {
+  const std::string old_db = "INSTALLED.DB 2\nbash bash-4.0-1.tar.bz2 0\n";
+  zelfile_memory().files[kDb] = old_db;
+  fixture.installed("bash", "4.1-1");
+  zelfile_memory().fail_syncs = true;
+
+  EXPECT_EQ(write_installed_database(fixture.db), EIO);
   EXPECT_EQ(zelfile_memory().files[kDb], old_db);
   EXPECT_TRUE(zelfile_memory().moves.empty());
 }
