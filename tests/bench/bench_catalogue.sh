@@ -17,16 +17,7 @@ fi
 bytes=$(stat -c %s "$catalogue")
 "$program" "$catalogue" >/dev/null
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# Appends the seconds one run of the command takes to the file $1.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "${@:2}" >/dev/null
-  end=$(date +%s%N)
-  echo "$start $end" | awk '{ printf "%.4f\n", ($2 - $1) / 1e9 }' >>"$1"
-}
+. "$here/lib.sh"
 
 if command -v valgrind >/dev/null; then
   out=$data/callgrind.out

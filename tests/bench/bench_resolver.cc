@@ -76,6 +76,19 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The two measured operations; their names let an instruction counter collect only them.
+__attribute__((noinline)) void measured_propagation(PackageDatabase &db) {
+  db.clear_visited();
+  for (auto &named : db.packages)
+    select_requirements(db, *named.second, TRUST_CURR, 0);
+}
+
+__attribute__((noinline)) void measured_check(PackageDatabase &db) {
+  NoProgress progress;
+  DependencyResolver resolver;
+  resolver.check_dependencies(db, progress);
+}
+
 // Propagation and the check each run on a database of their own, one after the other, as in the
 // program; only the two operations are timed.
 double one_run(int count) {
@@ -84,35 +97,33 @@ double one_run(int count) {
     PackageDatabase db;
     generate(db, count);
     auto start = std::chrono::steady_clock::now();
-    db.clear_visited();
-    for (auto &named : db.packages)
-      select_requirements(db, *named.second, TRUST_CURR, 0);
+    measured_propagation(db);
     total += milliseconds_since(start);
   }
   PackageDatabase db;
   generate(db, count);
-  NoProgress progress;
-  DependencyResolver resolver;
   auto start = std::chrono::steady_clock::now();
-  resolver.check_dependencies(db, progress);
+  measured_check(db);
   return total + milliseconds_since(start);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  int count = argc == 2 ? std::atoi(argv[1]) : 0;
-  if (count <= 0) {
-    std::fprintf(stderr, "usage: %s PACKAGES\n", argv[0]);
+  // PACKAGES [RUNS]: prints the median time of RUNS runs (3 by default).
+  int count = argc >= 2 ? std::atoi(argv[1]) : 0;
+  int runs = argc >= 3 ? std::atoi(argv[2]) : 3;
+  if (count <= 0 || runs <= 0) {
+    std::fprintf(stderr, "usage: %s PACKAGES [RUNS]\n", argv[0]);
     return 2;
   }
   static LogFile log;
   LogSingleton::SetInstance(log);
   install_source = internet_install;
   std::vector<double> times;
-  for (int run = 0; run < 3; ++run)
+  for (int run = 0; run < runs; ++run)
     times.push_back(one_run(count));
   std::sort(times.begin(), times.end());
-  std::printf("%.3f\n", times[1]);
+  std::printf("%.3f\n", times[times.size() / 2]);
   return 0;
 }

@@ -16,12 +16,26 @@ for round in 1 2 3 4 5 6 7; do
     "$program" "$size" >>"$dir/$size"
   done
 done
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+. "$(dirname "$0")/lib.sh"
 declare -A ms
 for size in $sizes; do
   ms[$size]=$(median "$dir/$size")
 done
 echo "resolver: 5000 packages ${ms[5000]} ms, 10000 packages ${ms[10000]} ms, 15000 packages ${ms[15000]} ms"
-ours=$(awk -v a="${ms[15000]}" -v b="${ms[5000]}" 'BEGIN { printf "%.2f", a / b }')
-ratio=$(awk -v a="$ours" 'BEGIN { printf "%.2f", a / 3 }')
-echo "bench resolver-scaling: ours $ours x, reference 3 x, ratio $ratio (target <= 1.2)"
+ours=$(ratio "${ms[15000]}" "${ms[5000]}")
+echo "bench resolver-scaling: ours $ours x, reference 3 x, ratio $(ratio "$ours" 3) (target <= 1.2)"
+
+# Instructions of the two operations alone, which the machine's load and its caches do not change:
+# work proportional to the size makes the 15,000-package count three times the 5,000-package one.
+if command -v valgrind >/dev/null; then
+  declare -A instructions
+  for size in 5000 15000; do
+    valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.$size" --collect-atstart=no \
+      --toggle-collect='*measured_propagation*' --toggle-collect='*measured_check*' \
+      "$program" "$size" 1 >/dev/null 2>"$dir/valgrind.$size"
+    instructions[$size]=$(awk '/^summary:/ { print $2 }' "$dir/callgrind.$size")
+  done
+  ours=$(ratio "${instructions[15000]}" "${instructions[5000]}")
+  echo "resolver: instructions ${instructions[5000]} for 5000 packages, ${instructions[15000]} for 15000 packages"
+  echo "bench resolver-instructions-scaling: ours $ours x, reference 3 x, ratio $(ratio "$ours" 3) (target <= 1.1)"
+fi

@@ -17,16 +17,7 @@ if [ ! -f "$data/set.tar.gz" ]; then
   gzip -9 -n -c "$data/set.tar" >"$data/set.tar.gz.tmp" && mv "$data/set.tar.gz.tmp" "$data/set.tar.gz"
 fi
 
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# Appends the seconds one run of the command takes to $times; its output is kept in $last_output.
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  last_output=$(eval "$1")
-  end=$(date +%s%N)
-  echo "$start $end" | awk '{ printf "%.3f\n", ($2 - $1) / 1e9 }' >>"$times"
-}
+. "$here/lib.sh"
 
 ours_times=$(mktemp) reference_times=$(mktemp)
 trap 'rm -f "$ours_times" "$reference_times"' EXIT
@@ -41,9 +32,9 @@ for kind in xz bz2 gz; do
   : >"$ours_times"
   : >"$reference_times"
   for run in 1 2 3 4 5; do
-    times=$ours_times seconds "'$program' '$archive'"
+    seconds "$ours_times" "$program" "$archive"
     ours_entries=$(echo "$last_output" | awk '{ print $2 }')
-    times=$reference_times seconds "$tool '$archive' | tar -tf -"
+    seconds "$reference_times" sh -c "$tool \"\$0\" | tar -tf -" "$archive"
     reference_entries=$(echo "$last_output" | wc -l)
     if [ "$ours_entries" != "$reference_entries" ]; then
       echo "bench tar-$kind: entry counts differ (ours $ours_entries, tar $reference_entries)"
@@ -52,6 +43,5 @@ for kind in xz bz2 gz; do
   done
   ours=$(median "$ours_times")
   reference=$(median "$reference_times")
-  ratio=$(awk -v a="$ours" -v b="$reference" 'BEGIN { printf "%.2f", a / b }')
-  echo "bench tar-$kind: ours $ours s, reference $reference s, ratio $ratio (target <= 1.1)"
+  echo "bench tar-$kind: ours $ours s, reference $reference s, ratio $(ratio "$ours" "$reference") (target <= 1.1)"
 done

@@ -14,12 +14,7 @@
 
 namespace {
 
-MemoryProvider &root() {
-  static MemoryProvider provider;
-  static bool registered = (io_stream::register_provider(provider, "zelfile://"), true);
-  (void)registered;
-  return provider;
-}
+MemoryProvider &root() { return memory_provider("zelfile://"); }
 
 } // namespace
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #else
-#include "io/io_stream.h"
 #include "memory_provider.h"
 #endif
 
@@ -60,12 +59,7 @@ private:
 #ifdef _WIN32
   std::filesystem::path directory_;
 #else
-  static MemoryProvider &memory() {
-    static MemoryProvider provider;
-    static bool registered = (io_stream::register_provider(provider, "file://"), true);
-    (void)registered;
-    return provider;
-  }
+  static MemoryProvider &memory() { return memory_provider("file://"); }
 #endif
   std::string saved_local_dir_;
 };

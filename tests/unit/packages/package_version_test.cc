@@ -132,7 +132,7 @@ TEST_F(SourcePackageTest, LastSatisfyingMemberWinsAndMissesAreLookedUpAgain) {
   source.add_version(make_version("foo", "1.10-1", package_source));
   VersionHandle last = make_version("foo", "1.9-1", package_source);
   source.add_version(last);
-  // Without a condition every member satisfies the spec; the last in set order is kept.
+  // Without a condition every member satisfies the requirement; the last in set order is kept.
   EXPECT_EQ(binary->source_package().record(), last.record());
 
   VersionHandle unmatched = make_version("bar", "1.0-1");
