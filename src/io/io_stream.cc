@@ -18,33 +18,6 @@ ProviderMap *&providers() {
   return map;
 }
 
-// Set on the thread that registers the platform's providers, which register like any other.
-thread_local bool registering_platform_providers = false;
-
-// The platform's own providers come first, whatever the program registers or looks up.
-void register_platform_providers() {
-  if (registering_platform_providers)
-    return;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    registering_platform_providers = true;
-    for (const auto &entry : platform_providers())
-      io_stream::register_provider(*entry.second, entry.first);
-    registering_platform_providers = false;
-  });
-}
-
-const IOStreamProvider &find_provider(const std::string &url, std::string &path) {
-  register_platform_providers();
-  if (providers())
-    for (const auto &entry : *providers())
-      if (casecompare(url, entry.first, entry.first.size()) == 0) {
-        path = url.substr(entry.first.size());
-        return *entry.second;
-      }
-  throw std::invalid_argument("URL Scheme for '" + url + "' not registered!");
-}
-
 const size_t kCopyBuffer = 16384;
 
 int copy_across(const std::string &from, const std::string &to) {
@@ -65,8 +38,38 @@ int copy_across(const std::string &from, const std::string &to) {
 
 } // namespace
 
+// The platform's own providers come first, whatever the program registers or looks up.
+struct PlatformProviderRegistration {
+  static void ensure() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      for (const auto &entry : platform_providers())
+        io_stream::add_provider(*entry.second, entry.first);
+    });
+  }
+};
+
+namespace {
+
+const IOStreamProvider &find_provider(const std::string &url, std::string &path) {
+  PlatformProviderRegistration::ensure();
+  if (providers())
+    for (const auto &entry : *providers())
+      if (casecompare(url, entry.first, entry.first.size()) == 0) {
+        path = url.substr(entry.first.size());
+        return *entry.second;
+      }
+  throw std::invalid_argument("URL Scheme for '" + url + "' not registered!");
+}
+
+} // namespace
+
 void io_stream::register_provider(IOStreamProvider &provider, const std::string &prefix) {
-  register_platform_providers();
+  PlatformProviderRegistration::ensure();
+  add_provider(provider, prefix);
+}
+
+void io_stream::add_provider(IOStreamProvider &provider, const std::string &prefix) {
   if (!providers())
     providers() = new ProviderMap;
   if (providers()->count(prefix))
