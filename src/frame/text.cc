@@ -9,6 +9,9 @@ int casecompare(const std::string &a, const std::string &b, size_t n) {
   if (n != 0 && n < m)
     m = n;
   for (size_t i = 0; i < m; ++i) {
+    // Equal bytes are equal in any case; only differing ones need the conversion.
+    if (a[i] == b[i])
+      continue;
     int ca = std::toupper(static_cast<unsigned char>(a[i]));
     int cb = std::toupper(static_cast<unsigned char>(b[i]));
     if (ca != cb)
