@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/log.h"
+#include "packages/interned_text.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
 
@@ -31,7 +32,7 @@ const char *entry_action_caption(int action) {
 
 int next_entry_action(int action) { return (action + 1) % kActionCount; }
 
-PackageEntry::PackageEntry(const std::string &name) : name(name), key(name) {}
+PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)), key(this->name) {}
 
 PackageEntry::PackageEntry(const PackageEntry &other)
     : name(other.name), key(other.key), category_set(other.category_set), version_set(other.version_set),

@@ -92,8 +92,10 @@ public:
   void log_status() const;
   void log_versions() const;
 
-  const std::string name;
-  const std::string key;
+  // Both refer to the process's one copy of the name (see interned_text), which every version of
+  // the package and every requirement on it shares.
+  const std::string &name;
+  const std::string &key;
   std::set<std::string, casecompare_lt_op> category_set;
   std::set<VersionHandle> version_set;
   VersionHandle installed_version;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "packages/interned_text.h"
+
 // The five version conditions; there is one process-wide constant of each.
 class PackageOperator {
 public:
@@ -31,21 +33,24 @@ private:
 
 class PackageRequirement {
 public:
-  explicit PackageRequirement(const std::string &package_name = "") : package_name_(package_name) {}
+  explicit PackageRequirement(const std::string &package_name = "")
+      : package_name_(&interned_text(package_name)) {}
 
-  const std::string &package_name() const { return package_name_; }
-  void set_package_name(const std::string &name) { package_name_ = name; }
+  const std::string &package_name() const { return *package_name_; }
+  void set_package_name(const std::string &name) { package_name_ = &interned_text(name); }
   // nullptr when there is no version condition.
   const PackageOperator *op() const { return op_; }
   void set_operator(const PackageOperator *op) { op_ = op; }
   // Empty when there is no version condition.
-  const std::string &version() const { return version_; }
-  void set_version(const std::string &version) { version_ = version; }
+  const std::string &version() const { return *version_; }
+  void set_version(const std::string &version) { version_ = &interned_text(version); }
 
 private:
-  std::string package_name_;
+  // The process's one copy of the name: many requirements name the same few packages.
+  const std::string *package_name_;
   const PackageOperator *op_ = nullptr;
-  std::string version_;
+  // Shared the same way: conditions repeat few version texts.
+  const std::string *version_ = &interned_text(std::string());
 };
 
 // Satisfied when any one member is. Records own their groups by value, so a pointer to a member

@@ -4,11 +4,11 @@
 #include "io/compress.h"
 #include "packages/file_list.h"
 
-zelpackage::zelpackage(const std::string &name, package_type_t type) : name_(name), type_(type) {}
+zelpackage::zelpackage(const std::string &name, package_type_t type) : name_(&interned_text(name)), type_(type) {}
 
 zelpackage::zelpackage(const std::string &name, const std::string &file_name, const std::string &canonical_version,
                        int status, package_type_t type)
-    : name_(name), status_(status), type_(type) {
+    : name_(&interned_text(name)), status_(status), type_(type) {
   if (!file_name.empty())
     seldom_used().file_name = file_name;
   set_canonical_version(canonical_version);
@@ -23,6 +23,28 @@ zelpackage::SeldomUsed &zelpackage::seldom_used() {
 const zelpackage::SeldomUsed &zelpackage::seldom_used_or_none() const {
   static const SeldomUsed none;
   return seldom_used_ ? *seldom_used_ : none;
+}
+
+const zelpackage::Descriptions &zelpackage::descriptions_or_none() const {
+  static const Descriptions none;
+  return descriptions_ ? *descriptions_ : none;
+}
+
+zelpackage::Descriptions &zelpackage::fill_descriptions() {
+  if (!descriptions_)
+    descriptions_ = std::make_unique<Descriptions>();
+  return *descriptions_;
+}
+
+// An empty text makes no room for descriptions.
+void zelpackage::set_short_description(const std::string &text) {
+  if (descriptions_ || !text.empty())
+    fill_descriptions().short_text = text;
+}
+
+void zelpackage::set_long_description(const std::string &text) {
+  if (descriptions_ || !text.empty())
+    fill_descriptions().long_text = text;
 }
 
 const std::string &zelpackage::file_name() const { return seldom_used_or_none().file_name; }
@@ -47,7 +69,7 @@ std::string zelpackage::package_release() const {
 
 std::string zelpackage::first_file() {
   list_.reset();
-  std::unique_ptr<io_stream> raw = io_stream::open(file_list_url(name_), "rb", 0);
+  std::unique_ptr<io_stream> raw = io_stream::open(file_list_url(name()), "rb", 0);
   if (!raw)
     return "";
   list_ = compress::decompress(raw);
@@ -55,7 +77,7 @@ std::string zelpackage::first_file() {
     return "";
   std::string line;
   if (!read_list_line(line)) {
-    Log(LogLevel::Plain) << "Corrupt package listing for " << name_ << ", can't uninstall old files." << end_log;
+    Log(LogLevel::Plain) << "Corrupt package listing for " << name() << ", can't uninstall old files." << end_log;
     return "";
   }
   return line;
@@ -69,7 +91,7 @@ std::string zelpackage::next_file() {
 
 void zelpackage::remove_file_list() {
   list_.reset();
-  io_stream::remove(file_list_url(name_));
+  io_stream::remove(file_list_url(name()));
 }
 
 bool zelpackage::read_list_line(std::string &line) {

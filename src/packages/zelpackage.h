@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/io_stream.h"
+#include "packages/interned_text.h"
 #include "packages/package_version.h"
 
 class zelpackage : public _packageversion {
@@ -17,7 +18,7 @@ public:
              int status, package_type_t type);
   ~zelpackage() override;
 
-  const std::string &name() const override { return name_; }
+  const std::string &name() const override { return *name_; }
   // Both parts are cut from the canonical version when asked for, so a record holds the text once.
   std::string vendor_version() const override;
   std::string package_release() const override;
@@ -28,10 +29,10 @@ public:
   package_type_t type() const override { return type_; }
   std::string first_file() override;
   std::string next_file() override;
-  const std::string &short_description() const override { return short_description_; }
-  void set_short_description(const std::string &text) override { short_description_ = text; }
-  const std::string &long_description() const override { return long_description_; }
-  void set_long_description(const std::string &text) override { long_description_ = text; }
+  const std::string &short_description() const override { return descriptions_or_none().short_text; }
+  void set_short_description(const std::string &text) override;
+  const std::string &long_description() const override { return descriptions_or_none().long_text; }
+  void set_long_description(const std::string &text) override;
   void set_autodep_pattern(const std::string &pattern) override { seldom_used().autodep_pattern = pattern; }
   void set_picked_flag(bool flag) override { picked = flag; }
   void remove_file_list() override;
@@ -50,10 +51,9 @@ private:
   // One line of the open file list; false when there is none.
   bool read_list_line(std::string &line);
 
-  std::string name_;
+  // The process's one copy of the name, shared with the package's other versions.
+  const std::string *name_;
   std::string canonical_version_;
-  std::string short_description_;
-  std::string long_description_;
   int status_ = 1;
   package_type_t type_;
   // Fields that few records fill (installed records, scripts, "autodep:"), kept apart so that the
@@ -67,6 +67,16 @@ private:
   // The record's fields, or empty ones when it has none.
   const SeldomUsed &seldom_used_or_none() const;
   std::unique_ptr<SeldomUsed> seldom_used_;
+  // Only the version a catalogue stanza describes has descriptions; its prev and test versions
+  // and every source version do without their room.
+  struct Descriptions {
+    std::string short_text;
+    std::string long_text;
+  };
+  // The record's descriptions, or empty ones when it has none.
+  const Descriptions &descriptions_or_none() const;
+  Descriptions &fill_descriptions();
+  std::unique_ptr<Descriptions> descriptions_;
   // The decompressing reader of the file list while one is open; it owns the file's stream.
   std::unique_ptr<io_stream> list_;
 };
