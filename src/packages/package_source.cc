@@ -26,7 +26,7 @@ packagesource &packagesource::operator=(const packagesource &other) {
   file_name_at_ = base_at_ = 0;
   if (other.names_)
     set_canonical_name(other.names_.get());
-  cached_ = other.cached_;
+  packagesource::set_cached_path(other.cached_ ? other.cached_.get() : "");
   installed_size_ = other.installed_size_;
   return *this;
 }
@@ -44,5 +44,13 @@ void packagesource::set_canonical_name(const char *name) {
   std::memcpy(names_.get(), names.c_str(), names.size() + 1);
   file_name_at_ = static_cast<uint32_t>(file_name_at);
   base_at_ = static_cast<uint32_t>(base_at);
-  cached_.clear();
+  cached_.reset();
+}
+
+void packagesource::set_cached_path(const std::string &path) {
+  cached_.reset();
+  if (path.empty())
+    return;
+  cached_.reset(new char[path.size() + 1]);
+  std::memcpy(cached_.get(), path.c_str(), path.size() + 1);
 }

@@ -24,10 +24,11 @@ public:
   // The canonical name after its last "/".
   virtual const char *file_name() const { return names_ ? names_.get() + file_name_at_ : nullptr; }
   // The "file://" URL of a local copy that passed the size check; nullptr when none is known.
-  virtual const char *cached_path() const { return cached_.empty() ? nullptr : cached_.c_str(); }
+  virtual const char *cached_path() const { return cached_.get(); }
   // Derives the base and file names; forgets the cached copy.
   virtual void set_canonical_name(const char *name);
-  virtual void set_cached_path(const std::string &path) { cached_ = path; }
+  // An empty path forgets the cached copy.
+  virtual void set_cached_path(const std::string &path);
   virtual ~packagesource() = default;
 
   // As the catalogue gives it; 0 when not given.
@@ -42,6 +43,7 @@ private:
   std::unique_ptr<char[]> names_;
   uint32_t file_name_at_ = 0;
   uint32_t base_at_ = 0;
-  std::string cached_;
+  // Ended by a zero; nullptr when no copy is known, which is the case of most files.
+  std::unique_ptr<char[]> cached_;
   int installed_size_ = 0;
 };

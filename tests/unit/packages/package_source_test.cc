@@ -53,9 +53,11 @@ TEST(PackageSource, CopiesAreIndependent) {
   file.set_canonical_name("release/foo/foo-1.0-1.tar.xz");
   file.sites = {"http://a/", "http://a/"};
   file.size = 42;
+  file.set_cached_path("file:///cache/foo-1.0-1.tar.xz");
   packagesource copy(file);
   file.set_canonical_name("release/bar/bar-2-1.tar.xz");
   EXPECT_STREQ(copy.canonical_name(), "release/foo/foo-1.0-1.tar.xz");
+  EXPECT_STREQ(copy.cached_path(), "file:///cache/foo-1.0-1.tar.xz");
   EXPECT_STREQ(copy.base_name(), "foo-1.0-1");
   EXPECT_EQ(copy.sites, file.sites);
   EXPECT_EQ(copy.size, 42);
