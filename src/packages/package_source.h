@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "packages/md5sum.h"
+#include "packages/site_list.h"
 
 class packagesource {
 public:
@@ -35,7 +35,7 @@ public:
   int64_t size = 0;
   MD5Sum md5;
   // One entry per catalogue that declared the file, in the order read.
-  std::vector<std::string> sites;
+  SiteList sites;
 
 private:
   // The canonical name and the base name, each ended by a zero, in one allocation; the file name

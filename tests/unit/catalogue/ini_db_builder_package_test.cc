@@ -190,7 +190,7 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
   for (const auto &named : db.packages) {
     SCOPED_TRACE(named.first);
     ASSERT_TRUE(named.second->curr_version);
-    EXPECT_EQ(first_package_file(named.second->curr_version).sites, std::vector<std::string>{"https://mirror.one/"});
+    EXPECT_EQ(first_package_file(named.second->curr_version).sites, SiteList{"https://mirror.one/"});
     EXPECT_TRUE(named.second->version_set.count(named.second->curr_version));
   }
 }
