@@ -72,8 +72,6 @@ public:
   const FurtherDependencyLists &further_lists() const;
   // The same, to be filled: makes room for them on first use.
   FurtherDependencyLists &fill_further_lists();
-  // This version's archive is to be fetched and installed in this run.
-  bool picked = false;
   // Normally one: the archive of this version.
   std::vector<packagesource> package_files;
 
@@ -84,6 +82,11 @@ private:
   std::unique_ptr<FurtherDependencyLists> further_lists_;
   PackageRequirement source_spec_;
   VersionHandle source_cache_;
+
+public:
+  // This version's archive is to be fetched and installed in this run. Declared last so that the
+  // small fields of a derived record fill the room after it.
+  bool picked = false;
 };
 
 // The null record: every query gives the empty answer and every change is ignored.

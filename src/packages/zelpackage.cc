@@ -4,11 +4,11 @@
 #include "io/compress.h"
 #include "packages/file_list.h"
 
-zelpackage::zelpackage(const std::string &name, package_type_t type) : name_(&interned_text(name)), type_(type) {}
+zelpackage::zelpackage(const std::string &name, package_type_t type) : type_(type), name_(&interned_text(name)) {}
 
 zelpackage::zelpackage(const std::string &name, const std::string &file_name, const std::string &canonical_version,
                        int status, package_type_t type)
-    : name_(&interned_text(name)), status_(status), type_(type) {
+    : type_(type), status_(status), name_(&interned_text(name)) {
   if (!file_name.empty())
     seldom_used().file_name = file_name;
   set_canonical_version(canonical_version);
@@ -56,15 +56,15 @@ const std::vector<std::string> &zelpackage::scripts() const { return seldom_used
 // An open file list is closed with the record, so no stream outlives it.
 zelpackage::~zelpackage() = default;
 
-void zelpackage::set_canonical_version(const std::string &version) { canonical_version_ = version; }
+void zelpackage::set_canonical_version(const std::string &version) { canonical_version_ = &interned_text(version); }
 
 std::string zelpackage::vendor_version() const {
-  return canonical_version_.substr(0, canonical_version_.rfind('-'));
+  return canonical_version_->substr(0, canonical_version_->rfind('-'));
 }
 
 std::string zelpackage::package_release() const {
-  size_t dash = canonical_version_.rfind('-');
-  return dash == std::string::npos ? "0" : canonical_version_.substr(dash + 1);
+  size_t dash = canonical_version_->rfind('-');
+  return dash == std::string::npos ? "0" : canonical_version_->substr(dash + 1);
 }
 
 std::string zelpackage::first_file() {

@@ -22,11 +22,11 @@ public:
   // Both parts are cut from the canonical version when asked for, so a record holds the text once.
   std::string vendor_version() const override;
   std::string package_release() const override;
-  const std::string &canonical_version() const override { return canonical_version_; }
+  const std::string &canonical_version() const override { return *canonical_version_; }
   // The vendor version and the package release are the parts before and after its last "-".
   void set_canonical_version(const std::string &version) override;
   int status() const override { return status_; }
-  package_type_t type() const override { return type_; }
+  package_type_t type() const override { return static_cast<package_type_t>(type_); }
   std::string first_file() override;
   std::string next_file() override;
   const std::string &short_description() const override { return descriptions_or_none().short_text; }
@@ -51,11 +51,15 @@ private:
   // One line of the open file list; false when there is none.
   bool read_list_line(std::string &line);
 
+  // First, and the type in one byte, so that both fit in the room after the base record's last
+  // field.
+  unsigned char type_;
+  int status_ = 1;
+
   // The process's one copy of the name, shared with the package's other versions.
   const std::string *name_;
-  std::string canonical_version_;
-  int status_ = 1;
-  package_type_t type_;
+  // Shared like the name: the versions of a catalogue repeat few version texts.
+  const std::string *canonical_version_ = &interned_text(std::string());
   // Fields that few records fill (installed records, scripts, "autodep:"), kept apart so that the
   // many versions a catalogue offers do without their room.
   struct SeldomUsed {
