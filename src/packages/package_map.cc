@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "packages/interned_text.h"
 #include "packages/package_entry.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::unique_ptr<PackageEntry> &PackageMap::operator[](const std::string &name) {
   iterator found = find(name);
   if (found != end())
     return found->second;
-  iterator added = entries_.emplace(name, nullptr).first;
+  iterator added = entries_.emplace(interned_text(name), nullptr).first;
   add_to_index(added);
   return added->second;
 }

@@ -13,7 +13,8 @@
 class PackageEntry;
 
 class PackageMap {
-  typedef std::map<std::string, std::unique_ptr<PackageEntry>> Ordered;
+  // The keys are the process's one copy of each name (interned_text), which the entries share.
+  typedef std::map<std::string_view, std::unique_ptr<PackageEntry>> Ordered;
 
 public:
   typedef Ordered::iterator iterator;

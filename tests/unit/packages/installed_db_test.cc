@@ -77,7 +77,7 @@ TEST_F(InstalledDbTest, HeaderDecidesTheFormat) {
     load_installed_database(fresh.db);
     std::vector<std::string> names;
     for (const auto &named : fresh.db.packages)
-      names.push_back(named.first);
+      names.emplace_back(named.first);
     EXPECT_EQ(names, c.names) << c.text;
   }
 }

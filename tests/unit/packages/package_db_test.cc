@@ -21,7 +21,7 @@ TEST_F(PackageDatabasePassTest, PruneKeepsWhatIsInstalledOrObtainable) {
   db().prune_unavailable();
   std::vector<std::string> left;
   for (const auto &named : db().packages)
-    left.push_back(named.first);
+    left.emplace_back(named.first);
   EXPECT_EQ(left, (std::vector<std::string>{"binary", "installed", "srconly"}));
   EXPECT_TRUE(db().category_index["Devel"].empty());
 }

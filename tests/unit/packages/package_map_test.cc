@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> names_in_order(const PackageMap &map) {
   std::vector<std::string> names;
   for (const auto &named : map)
-    names.push_back(named.first);
+    names.emplace_back(named.first);
   return names;
 }
 
