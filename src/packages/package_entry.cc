@@ -12,7 +12,7 @@ namespace {
 const char *const kActionCaptions[] = {"Default", "Install", "Reinstall", "Uninstall"};
 const int kActionCount = 4;
 
-std::string joined(const std::set<std::string, casecompare_lt_op> &categories, bool leave_out_all) {
+std::string joined(const CategorySet &categories, bool leave_out_all) {
   std::string text;
   for (const std::string &category : categories) {
     if (leave_out_all && category == "All")

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/text.h"
+#include "packages/category_set.h"
 #include "packages/version_handle.h"
 
 // Bulk actions of the chooser's category lines; the next one after Uninstall is Default again.
@@ -96,7 +97,7 @@ public:
   // the package and every requirement on it shares.
   const std::string &name;
   const std::string &key;
-  std::set<std::string, casecompare_lt_op> category_set;
+  CategorySet category_set;
   std::set<VersionHandle> version_set;
   VersionHandle installed_version;
   VersionHandle prev_version;

@@ -136,7 +136,7 @@ TEST_F(BuilderTest, RealisticCatalogueFillsTheDatabase) {
             "https://mirror.one/");
   // Descriptions belong to the record of the section they are read in.
   EXPECT_EQ(alternatives.prev_version->short_description(), "");
-  EXPECT_EQ(alternatives.category_set, (std::set<std::string, casecompare_lt_op>{"Utils"}));
+  EXPECT_EQ(alternatives.category_set, CategorySet{"Utils"});
 
   PackageEntry &source = *db.source_packages.at("alternatives");
   EXPECT_EQ(source.version_set.size(), 3u);
