@@ -49,10 +49,11 @@ public:
 private:
   // Open addressing with linear probing: a look-up reads one slot and then the map's node, whose
   // key it compares and whose entry it returns. Nodes stay where they are until erased.
+  // A used slot's hash has its top bit set (see hash_of), so an empty slot is one whose hash is 0.
   struct Slot {
     size_t hash = 0;
     iterator at;
-    bool used = false;
+    bool used() const { return hash != 0; }
   };
   // The index of the slot holding name, or of the empty slot where it would go.
   size_t probe(std::string_view name, size_t hash) const;
