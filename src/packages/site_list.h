@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,17 @@ public:
 
   SiteList() = default;
   SiteList(std::initializer_list<std::string> sites);
+  SiteList(const SiteList &other);
+  SiteList &operator=(const SiteList &other);
+  SiteList(SiteList &&) = default;
+  SiteList &operator=(SiteList &&) = default;
 
   void push_back(const std::string &site);
   void clear();
   bool empty() const { return first_ == nullptr; }
-  size_t size() const { return empty() ? 0 : 1 + further_.size(); }
+  size_t size() const { return empty() ? 0 : 1 + (further_ ? further_->size() : 0); }
   const std::string &front() const { return *first_; }
-  const std::string &operator[](size_t at) const { return at == 0 ? *first_ : *further_[at - 1]; }
+  const std::string &operator[](size_t at) const { return at == 0 ? *first_ : *(*further_)[at - 1]; }
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, size()); }
 
@@ -59,5 +64,6 @@ public:
 
 private:
   const std::string *first_ = nullptr;
-  std::vector<const std::string *> further_;
+  // Only files that several catalogues declare have more than one mirror.
+  std::unique_ptr<std::vector<const std::string *>> further_;
 };
