@@ -24,7 +24,7 @@ std::vector<std::string> installed_names(const PackageDatabase &db) {
     const PackageEntry &entry = *named.second;
     if (!entry.installed_version || !(entry.desired_version == entry.installed_version))
       std::abort();
-    names.push_back(named.first);
+    names.emplace_back(named.first);
   }
   return names;
 }
