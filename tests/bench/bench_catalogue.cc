@@ -11,8 +11,8 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/log.h"
 #include "io/io_stream_memory.h"
-#include "memory_provider.h"
 #include "packages/package_db.h"
+#include "zelfile_memory.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {
@@ -22,8 +22,7 @@ int main(int argc, char **argv) {
   LogFile log;
   LogSingleton::SetInstance(log);
   // No installed database: the root is empty.
-  MemoryProvider absent_root;
-  io_stream::register_provider(absent_root, "zelfile:/");
+  zelfile_memory().clear();
 
   io_stream_memory stream;
   std::ifstream file(argv[1], std::ios::binary);

@@ -8,8 +8,8 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/log.h"
 #include "io/io_stream_memory.h"
-#include "memory_provider.h"
 #include "packages/package_db.h"
+#include "zelfile_memory.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ public:
 
 PackageDatabase &database() {
   static DiscardingLog log;
-  static MemoryProvider absent_root;
-  static bool ready = (LogSingleton::SetInstance(log), io_stream::register_provider(absent_root, "zelfile:/"), true);
+  static bool ready = (LogSingleton::SetInstance(log), zelfile_memory().clear(), true);
   (void)ready;
   return PackageDatabase::instance();
 }

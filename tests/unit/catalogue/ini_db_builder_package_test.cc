@@ -11,7 +11,7 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
-#include "memory_provider.h"
+#include "zelfile_memory.h"
 #include "packages/package_db.h"
 #include "packages/zelpackage.h"
 #include "test_log.h"
@@ -25,11 +25,10 @@ public:
 };
 
 // The database is the process's; each test starts it empty. Its first use reads the installed
-// database, which these tests keep absent; "zelfile:/" goes before the platform's "zelfile://".
+// database, which these tests keep absent.
 PackageDatabase &empty_database() {
-  static MemoryProvider absent_root;
-  static bool registered = (io_stream::register_provider(absent_root, "zelfile:/"), true);
-  (void)registered;
+  static bool root_in_memory = (zelfile_memory().clear(), true);
+  (void)root_in_memory;
   PackageDatabase &db = PackageDatabase::instance();
   db.packages.clear();
   db.source_packages.clear();

@@ -1,6 +1,6 @@
-// The in-memory files that "zelfile://" URLs reach in the package tests, keyed by POSIX path
-// ("/etc/setup/installed.db"). A prefix can be registered once per process, so every test of
-// this program goes through this one provider.
+// The in-memory files that "zelfile://" URLs reach in tests, fuzz targets and benchmarks, keyed by
+// POSIX path ("/etc/setup/installed.db"). A prefix can be registered once per process, so every
+// user in a program goes through this one provider.
 //
 // The Windows build registers its own provider under "zelfile://" before any other. URLs go to
 // the first provider, in the registry's order, whose prefix begins them; "zelfile:/" comes before
