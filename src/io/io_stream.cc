@@ -20,19 +20,25 @@ ProviderMap *&providers() {
 
 const size_t kCopyBuffer = 16384;
 
+// The copy is made beside the destination and renamed over it only when complete, so a failed
+// move leaves an existing destination exactly as it was.
 int copy_across(const std::string &from, const std::string &to) {
-  std::unique_ptr<io_stream> destination = io_stream::open(to, "wb", 0644);
   std::unique_ptr<io_stream> source = io_stream::open(from, "rb", 0644);
-  if (destination && source && io_stream::copy(source.get(), destination.get()) == 0) {
-    destination.reset();
-    source.reset();
+  if (!source) {
+    Log(LogLevel::Plain) << "Failed copy of " << from << " to " << to << end_log;
+    return 1;
+  }
+  const std::string beside = to + ".moving";
+  std::unique_ptr<io_stream> destination = io_stream::open(beside, "wb", 0644);
+  bool copied = destination && io_stream::copy(source.get(), destination.get()) == 0;
+  destination.reset();
+  source.reset();
+  if (copied && io_stream::move(beside, to) == 0) {
     io_stream::remove(from);
     return 0;
   }
   Log(LogLevel::Plain) << "Failed copy of " << from << " to " << to << end_log;
-  destination.reset();
-  source.reset();
-  io_stream::remove(to);
+  io_stream::remove(beside);
   return 1;
 }
 

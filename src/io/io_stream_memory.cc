@@ -15,7 +15,9 @@ int64_t io_stream_memory::write(const void *buffer, size_t length) {
   std::memcpy(piece.bytes.get(), buffer, length);
   pieces_.push_back(std::move(piece));
   length_ += static_cast<int64_t>(length);
-  position_ += static_cast<int64_t>(length);
+  // Writes append whatever the cursor, and the cursor follows them to the end: a position behind
+  // the cursor would make the next read run past the last piece.
+  position_ = length_;
   piece_ = pieces_.size() - 1;
   offset_ = length;
   return static_cast<int64_t>(length);

@@ -31,6 +31,17 @@ TEST(MemoryStream, WritesAppendAndReadsCrossPieces) {
   EXPECT_EQ(stream.error(), 0);
 }
 
+TEST(MemoryStream, WriteAfterRewindAppendsAndLeavesTheCursorAtTheEnd) {
+  io_stream_memory stream;
+  stream.write("ab", 2);
+  ASSERT_EQ(stream.seek(0, IO_SEEK_SET), 0);
+  EXPECT_EQ(stream.write("cd", 2), 2);
+  EXPECT_EQ(stream.tell(), 4);
+  EXPECT_EQ(read_text(stream, 10), "");
+  ASSERT_EQ(stream.seek(1, IO_SEEK_SET), 0);
+  EXPECT_EQ(read_text(stream, 10), "bcd");
+}
+
 TEST(MemoryStream, SeekClampsAndPeekKeepsPosition) {
   io_stream_memory stream;
   stream.write("ab", 2);

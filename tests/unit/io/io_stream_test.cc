@@ -117,6 +117,29 @@ TEST_F(UrlTest, MoveWithinAndAcrossProviders) {
   EXPECT_EQ(log.messages().back(), "Failed copy of mem://missing to other://dst2");
 }
 
+TEST_F(UrlTest, FailedMoveAcrossProvidersLeavesTheDestinationAsItWas) {
+  struct Case {
+    const char *what;
+    bool source_present, fail_rename;
+  } cases[] = {
+      {"missing source", false, false},
+      {"rename refused", true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    first().clear();
+    second().clear();
+    second().files["installed.db"] = "old database";
+    if (c.source_present)
+      first().files["new.db"] = "new database";
+    second().fail_moves = c.fail_rename;
+    EXPECT_EQ(io_stream::move("mem://new.db", "other://installed.db"), 1);
+    EXPECT_EQ(second().files["installed.db"], "old database");
+    EXPECT_EQ(second().files.size(), 1u) << "nothing is left beside the destination";
+    EXPECT_EQ(first().files.count("new.db"), c.source_present ? 1u : 0u);
+  }
+}
+
 TEST_F(UrlTest, CopyReportsShortWrites) {
   class Full : public io_stream_memory {
   public:
