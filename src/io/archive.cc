@@ -18,11 +18,22 @@ bool leaves_root(const std::string &path) {
   }
 }
 
-int refuse(archive &source, const std::string &what) {
-  Log(LogLevel::Plain) << "Refusing to extract " << what << " outside the install root" << end_log;
+// Anything but a directory must end in a name of its own: ".", "./", "/" or "bin/." name the
+// directory the entry would be written over, which removing the destination would move away
+// (the install root itself, or a standard directory).
+bool ends_in_a_name(const std::string &path) {
+  size_t last = path.find_last_of("/\\");
+  const std::string name = last == std::string::npos ? path : path.substr(last + 1);
+  return !name.empty() && name != ".";
+}
+
+int refuse(archive &source, const std::string &what, const char *where = "outside the install root") {
+  Log(LogLevel::Plain) << "Refusing to extract " << what << " " << where << end_log;
   source.skip_file();
   return archive::kFailed;
 }
+
+const char kInPlaceOfADirectory[] = "in place of a directory";
 
 int extract_regular(archive &source, const std::string &destination) {
   if (io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
@@ -91,14 +102,19 @@ int archive::extract_current(archive &source, const std::string &url_prefix, con
     return kFailed;
   if (leaves_root(name))
     return refuse(source, name);
+  const archive_file_t type = source.next_file_type();
+  if (type != ARCHIVE_FILE_DIRECTORY && !ends_in_a_name(name))
+    return refuse(source, name, kInPlaceOfADirectory);
   const std::string destination = url_prefix + path_prefix + name + suffix;
-  switch (source.next_file_type()) {
+  switch (type) {
   case ARCHIVE_FILE_REGULAR:
     return extract_regular(source, destination);
   case ARCHIVE_FILE_HARDLINK: {
     const std::string target = source.link_target();
     if (leaves_root(target))
       return refuse(source, name + " as a hard link to " + target);
+    if (!ends_in_a_name(target))
+      return refuse(source, name + " as a hard link to " + target, "which names a directory");
     return extract_link(source, destination, url_prefix + path_prefix + target, IO_STREAM_HARDLINK);
   }
   case ARCHIVE_FILE_SYMLINK:

@@ -36,7 +36,8 @@ public:
   static constexpr int kFailed = 9;
 
   // Writes the current entry to url_prefix + path_prefix + its name + suffix. An entry whose name
-  // or hard-link target has a ".." component is refused (kFailed, nothing written).
+  // or hard-link target has a ".." component is refused (kFailed, nothing written), and so is any
+  // entry but a directory whose name or hard-link target does not end in a name ("." or "bin/").
   static int extract_current(archive &source, const std::string &url_prefix, const std::string &path_prefix,
                              const std::string &suffix = "");
 };

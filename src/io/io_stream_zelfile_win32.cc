@@ -59,6 +59,11 @@ int ZelFileProvider::exists(const std::string &path) const {
 int ZelFileProvider::remove(const std::string &path) const {
   if (path.empty() || !root_known())
     return 1;
+  // Removing a directory moves it out of the way; the root itself never goes.
+  if (resolve_posix_path(path) == "/") {
+    Log(LogLevel::Plain) << "Refusing to remove the install root (" << path << ")" << end_log;
+    return 1;
+  }
   const std::string native = mapped(path);
   uint32_t attributes = native_get_attributes(long_path(native));
   if (attributes != kNoAttributes && (attributes & kAttributeDirectory))

@@ -124,6 +124,32 @@ TEST_F(Extraction, PathsThatLeaveTheRootAreRefused) {
                    }));
 }
 
+TEST_F(Extraction, OnlyDirectoriesMayNameTheRootOrEndWithoutAName) {
+  std::string bytes;
+  const std::vector<std::string> refused = {".", "./", "/", "//./", "bin/.", "bin/", "a\\."};
+  for (const std::string &name : refused)
+    bytes += tar_entry(tar_item(name, '0', "evil"));
+  bytes += tar_entry(tar_item(".", '2', "", "target")) + tar_entry(tar_item("./", '1', "", "x")) +
+           tar_entry(tar_item("x", '0', "1")) + tar_entry(tar_item("hard", '1', "", ".")) +
+           tar_entry(tar_item("hard2", '1', "", "bin/")) + tar_entry(tar_item(".", '5')) +
+           tar_entry(tar_item("./", '5')) + tar_end();
+  std::vector<std::string> expected;
+  for (const std::string &name : refused)
+    expected.push_back(name + "=9");
+  expected.insert(expected.end(), {".=9", "./=9", "x=0", "hard=9", "hard2=9", ".=0", "./=0"});
+  EXPECT_EQ(extract_all(bytes), expected);
+  EXPECT_EQ(root().files, (std::map<std::string, std::string>{{"/x", "1"}}));
+  EXPECT_TRUE(root().links.empty());
+  EXPECT_TRUE(root().moves.empty());
+  std::vector<std::string> lines;
+  for (const std::string &line : log.messages())
+    if (line.rfind("Refusing", 0) == 0)
+      lines.push_back(line);
+  ASSERT_EQ(lines.size(), refused.size() + 4);
+  EXPECT_EQ(lines.front(), "Refusing to extract . in place of a directory");
+  EXPECT_EQ(lines.back(), "Refusing to extract hard2 as a hard link to bin/ which names a directory");
+}
+
 TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
   root().unopenable.insert("/busy");
   std::unique_ptr<io_stream> parent =

@@ -55,7 +55,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
       tar_entry(tar_item("usr/bin/soft", '2', "", "../lib/x")) + tar_entry(tar_item("../x", '0', "evil")) +
       tar_entry(tar_item("a/..\\..\\..\\y", '0', "evil")) + tar_entry(tar_item("a/hard", '1', "", "../../../z")) +
       tar_entry(tar_item("/abs", '0', "inside")) + tar_entry(tar_item("C:drive", '0', "c")) +
-      tar_entry(tar_item("\\\\srv\\share", '0', "s")) +
+      tar_entry(tar_item("\\\\srv\\share", '0', "s")) + tar_entry(tar_item(".", '0', "root")) +
+      tar_entry(tar_item("./", '2', "", "x")) + tar_entry(tar_item("usr/bin/.", '0', "bin")) +
       tar_long_name_entry(tar_item("usr/share/doc/" + std::string(150, 'd'), '0', "long")) + tar_end();
 
   std::unique_ptr<io_stream> file = memory_stream(gzip_bytes(bytes));
@@ -68,7 +69,7 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
     results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
   EXPECT_EQ(results, (std::vector<std::string>{"usr/share/doc/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
                                                "../x=9", "a/..\\..\\..\\y=9", "a/hard=9", "/abs=0", "C:drive=0",
-                                               "\\\\srv\\share=0", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
+                                               "\\\\srv\\share=0", ".=9", "./=9", "usr/bin/.=9", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
 
   const std::string root = scratch + "\\root";
   EXPECT_TRUE(fs::is_directory(root + "\\usr\\share\\doc"));
@@ -85,4 +86,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
     beside_root.push_back(entry.path().filename().string());
   EXPECT_EQ(beside_root, std::vector<std::string>{"root"}) << "nothing was written outside the root";
   EXPECT_FALSE(fs::exists(root + "\\a")) << "a refused entry makes no directories either";
+  EXPECT_TRUE(fs::is_directory(root + "\\usr\\bin")) << "a file named like a directory never replaces it";
+  EXPECT_EQ(io_stream::remove("zelfile:///"), 1) << "the root is never moved out of the way";
+  EXPECT_EQ(io_stream::remove("zelfile:///usr/.."), 1);
+  EXPECT_TRUE(fs::exists(root + "\\usr\\bin\\tool"));
 }
