@@ -41,21 +41,43 @@ time_t archive_tar::get_mtime() { return parent_ ? parent_->get_mtime() : 0; }
 
 mode_t archive_tar::get_permissions() { return parent_ ? parent_->get_permissions() : 0; }
 
-uint64_t archive_tar::header_number(size_t offset, size_t length) const {
+bool archive_tar::header_number(size_t offset, size_t length, uint64_t &value) const {
   const unsigned char *field = header_ + offset;
-  uint64_t value = 0;
-  if (field[0] & 0x80) {
-    // GNU base-256 for values that do not fit the octal digits.
-    for (size_t i = 1; i < length; ++i)
+  value = 0;
+  if (field[0] == 0x80) {
+    // GNU base-256 for values that do not fit the octal digits; negative values (0xff) and values
+    // that a size could never reach are refused rather than wrapped.
+    for (size_t i = 1; i < length; ++i) {
+      if (value >= kLargestNumber >> 8)
+        return false;
       value = value << 8 | field[i];
-    return value;
+    }
+    return true;
   }
   size_t i = 0;
   while (i < length && field[i] == ' ')
     ++i;
+  const size_t digits = i;
   for (; i < length && field[i] >= '0' && field[i] <= '7'; ++i)
     value = value << 3 | static_cast<uint64_t>(field[i] - '0');
-  return value;
+  if (i == digits)
+    return false;
+  for (; i < length; ++i)
+    if (field[i] != '\0' && field[i] != ' ')
+      return false;
+  return true;
+}
+
+bool archive_tar::read_size() {
+  consumed_ = 0;
+  block_bytes_read_ = 0;
+  if (header_number(kSize, 12, size_))
+    return true;
+  // Any other reader would take this entry's data differently: nothing after it can be trusted.
+  std::fprintf(stderr, "error: invalid size field in the tar header of %s\n", header_text(kName, kNameLength).c_str());
+  size_ = 0;
+  error_number_ = EIO;
+  return false;
 }
 
 std::string archive_tar::header_text(size_t offset, size_t length) const {
@@ -124,9 +146,8 @@ std::string archive_tar::next_file_name() {
       long_name_pending_ = false;
     else if (type != 'L')
       path_ = header_text(kName, kNameLength);
-    size_ = header_number(kSize, 12);
-    consumed_ = 0;
-    block_bytes_read_ = 0;
+    if (!read_size())
+      return "";
     switch (type) {
     case '\0':
     case '0':
@@ -147,11 +168,8 @@ std::string archive_tar::next_file_name() {
         if (!discard_entry())
           return "";
         std::fprintf(stderr, "error: long file name exceeds %d characters\n", static_cast<int>(kMaxPath));
-        if (!read_block(header_))
+        if (!read_block(header_) || !read_size())
           return "";
-        size_ = header_number(kSize, 12);
-        consumed_ = 0;
-        block_bytes_read_ = 0;
         break;
       }
       // An archive that ends inside the record has no further entry.
@@ -238,6 +256,13 @@ int64_t archive_tar::peek_entry(void *buffer, size_t length) {
 
 void archive_tar::entry_closed() { header_loaded_ = false; }
 
-time_t archive_tar::entry_mtime() const { return static_cast<time_t>(header_number(kMtime, 12)); }
+// A time or mode that cannot be read counts as 0; only the size decides where the next header is.
+time_t archive_tar::entry_mtime() const {
+  uint64_t value;
+  return header_number(kMtime, 12, value) ? static_cast<time_t>(value) : 0;
+}
 
-mode_t archive_tar::entry_mode() const { return static_cast<mode_t>(header_number(kMode, 8) & 0xffff); }
+mode_t archive_tar::entry_mode() const {
+  uint64_t value;
+  return header_number(kMode, 8, value) ? static_cast<mode_t>(value & 0xffff) : 0;
+}

@@ -47,7 +47,12 @@ private:
   void entry_closed();
   time_t entry_mtime() const;
   mode_t entry_mode() const;
-  uint64_t header_number(size_t offset, size_t length) const;
+  // Numeric fields: octal digits, optionally led by blanks and ended by NULs or blanks, or GNU
+  // base-256 below kLargestNumber. False for anything else.
+  bool header_number(size_t offset, size_t length, uint64_t &value) const;
+  static constexpr uint64_t kLargestNumber = uint64_t(1) << 62;
+  // Takes the size field of the current header; an invalid one ends the archive with error 5.
+  bool read_size();
   std::string header_text(size_t offset, size_t length) const;
 
   bool read_block(unsigned char *block);

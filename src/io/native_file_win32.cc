@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/process_security_win32.h"
+#include "io/file_time.h"
 #include "io/long_path.h"
 #include "io/native_file.h"
 
@@ -19,7 +20,6 @@ namespace {
 const ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 const ULONG kOpenOptions = FILE_OPEN_FOR_BACKUP_INTENT | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
 // Seconds since 1970 to 100-nanosecond units since 1601.
-const LONGLONG kUnixEpochIn1601 = 116444736000000000LL;
 const size_t kLongestSymlinkTarget = 4095;
 
 // Closes a native handle when it goes out of scope.
@@ -265,7 +265,7 @@ bool native_set_mtime(const std::wstring &long_form, time_t mtime) {
     return false;
   // Zero times and attributes are left as they are.
   FILE_BASIC_INFORMATION basic = {};
-  basic.LastWriteTime.QuadPart = static_cast<LONGLONG>(mtime) * 10000000LL + kUnixEpochIn1601;
+  basic.LastWriteTime.QuadPart = file_time_from_unix(static_cast<int64_t>(mtime));
   return set_information(handle, &basic, sizeof basic, FileBasicInformation);
 }
 

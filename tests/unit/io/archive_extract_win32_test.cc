@@ -86,8 +86,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
     beside_root.push_back(entry.path().filename().string());
   EXPECT_EQ(beside_root, std::vector<std::string>{"root"}) << "nothing was written outside the root";
   EXPECT_FALSE(fs::exists(root + "\\a")) << "a refused entry makes no directories either";
-  EXPECT_TRUE(fs::is_directory(root + "\\usr\\bin")) << "a file named like a directory never replaces it";
+  EXPECT_TRUE(fs::is_directory(root + "\\bin")) << "(/usr/bin is mounted there) a file named like a directory never replaces it";
   EXPECT_EQ(io_stream::remove("zelfile:///"), 1) << "the root is never moved out of the way";
   EXPECT_EQ(io_stream::remove("zelfile:///usr/.."), 1);
-  EXPECT_TRUE(fs::exists(root + "\\usr\\bin\\tool"));
+  EXPECT_TRUE(fs::exists(root + "\\bin\\tool"));
 }

@@ -174,6 +174,50 @@ TEST(TarReader, ArchivesCutShortEndWithAnInputOutputError) {
   EXPECT_EQ(tar->error(), EIO);
 }
 
+// The entry "cover" carries the bytes of a whole entry "hidden" as its data; with the size field
+// given, either the hidden entry is never seen or the cover's data is exactly those bytes.
+TEST(TarReader, SizeFieldsThatAreNotValidNumbersEndTheArchive) {
+  const std::string hidden = tar_entry(tar_item("hidden", '0', "payload"));
+  const std::string base256_1024("\x80\0\0\0\0\0\0\0\0\0\x04\0", 12);
+  struct Case {
+    const char *what;
+    std::string field; // the 12 bytes of the size field
+    bool valid;
+  } cases[] = {
+      {"octal", std::string("00000002000\0", 12), true},
+      {"octal led by blanks, ended by a blank", std::string("   2000 \0\0\0\0", 12), true},
+      {"base-256", base256_1024, true},
+      {"negative", std::string("-0000000005\0", 12), false},
+      {"not octal", std::string("00000000089\0", 12), false},
+      {"letters", std::string("abc\0\0\0\0\0\0\0\0\0", 12), false},
+      {"empty", std::string(12, '\0'), false},
+      {"digits after a blank", "0000 0002000", false},
+      {"base-256 of 2^64-1", std::string("\x80\0\0\xff\xff\xff\xff\xff\xff\xff\xff\xff", 12), false},
+      {"base-256 of 2^62", std::string("\x80\0\0\0\x40\0\0\0\0\0\0\0", 12), false},
+      {"base-256 negative", std::string(12, '\xff'), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.field.size(), 12u);
+    std::string cover = tar_entry(tar_item("cover", '0', hidden));
+    cover.replace(124, 12, c.field);
+    auto tar = open_tar(cover + tar_entry(tar_item("after", '0', "a")) + tar_end());
+    ::testing::internal::CaptureStderr();
+    std::vector<std::string> data;
+    std::vector<std::string> names = listing(*tar, &data);
+    std::string warnings = ::testing::internal::GetCapturedStderr();
+    if (c.valid) {
+      EXPECT_EQ(names, (std::vector<std::string>{"cover 1", "after 1"}));
+      EXPECT_TRUE(same_bytes(data[0], hidden));
+      EXPECT_EQ(tar->error(), 0);
+    } else {
+      EXPECT_EQ(names, std::vector<std::string>{});
+      EXPECT_EQ(tar->error(), EIO);
+      EXPECT_EQ(warnings, "error: invalid size field in the tar header of cover\n");
+    }
+  }
+}
+
 TEST(TarReader, ReadsThroughADecompressor) {
   const std::string bytes = entries({tar_item("a", '0', sample_text(5000)), tar_item("b", '0', "b")}) + tar_end();
   std::unique_ptr<io_stream> file = memory_stream(xz_bytes(bytes));
