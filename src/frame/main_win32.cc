@@ -1,11 +1,14 @@
 // The program's entry: sets up the process-wide state, parses the command line, creates the
 // log and either prints the option table or runs the installation, then ends through the log.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "frame/exception.h"
 #include "frame/log.h"
@@ -14,6 +17,7 @@
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/utf8.h"
 #include "frame/version.h"
 
 namespace {
@@ -31,6 +35,25 @@ void attach_parent_console() {
     std::fflush(stdout);
 }
 
+// Names reach the program in UTF-8, whatever the system's code page.
+std::string current_directory() {
+  DWORD length = GetCurrentDirectoryW(0, nullptr);
+  std::wstring cwd(length, L'\0');
+  length = GetCurrentDirectoryW(length, &cwd[0]);
+  cwd.resize(length < cwd.size() ? length : 0);
+  return wide_to_utf8(cwd);
+}
+
+std::vector<std::string> command_line_arguments() {
+  int count = 0;
+  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; wide && i < count; ++i)
+    arguments.push_back(wide_to_utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
 [[noreturn]] void start(HINSTANCE instance) {
   hinstance = instance;
 
@@ -38,14 +61,14 @@ void attach_parent_console() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  char cwd[MAX_PATH];
-  DWORD length = GetCurrentDirectoryA(sizeof cwd, cwd);
-  local_dir.assign(cwd, length < sizeof cwd ? length : 0);
+  local_dir = current_directory();
 
-  int argc = 0;
-  while (__argv[argc])
-    ++argc;
-  if (!GetOption::GetInstance().parse_options(argc, __argv, nullptr))
+  std::vector<std::string> arguments = command_line_arguments();
+  std::vector<char *> argv;
+  for (std::string &argument : arguments)
+    argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  if (!GetOption::GetInstance().parse_options(static_cast<int>(arguments.size()), argv.data(), nullptr))
     std::exit(1);
 
   if (!select_architecture(ArchOption, is_64bit)) {

@@ -81,7 +81,8 @@ void ProcessSecurity::initialise() {
     if (!sids_created_)
       return;
     set_default_access_list();
-    read_user_and_group();
+    if (!read_user_and_group())
+      return;
     // An installation for all users leaves new files grouped with Administrators.
     if (install_for == 525)
       set_group_to_administrators();
@@ -143,33 +144,38 @@ void ProcessSecurity::set_default_access_list() {
     log_failure("SetTokenInformation()");
 }
 
-void ProcessSecurity::read_user_and_group() {
+// False when the user or the default owner failed: the token is then left as it is.
+bool ProcessSecurity::read_user_and_group() {
   DWORD size;
   if (!GetTokenInformation(token_, TokenUser, user_, sizeof user_, &size)) {
     log_failure("GetTokenInformation(user)");
-    return;
+    return false;
   }
   user_sid_ = reinterpret_cast<TOKEN_USER *>(user_)->User.Sid;
-  make_user_default_owner();
-  // The group entries of every descriptor need it, whether or not the owner could be set.
+  if (!make_user_default_owner())
+    return false;
   if (!GetTokenInformation(token_, TokenPrimaryGroup, initial_group_, sizeof initial_group_, &size)) {
     log_failure("GetTokenInformation(pgrp)");
-    return;
+    return true;
   }
   initial_group_sid_ = current_group_sid_ = reinterpret_cast<TOKEN_PRIMARY_GROUP *>(initial_group_)->PrimaryGroup;
+  return true;
 }
 
 // An elevated token would otherwise give new objects to Administrators. A token that already
 // has the user as its default owner is left alone: some systems cannot change it at all.
-void ProcessSecurity::make_user_default_owner() {
+bool ProcessSecurity::make_user_default_owner() {
   alignas(void *) unsigned char current[sizeof(TOKEN_OWNER) + SECURITY_MAX_SID_SIZE];
   DWORD size;
   if (GetTokenInformation(token_, TokenOwner, current, sizeof current, &size) &&
       EqualSid(reinterpret_cast<TOKEN_OWNER *>(current)->Owner, user_sid_))
-    return;
+    return true;
   TOKEN_OWNER owner = {user_sid_};
-  if (!SetTokenInformation(token_, TokenOwner, &owner, sizeof owner))
+  if (!SetTokenInformation(token_, TokenOwner, &owner, sizeof owner)) {
     log_failure("SetTokenInformation(owner)");
+    return false;
+  }
+  return true;
 }
 
 bool ProcessSecurity::set_primary_group(PSID group) {
@@ -229,7 +235,10 @@ PSECURITY_DESCRIPTOR ProcessSecurity::make_security_descriptor(const std::string
   const DWORD group_access = class_mask(mode & 040, mode & 020, mode & 010, sticky);
   const DWORD everyone_access = class_mask(mode & 04, mode & 02, mode & 01, sticky);
   add_entry(acl, 0, owner_access, owner ? owner : user_sid_, path, "owner");
-  add_entry(acl, 0, group_access, group ? group : current_group_sid_, path, "group");
+  // A group is unknown only when the initialisation stopped early, which it logged once; every
+  // file the run creates would repeat that line.
+  if (group || current_group_sid_)
+    add_entry(acl, 0, group_access, group ? group : current_group_sid_, path, "group");
   add_entry(acl, 0, everyone_access, everyone_, path, "everyone");
 
   // The null SID carries the set-user, set-group and sticky bits for the environment to read.

@@ -38,8 +38,8 @@ private:
   void create_sids();
   void enable_backup_and_restore();
   void set_default_access_list();
-  void read_user_and_group();
-  void make_user_default_owner();
+  bool read_user_and_group();
+  bool make_user_default_owner();
   bool set_primary_group(PSID group);
 
   std::once_flag initialised_;

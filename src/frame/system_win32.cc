@@ -5,6 +5,7 @@
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "frame/utf8.h"
 
 void system_debug_output(const char *text) { OutputDebugStringA(text); }
 
@@ -27,6 +28,10 @@ namespace {
 class MessageBoxPresenter : public BoxPresenter {
 public:
   int show(HWND owner, const std::string &text, const char *caption, unsigned type) override {
+    std::wstring wide_text, wide_caption;
+    if (utf8_to_wide(text, wide_text) && utf8_to_wide(caption, wide_caption))
+      return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
+    // Bytes that are not UTF-8 are still shown, as the system's code page reads them.
     return MessageBoxA(owner, text.c_str(), caption, type);
   }
 };

@@ -1,8 +1,9 @@
 #include "io/long_path.h"
 
 #include <cerrno>
-#include <cwchar>
 #include <vector>
+
+#include "frame/utf8.h"
 
 namespace {
 
@@ -27,21 +28,9 @@ bool forbidden_in_names(wchar_t c) {
 
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
+// An embedded zero would silently shorten the path and name another file.
 bool to_wide(const std::string &text, std::wstring &wide) {
-  std::mbstate_t state{};
-  const char *next = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    wchar_t c;
-    size_t used = std::mbrtowc(&c, next, left, &state);
-    // An embedded zero would silently shorten the path and name another file.
-    if (used == 0 || used == static_cast<size_t>(-1) || used == static_cast<size_t>(-2))
-      return false;
-    wide.push_back(c);
-    next += used;
-    left -= used;
-  }
-  return true;
+  return text.find('\0') == std::string::npos && utf8_to_wide(text, wide);
 }
 
 struct Component {

@@ -8,7 +8,7 @@
 
 enum class long_path_result {
   ok,
-  invalid_sequence, // not valid in the C runtime's current code page
+  invalid_sequence, // not valid UTF-8, or holding a zero byte
   too_long,         // the result would exceed the capacity
 };
 
@@ -17,7 +17,7 @@ wchar_t to_private_use(wchar_t c);
 // The inverse: a private-use character that stands for a forbidden one gives that character back.
 wchar_t from_private_use(wchar_t c);
 
-// Converts a multibyte native path ("C:\dir/file", "//server/share/x") into its long form
+// Converts a UTF-8 native path ("C:\dir/file", "//server/share/x") into its long form
 // ("\\?\C:\dir\file", "\\?\UNC\server\share\x"): "/" becomes "\", doubled separators and "."
 // components are dropped, ".." followed by a separator removes the component before it, a
 // trailing separator is removed. The first two characters of a path that is not UNC (the drive

@@ -42,8 +42,10 @@ int make_directories(bool is_directory, const std::string &path, mode_t permissi
       }
     }
 
+    // A colon stops the climb only as a drive prefix ("C:" has no parent to make); inside a name
+    // it is mapped like any other character, so "sub/C:/x" needs its parents made.
     size_t separator = path.find_last_of("/\\");
-    if (separator == std::string::npos || path.find(':', separator) != std::string::npos)
+    if (separator == std::string::npos)
       return 0;
     if (separator == 2 && path[1] == ':')
       return 1;

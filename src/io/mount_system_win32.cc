@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
+#include "frame/utf8.h"
 #include "io/long_path.h"
 #include "io/mount_system.h"
 
@@ -23,8 +25,10 @@ std::string setup_key_name() {
 }
 
 LONG open_setup_key(HKEY hive, HKEY &key) {
-  char key_class[] = "Zelvan";
-  return RegCreateKeyExA(hive, setup_key_name().c_str(), 0, key_class, REG_OPTION_NON_VOLATILE,
+  wchar_t key_class[] = L"Zelvan";
+  std::wstring name;
+  utf8_to_wide(setup_key_name(), name);
+  return RegCreateKeyExW(hive, name.c_str(), 0, key_class, REG_OPTION_NON_VOLATILE,
                          KEY_ALL_ACCESS | (is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), nullptr, &key, nullptr);
 }
 
@@ -32,14 +36,15 @@ bool read_root_from(HKEY hive, std::string &root) {
   HKEY key;
   if (open_setup_key(hive, key) != ERROR_SUCCESS)
     return false;
-  char buffer[kRootBuffer];
+  // The wide value, so that a root outside the system's code page reads back as it was stored.
+  wchar_t buffer[kRootBuffer];
   DWORD size = sizeof buffer, type = 0;
-  LONG status = RegQueryValueExA(key, "rootdir", nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
+  LONG status = RegQueryValueExW(key, L"rootdir", nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS || type != REG_SZ)
     return false;
   // The stored text need not end in a zero.
-  root.assign(buffer, strnlen(buffer, size));
+  root = wide_to_utf8(std::wstring(buffer, wcsnlen(buffer, size / sizeof(wchar_t))));
   // An empty entry names no directory; the next hive or the default root is better than none.
   return !root.empty();
 }
@@ -109,8 +114,11 @@ bool mount_system_store_root(const std::string &root, int install_for, unsigned 
   HKEY key;
   LONG status = open_setup_key(install_for == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, key);
   if (status == ERROR_SUCCESS) {
-    status = RegSetValueExA(key, "rootdir", 0, REG_SZ, reinterpret_cast<const BYTE *>(root.c_str()),
-                            static_cast<DWORD>(root.size() + 1));
+    std::wstring wide;
+    status = utf8_to_wide(root, wide)
+                 ? RegSetValueExW(key, L"rootdir", 0, REG_SZ, reinterpret_cast<const BYTE *>(wide.c_str()),
+                                  static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)))
+                 : ERROR_NO_UNICODE_TRANSLATION;
     RegCloseKey(key);
   }
   error = static_cast<unsigned long>(status);
@@ -120,10 +128,10 @@ bool mount_system_store_root(const std::string &root, int install_for, unsigned 
 void mount_system_error_exit(const char *caption, unsigned long error) {
   if (error == 0)
     error = GetLastError();
-  char *text = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reinterpret_cast<char *>(&text), 0, nullptr);
-  std::string message = text ? text : "error " + std::to_string(error);
+  wchar_t *text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+  std::string message = text ? wide_to_utf8(text) : "error " + std::to_string(error);
   LocalFree(text);
   Log(LogLevel::Plain) << caption << ": " << message << end_log;
   box_presenter().show(nullptr, message, caption, MB_OK | MB_ICONERROR);

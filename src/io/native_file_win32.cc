@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/process_security_win32.h"
+#include "frame/utf8.h"
 #include "io/file_time.h"
 #include "io/long_path.h"
 #include "io/native_file.h"
@@ -49,15 +50,6 @@ private:
 NTSTATUS failed(NTSTATUS status) {
   SetLastError(RtlNtStatusToDosError(status));
   return status;
-}
-
-// The descriptor texts in log lines name the path as the user wrote it.
-std::string narrow(const std::wstring &wide) {
-  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0)
-    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), &text[0], length, nullptr, nullptr);
-  return text;
 }
 
 // An empty name would reach the object directory itself, never what the caller named.
@@ -224,7 +216,7 @@ std::FILE *native_open(const std::wstring &long_form, const std::string &mode, m
   PSECURITY_DESCRIPTOR security = nullptr;
   if (parsed.may_create && permissions != 0)
     security =
-        process_security.make_security_descriptor(narrow(long_form), nullptr, nullptr, permissions, descriptor, acl);
+        process_security.make_security_descriptor(wide_to_utf8(long_form), nullptr, nullptr, permissions, descriptor, acl);
   Handle handle;
   NTSTATUS status = nt_create(long_form, parsed.access, FILE_ATTRIBUTE_NORMAL, kShareAll, parsed.disposition,
                               kOpenOptions | FILE_NON_DIRECTORY_FILE, security, handle);
@@ -274,7 +266,7 @@ native_mkdir_result native_create_directory(const std::wstring &long_form, mode_
   AclStorage acl;
   PSECURITY_DESCRIPTOR security = nullptr;
   if (permissions != 0)
-    security = process_security.make_security_descriptor(narrow(long_form), nullptr, nullptr, permissions | 040000,
+    security = process_security.make_security_descriptor(wide_to_utf8(long_form), nullptr, nullptr, permissions | 040000,
                                                          descriptor, acl);
   Handle handle;
   NTSTATUS status = nt_create(long_form, FILE_LIST_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY, kShareAll, FILE_CREATE,
@@ -299,7 +291,7 @@ int native_make_symlink(const std::wstring &long_form, const std::string &target
   SECURITY_DESCRIPTOR descriptor;
   AclStorage acl;
   PSECURITY_DESCRIPTOR security =
-      process_security.make_security_descriptor(narrow(long_form), nullptr, nullptr, 0644, descriptor, acl);
+      process_security.make_security_descriptor(wide_to_utf8(long_form), nullptr, nullptr, 0644, descriptor, acl);
   Handle handle;
   if (!NT_SUCCESS(nt_create(long_form, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, 0, FILE_CREATE,
                             FILE_NON_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT, security, handle)))

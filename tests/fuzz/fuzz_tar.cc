@@ -1,20 +1,30 @@
 // fuzz-libraries: io frame
 // Arbitrary bytes, decompressed when they look compressed, read as a tar archive and every entry
-// extracted under "zelfile://" into memory.
+// extracted under "zelfile://" into memory. Whatever extraction accepts, other than a directory,
+// must resolve the way the root-relative provider resolves names to a path strictly below the
+// root, and so must a hard link's target: nothing may be written over the root itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "io/archive_tar.h"
 #include "io/compress.h"
 #include "io/io_stream_memory.h"
+#include "io/posix_path.h"
 #include "memory_provider.h"
 #include "test_log.h"
 
 namespace {
 
 MemoryProvider &root() { return memory_provider("zelfile://"); }
+
+// The destination is "zelfile://" + "/" + name; the provider receives "/" + name.
+bool strictly_below_root(const std::string &name) {
+  const std::string resolved = resolve_posix_path("/" + name);
+  return resolved != "/" && resolved.back() != '/';
+}
 
 } // namespace
 
@@ -37,8 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!tar)
     return 0;
   for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
-    tar->link_target();
-    if (archive::extract_current(*tar, "zelfile://", "/") == archive::kTargetBusy)
+    const archive_file_t type = tar->next_file_type();
+    const std::string target = tar->link_target();
+    const int result = archive::extract_current(*tar, "zelfile://", "/");
+    if (result == archive::kExtracted && type != ARCHIVE_FILE_DIRECTORY &&
+        (!strictly_below_root(name) || (type == ARCHIVE_FILE_HARDLINK && !strictly_below_root(target))))
+      std::abort();
+    if (result == archive::kTargetBusy)
       tar->skip_file();
   }
   return 0;

@@ -90,10 +90,13 @@ DWORD token_change_error(TOKEN_INFORMATION_CLASS what, PSID sid) {
   return error;
 }
 
-// The failure lines that are the system's refusals rather than the program's faults.
+DWORD owner_change_error() { return token_change_error(TokenOwner, token_sid(TokenUser).get()); }
+
+// The failure lines that are the system's refusals rather than the program's faults: a refused
+// default owner stops the initialisation, so nothing after it can fail.
 std::vector<std::string> expected_failures() {
   std::vector<std::string> lines;
-  if (DWORD error = token_change_error(TokenOwner, token_sid(TokenUser).get()))
+  if (DWORD error = owner_change_error())
     lines.push_back("SetTokenInformation(owner) failed: " + std::to_string(error));
   return lines;
 }
@@ -168,9 +171,15 @@ TEST_F(ProcessSecurityTest, AllUsersInstallationGroupsNewFilesWithAdministrators
   const std::string admins = sid_text(Sid(WinBuiltinAdministratorsSid).get());
   install_for = 525;
   ProcessSecurity all_users;
+  const size_t before = log.messages().size();
   all_users.initialise();
   std::vector<std::string> lines = log.messages();
   auto switched = std::find(lines.begin(), lines.end(), "Changing gid to Administrators");
+  if (owner_change_error()) {
+    EXPECT_EQ(switched, lines.end()) << "a refused default owner ends the initialisation before the group";
+    EXPECT_EQ(failure_lines(std::vector<std::string>(lines.begin() + before, lines.end())), expected_failures());
+    return;
+  }
   ASSERT_NE(switched, lines.end());
   SECURITY_DESCRIPTOR descriptor;
   AclStorage acl;
@@ -197,7 +206,9 @@ TEST_F(ProcessSecurityTest, AdministratorTestAgreesWithTheSystem) {
 }
 
 TEST_F(ProcessSecurityTest, DescriptorsFollowTheModeBits) {
-  const std::string group = sid_text(token_sid(TokenPrimaryGroup).get());
+  // Given explicitly: the token's group is known only when the initialisation got that far.
+  Sid group_sid = token_sid(TokenPrimaryGroup);
+  const std::string group = sid_text(group_sid.get());
   const DWORD owner_rw = 0x1F019F, owner_all = FILE_ALL_ACCESS;
   struct Case {
     mode_t mode;
@@ -235,7 +246,7 @@ TEST_F(ProcessSecurityTest, DescriptorsFollowTheModeBits) {
         {everyone, kInherit, kNoReadAccess}}},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(entries_for(c.mode), c.expected) << "mode " << std::oct << c.mode;
+    EXPECT_EQ(entries_for(c.mode, nullptr, group_sid.get()), c.expected) << "mode " << std::oct << c.mode;
   EXPECT_EQ(failure_lines(log.messages()), expected_failures());
 }
 
@@ -259,7 +270,16 @@ TEST_F(ProcessSecurityTest, GroupSwitchChangesTheTokensPrimaryGroup) {
   if (refused) {
     ASSERT_EQ(lines.size(), before + 2);
     EXPECT_EQ(lines[before + 1], "SetTokenInformation() failed: " + std::to_string(refused));
-    EXPECT_EQ(entries_for(0644)[1].sid, initial);
+    std::vector<Entry> entries = entries_for(0644);
+    if (owner_change_error()) {
+      // The initialisation stopped before it read the group: descriptors go without that entry,
+      // and without a log line for every file.
+      ASSERT_EQ(entries.size(), 2u);
+      EXPECT_EQ(entries[1].sid, everyone);
+      EXPECT_EQ(log.messages().size(), before + 2);
+    } else {
+      EXPECT_EQ(entries[1].sid, initial);
+    }
     return;
   }
   EXPECT_EQ(lines.size(), before + 1);

@@ -57,6 +57,7 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
       tar_entry(tar_item("/abs", '0', "inside")) + tar_entry(tar_item("C:drive", '0', "c")) +
       tar_entry(tar_item("\\\\srv\\share", '0', "s")) + tar_entry(tar_item(".", '0', "root")) +
       tar_entry(tar_item("./", '2', "", "x")) + tar_entry(tar_item("usr/bin/.", '0', "bin")) +
+      tar_entry(tar_item("caf\xc3\xa9", '0', "utf-8")) +
       tar_long_name_entry(tar_item("usr/share/doc/" + std::string(150, 'd'), '0', "long")) + tar_end();
 
   std::unique_ptr<io_stream> file = memory_stream(gzip_bytes(bytes));
@@ -69,7 +70,7 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
     results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
   EXPECT_EQ(results, (std::vector<std::string>{"usr/share/doc/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
                                                "../x=9", "a/..\\..\\..\\y=9", "a/hard=9", "/abs=0", "C:drive=0",
-                                               "\\\\srv\\share=0", ".=9", "./=9", "usr/bin/.=9", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
+                                               "\\\\srv\\share=0", ".=9", "./=9", "usr/bin/.=9", "caf\xc3\xa9=0", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
 
   const std::string root = scratch + "\\root";
   EXPECT_TRUE(fs::is_directory(root + "\\usr\\share\\doc"));
@@ -90,4 +91,5 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   EXPECT_EQ(io_stream::remove("zelfile:///"), 1) << "the root is never moved out of the way";
   EXPECT_EQ(io_stream::remove("zelfile:///usr/.."), 1);
   EXPECT_TRUE(fs::exists(root + "\\bin\\tool"));
+  EXPECT_TRUE(fs::exists(fs::path(root).wstring() + L"\\caf\u00e9")) << "member names are UTF-8";
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "io/dirwalk.h"
+#include "io/filename.h"
+#include "io/io_stream.h"
 
 namespace {
 
@@ -14,14 +16,20 @@ class CountingVisitor : public FindVisitor {
 public:
   void visit_file(const DirWalk &walk, const FindEntry &entry) override {
     files.push_back(walk.path() + entry.name);
+    sizes.push_back(entry.size);
   }
   std::vector<std::string> files;
+  std::vector<uint64_t> sizes;
 };
 
-TEST(DirWalkLongPath, FilesBelowLongPathsAreVisited) {
+std::string temp_directory() {
   char temp[MAX_PATH];
-  ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-  const std::string top = std::string(temp) + "dirwalk-long";
+  EXPECT_GT(GetTempPathA(sizeof temp, temp), 0u);
+  return temp;
+}
+
+TEST(DirWalkLongPath, FilesBelowLongPathsAreVisited) {
+  const std::string top = temp_directory() + "dirwalk-long";
   const std::string component(60, 'd');
   std::vector<std::wstring> made;
   std::wstring wide = L"\\\\?\\" + std::wstring(top.begin(), top.end());
@@ -49,6 +57,36 @@ TEST(DirWalkLongPath, FilesBelowLongPathsAreVisited) {
   DeleteFileW(file.c_str());
   for (auto at = made.rbegin(); at != made.rend(); ++at)
     RemoveDirectoryW(at->c_str());
+}
+
+// The walk's names open the very files it found: one encoding on the way out and back in.
+TEST(DirWalkNames, NamesOutsideAsciiAreEnteredAndOpened) {
+  const std::string top = temp_directory() + "dirwalk-names";
+  const std::wstring wide_top = L"\\\\?\\" + std::wstring(top.begin(), top.end());
+  const std::wstring directory = wide_top + L"\\caf\u00e9", file = directory + L"\\na\u00efve-\u3042.txt";
+  CreateDirectoryW(wide_top.c_str(), nullptr);
+  ASSERT_TRUE(CreateDirectoryW(directory.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(handle, "12345", 5, &written, nullptr);
+  CloseHandle(handle);
+
+  CountingVisitor visitor;
+  DirWalk(top).walk(visitor, 1);
+  ASSERT_EQ(visitor.files.size(), 1u) << "the subdirectory is entered";
+  EXPECT_EQ(visitor.files[0], top + "/caf\xc3\xa9/na\xc3\xafve-\xe3\x81\x82.txt");
+  EXPECT_EQ(visitor.sizes[0], 5u);
+  EXPECT_EQ(size_of_url("file://" + visitor.files[0]), 5u);
+  std::unique_ptr<io_stream> in = io_stream::open("file://" + visitor.files[0], "rb", 0);
+  ASSERT_TRUE(in);
+  char buffer[8] = {};
+  EXPECT_EQ(in->read(buffer, sizeof buffer), 5);
+  in.reset();
+
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(directory.c_str());
+  RemoveDirectoryW(wide_top.c_str());
 }
 
 } // namespace

@@ -277,6 +277,14 @@ TEST_F(FileProviders, MakingDirectories) {
   EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile://", 0755), 1);
   // Existing directories are fine.
   EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, file_url("a"), 0), 0);
+
+  // A colon inside a name is no drive prefix: the parents are really made.
+  ASSERT_EQ(io_stream::mkpath_p(PATH_TO_FILE, "zelfile:///sub/C:/x5", 0755), 0);
+  EXPECT_TRUE(write_url("zelfile:///sub/C:/x5", "five"));
+  EXPECT_EQ(read_url("zelfile:///sub/C:/x5"), "five");
+  EXPECT_TRUE(fs::is_directory(fs::path(wide(root) + L"\\sub\\C\xF03A")));
+  ASSERT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///d:e/f:g", 0755), 0);
+  EXPECT_EQ(io_stream::exists("zelfile:///d:e/f:g"), 1);
 }
 
 TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <clocale>
 #include <string>
 
 #include "io/long_path.h"
@@ -79,31 +78,30 @@ TEST(LongPath, CapacityAndEmbeddedZeros) {
   EXPECT_EQ(long_path_errno(long_path_result::invalid_sequence), EILSEQ);
 }
 
-TEST(LongPath, MultibyteTextFollowsTheCodePage) {
-  // Each system offers other code pages: UTF-8 natively, double-byte ones on Windows.
-  struct CodePage {
-    const char *locale, *valid;
-    const wchar_t *converted;
-    const char *invalid;
+TEST(LongPath, NamesAreUtf8WhateverTheCodePage) {
+  struct Case {
+    const char *path;
+    const wchar_t *converted; // nullptr: refused
+  } cases[] = {
+      {"C:\\caf\xc3\xa9\\na\xc3\xafve.txt", L"\\\\?\\C:\\caf\u00e9\\na\u00efve.txt"},
+      {"C:\\\xe3\x81\x82", L"\\\\?\\C:\\\u3042"},
+      {"C:\\\xf0\x9f\x93\xa6", sizeof(wchar_t) == 2 ? L"\\\\?\\C:\\\xd83d\xdce6" : L"\\\\?\\C:\\\U0001F4E6"},
+      {"C:\\bad\xc3", nullptr},         // cut short
+      {"C:\\a\xc0\xaf..\xc0\xafx", nullptr}, // overlong "/": never a separator
+      {"C:\\\xed\xa0\x80", nullptr},     // an encoded surrogate
+      {"C:\\\xf4\x90\x80\x80", nullptr}, // above U+10FFFF
+      {"C:\\latin1-\xe9", nullptr},
   };
-  const CodePage pages[] = {
-      {"C.UTF-8", "C:\\caf\xc3\xa9", L"\\\\?\\C:\\caf\u00e9", "C:\\bad\xc3"},
-      {".932", "C:\\\x82\xa0", L"\\\\?\\C:\\\u3042", "C:\\bad\x82"},
-  };
-  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  int tried = 0;
-  for (const CodePage &page : pages) {
-    if (!std::setlocale(LC_CTYPE, page.locale))
-      continue;
-    ++tried;
+  for (const Case &c : cases) {
     std::wstring result;
-    EXPECT_EQ(make_long_path(page.valid, 100, result), long_path_result::ok) << page.locale;
-    EXPECT_EQ(result, page.converted) << page.locale;
-    EXPECT_EQ(make_long_path(page.invalid, 100, result), long_path_result::invalid_sequence) << page.locale;
+    long_path_result got = make_long_path(c.path, 100, result);
+    if (c.converted) {
+      EXPECT_EQ(got, long_path_result::ok) << c.path;
+      EXPECT_EQ(result, c.converted) << c.path;
+    } else {
+      EXPECT_EQ(got, long_path_result::invalid_sequence) << c.path;
+    }
   }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  if (tried == 0)
-    GTEST_SKIP() << "no multibyte code page available";
 }
 
 TEST(LongPath, NtFormChangesTheSecondCharacter) {

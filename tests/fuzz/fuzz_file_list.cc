@@ -1,0 +1,62 @@
+// fuzz-libraries: packages io frame
+// A package's file list as found under the root, where anything may have been written to it: the
+// input is read back as the list (compressed or not). Its lines, written by the list writer, must
+// also read back exactly, since removal deletes what they name.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "packages/file_list.h"
+#include "packages/zelpackage.h"
+#include "test_log.h"
+#include "zelfile_memory.h"
+
+namespace {
+
+std::vector<std::string> read_list() {
+  zelpackage installed("pkg", "pkg-1.0-1.tar.xz", "1.0-1", 1, package_binary);
+  std::vector<std::string> lines;
+  for (std::string line = installed.first_file(); !line.empty(); line = installed.next_file())
+    lines.push_back(line);
+  return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static MemoryProvider &files = zelfile_memory();
+  static QuietStdout quiet;
+  fresh_test_log();
+  files.clear();
+  const std::string text(reinterpret_cast<const char *>(data), size);
+  files.files["/etc/setup/pkg.lst.gz"] = text;
+  read_list();
+
+  // Member names as the install engine writes them: no line end or zero inside, not empty, and
+  // short enough for one line of the reader.
+  std::vector<std::string> members;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string member = text.substr(start, end - start);
+    if (member.empty() || member.find('\0') != std::string::npos || member.back() == '\r' ||
+        member.size() + 2 > zelpackage::line_capacity)
+      return 0;
+    members.push_back(member);
+    start = end + 1;
+  }
+  files.clear();
+  {
+    FileListWriter writer("pkg");
+    for (const std::string &member : members)
+      if (!writer.add(member))
+        std::abort();
+  }
+  if (read_list() != members)
+    std::abort();
+  return 0;
+}
