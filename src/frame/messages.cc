@@ -46,11 +46,7 @@ int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list 
   char text[1000];
   std::vsnprintf(text, sizeof text, format.substr(0, 1000).c_str(), args);
 
-  Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
-  if (unattended_mode == 0)
-    return box_presenter().show(owner, text, kBoxCaption, type);
-  Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
-  return unattended_answer(type);
+  return text_box(owner, kind, text, kBoxCaption, type);
 }
 
 std::string type_name(const std::exception &e) {
@@ -66,6 +62,14 @@ std::string type_name(const std::exception &e) {
 }
 
 } // namespace
+
+int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type) {
+  Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
+  if (unattended_mode == 0)
+    return box_presenter().show(owner, text, caption, type);
+  Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
+  return unattended_answer(type);
+}
 
 BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : system_box_presenter(); }
 

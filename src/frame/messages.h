@@ -24,6 +24,8 @@ void set_box_presenter(BoxPresenter *presenter);
 // (or answers it in unattended mode). kind only names the box in the log.
 int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...);
 int note(HWND owner, unsigned number, ...);
+// The same for a text and caption of the caller's own (a system error, a parser's warning).
+int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type);
 int yesno(HWND owner, unsigned number, ...);
 [[noreturn]] void fatal(HWND owner, unsigned number, ...);
 

@@ -133,8 +133,7 @@ void mount_system_error_exit(const char *caption, unsigned long error) {
                  error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
   std::string message = text ? wide_to_utf8(text) : "error " + std::to_string(error);
   LocalFree(text);
-  Log(LogLevel::Plain) << caption << ": " << message << end_log;
-  box_presenter().show(nullptr, message, caption, MB_OK | MB_ICONERROR);
+  text_box(nullptr, caption, message, caption, MB_OK | MB_ICONERROR);
   LogSingleton::GetInstance().exit(1);
   std::abort(); // the log's exit never returns
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,15 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"bar 3000000000/4000000000", "file 75 %  (3000000k/4000000k)"}}),
     [](const testing::TestParamInfo<ProgressCase> &info) { return std::string(info.param.title); });
 
-TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesEvenUnattended) {
+TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesAnsweredByThemselvesWhenUnattended) {
   fresh_test_log();
   QuietStdout quiet;
   ScriptedBoxes boxes;
   RecordingProgress page;
   GuiParseFeedback feedback(page);
-  unattended_mode = 1;
   feedback.warning("careful");
   feedback.error("broken line");
+  // An unattended run never waits for a person: the boxes are logged and answered.
+  unattended_mode = 1;
+  feedback.error("broken again");
   unattended_mode = 0;
   feedback.babble("Found ini file - /cache/x86_64/setup.ini");
   ASSERT_EQ(boxes.shown().size(), 2u);
@@ -76,8 +80,10 @@ TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesEvenUnattended) {
   EXPECT_EQ(boxes.shown()[1].text, "broken line");
   EXPECT_EQ(boxes.shown()[1].caption, "Parse Errors");
   auto &log = static_cast<TestLog &>(LogSingleton::GetInstance());
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "mbox error: broken again"), messages.end());
   EXPECT_EQ(log.entries().back().level, static_cast<int>(LogLevel::Detail));
-  EXPECT_EQ(log.messages().back(), "Found ini file - /cache/x86_64/setup.ini");
+  EXPECT_EQ(messages.back(), "Found ini file - /cache/x86_64/setup.ini");
 }
 
 } // namespace
