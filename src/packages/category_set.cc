@@ -28,7 +28,7 @@ CategorySet::CategorySet(std::initializer_list<std::string> categories) {
 }
 
 CategorySet::CategorySet(const CategorySet &other)
-    : names_(other.names_), sorted_(other.sorted_), index_(other.index_ ? new Index(*other.index_) : nullptr) {}
+    : names_(other.names_), large_(other.large_ ? new Large(*other.large_) : nullptr) {}
 
 CategorySet &CategorySet::operator=(const CategorySet &other) {
   if (this != &other)
@@ -37,15 +37,15 @@ CategorySet &CategorySet::operator=(const CategorySet &other) {
 }
 
 CategorySet::Names::const_iterator CategorySet::position(const std::string &name) const {
-  return std::lower_bound(names_.begin(), names_.begin() + sorted_, name, CaseBlindLess());
+  return std::lower_bound(names_.begin(), names_.end(), name, CaseBlindLess());
 }
 
 void CategorySet::insert(const std::string &name) {
-  if (index_) {
-    if (index_->count(name))
+  if (large_) {
+    if (large_->index.count(name))
       return;
     const std::string *held = &interned_text(name);
-    index_->insert(held);
+    large_->index.insert(held);
     names_.push_back(held);
     return;
   }
@@ -53,31 +53,29 @@ void CategorySet::insert(const std::string &name) {
   if (at != names_.end() && casecompare(**at, name) == 0)
     return;
   names_.insert(at, &interned_text(name));
-  sorted_ = names_.size();
   if (names_.size() >= kIndexedFrom)
-    index_.reset(new Index(names_.begin(), names_.end()));
+    large_.reset(new Large{Index(names_.begin(), names_.end()), names_.size()});
 }
 
 size_t CategorySet::count(const std::string &name) const {
-  if (index_)
-    return index_->count(name);
+  if (large_)
+    return large_->index.count(name);
   Names::const_iterator at = position(name);
   return at != names_.end() && casecompare(**at, name) == 0 ? 1 : 0;
 }
 
 void CategorySet::clear() {
   names_.clear();
-  sorted_ = 0;
-  index_.reset();
+  large_.reset();
 }
 
 void CategorySet::settle() const {
-  if (sorted_ == names_.size())
+  if (!large_ || large_->sorted == names_.size())
     return;
-  Names::iterator middle = names_.begin() + sorted_;
+  Names::iterator middle = names_.begin() + large_->sorted;
   std::sort(middle, names_.end(), CaseBlindLess());
   std::inplace_merge(names_.begin(), middle, names_.end(), CaseBlindLess());
-  sorted_ = names_.size();
+  large_->sorted = names_.size();
 }
 
 bool CategorySet::operator==(const CategorySet &other) const {

@@ -80,14 +80,19 @@ private:
   };
   typedef std::set<const std::string *, CaseBlindLess> Index;
 
-  // Where name belongs in the case-blind order of the sorted part.
+  // Where name belongs in the case-blind order of a small set.
   Names::const_iterator position(const std::string &name) const;
   // Sorts the waiting names into the sorted part.
   void settle() const;
 
-  // Sorted up to sorted_; the rest waits in the order added. Only an indexed set has waiting names.
+  // What only a large set has: every name in an index, and how many of names_ are in order.
+  struct Large {
+    Index index;
+    size_t sorted = 0;
+  };
+
+  // Sorted, but for the names a large set has added since it was last read, which wait at the end
+  // in the order added.
   mutable Names names_;
-  mutable size_t sorted_ = 0;
-  // Every name of the set, once it has more than a few.
-  std::unique_ptr<Index> index_;
+  std::unique_ptr<Large> large_;
 };
