@@ -114,7 +114,7 @@ echo "bench catalogue-memory-mirror: ours $peak bytes, reference $bytes bytes, r
 
 ours=$(median "$runs/ours")
 reference=$(median "$runs/reference")
-echo "bench catalogue-time: ours $ours s, reference $reference s, ratio $(ratio "$ours" "$reference") (target <= 6)"
+echo "bench catalogue-time: ours $ours s, reference $reference s, ratio $(ratio "$ours" "$reference") (target <= 5)"
 
 long_bytes=$(stat -c %s "$long_line")
 long_per_byte=$(awk -v s="$(median "$runs/long-line")" -v b="$long_bytes" 'BEGIN { printf "%.3f", s / b * 1e9 }')
