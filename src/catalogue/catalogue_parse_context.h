@@ -14,8 +14,10 @@ class CatalogueParseContext {
 public:
   CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report);
 
-  // The scanner's input: at most 8192 bytes of the stream into buffer; 0 at the end.
-  size_t read_piece(char *buffer, size_t capacity);
+  // The scanner's input: fills buffer from the stream in pieces of at most 8192 bytes, reporting
+  // progress after each, up to capacity or the end; 0 at the end. A failed read ends the input
+  // after the bytes read before it, and is reported when the scanner reaches that end.
+  size_t fill(char *buffer, size_t capacity);
   // One error line, naming the line of the last token read.
   void report_error(const std::string &message);
 
@@ -34,6 +36,8 @@ private:
   io_stream &stream_;
   IniParseFeedback &feedback_;
   CatalogueReport &report_;
+  bool input_ended_ = false;
+  bool read_failed_ = false;
   std::array<std::string, 32> values_;
   size_t next_value_ = 0;
 };

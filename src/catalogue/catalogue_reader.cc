@@ -21,16 +21,24 @@ CatalogueParseContext::CatalogueParseContext(io_stream &stream, IniDBBuilder &bu
                                              CatalogueReport &report)
     : builder(builder), stream_(stream), feedback_(feedback), report_(report) {}
 
-size_t CatalogueParseContext::read_piece(char *buffer, size_t capacity) {
-  int64_t got = stream_.read(buffer, std::min(capacity, kPieceSize));
-  if (got < 0) {
+size_t CatalogueParseContext::fill(char *buffer, size_t capacity) {
+  size_t filled = 0;
+  while (filled < capacity && !input_ended_) {
+    int64_t got = stream_.read(buffer + filled, std::min(capacity - filled, kPieceSize));
+    if (got <= 0) {
+      input_ended_ = true;
+      read_failed_ = got < 0;
+      break;
+    }
+    filled += static_cast<size_t>(got);
+    feedback_.progress(static_cast<uint32_t>(stream_.tell()), static_cast<uint32_t>(stream_.get_size()));
+  }
+  if (filled == 0 && read_failed_) {
     // Parsing what came so far as if it were the whole catalogue would accept a truncated one.
     report_error("error reading the catalogue");
-    return 0;
+    read_failed_ = false;
   }
-  if (got > 0)
-    feedback_.progress(static_cast<uint32_t>(stream_.tell()), static_cast<uint32_t>(stream_.get_size()));
-  return static_cast<size_t>(got);
+  return filled;
 }
 
 void CatalogueParseContext::report_error(const std::string &message) {

@@ -1,5 +1,7 @@
 #include "catalogue/ini_db_builder_package.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -35,10 +37,19 @@ VersionHandle *trust_slot(PackageEntry &entry, int trust) {
 IniDBBuilderPackage::IniDBBuilderPackage(IniParseFeedback &feedback) : feedback_(feedback) {}
 
 void IniDBBuilderPackage::set_timestamp(const std::string &text) {
-  // Both builds read it the way the product's 32-bit strtoul does: too large saturates.
-  unsigned long long value = std::strtoull(text.c_str(), nullptr, 0);
-  timestamp = value > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                           : static_cast<uint32_t>(value);
+  // Both builds read it the way the product's 32-bit strtoul does: a magnitude too large saturates,
+  // and a negative number wraps ("-5" is 4294967291).
+  const char *start = text.c_str();
+  while (std::isspace(static_cast<unsigned char>(*start)))
+    ++start;
+  bool negative = *start == '-';
+  errno = 0;
+  unsigned long long value = std::strtoull(start, nullptr, 0);
+  unsigned long long magnitude = negative ? 0 - value : value;
+  if (errno == ERANGE || magnitude > std::numeric_limits<uint32_t>::max())
+    timestamp = std::numeric_limits<uint32_t>::max();
+  else
+    timestamp = negative ? 0 - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
 }
 
 void IniDBBuilderPackage::set_setup_version(const std::string &text) {

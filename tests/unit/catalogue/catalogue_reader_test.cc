@@ -14,6 +14,16 @@ namespace {
 const std::string kMd5 = "0123456789abcdef00112233445566ff";
 const std::string kMd5b = "ffeeddccbbaa99887766554433221100";
 
+// Tokens many times longer than the scanner's buffer and its 8192-byte reads.
+const std::string kLongWord(100000, 'w');
+std::string repeated(const std::string &text, size_t times) {
+  std::string result;
+  for (size_t i = 0; i < times; ++i)
+    result += text;
+  return result;
+}
+const std::string kLongText = repeated("many words, \"quoted\" ones (and) more # ", 2500);
+
 struct Parsed {
   int result;
   RecordingBuilder builder;
@@ -159,7 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"DescriptionEndedByCarriageReturns",
                  "Package: foo\nDescription: one\r\n\r\nVersion: 1\n\n",
                  {"begin_package(foo)", "add_description_line( one\r)", "add_description_line(\r)",
-                  "add_description_line(Version: 1)"}}),
+                  "add_description_line(Version: 1)"}},
+        Accepted{"LongQuotedStringSpansRefills",
+                 "@ foo\nldesc: \"" + kLongWord + "\n" + kLongWord + "\"\nversion: 1\n",
+                 {"begin_package(foo)", "set_long_description(" + kLongWord + "\n" + kLongWord + ")",
+                  "set_version(1)"}},
+        Accepted{"LongWord", "@ foo\nsdesc: " + kLongWord + "\n",
+                 {"begin_package(foo)", "set_short_description(" + kLongWord + ")"}},
+        Accepted{"LongCommentUnknownFieldAndBlankRun",
+                 "#" + kLongText + "\n@ foo\nHomepage: " + kLongText + "\nsdesc:" + std::string(100000, ' ') +
+                     repeated("\t\r", 50000) + "\"x\"\n",
+                 {"begin_package(foo)", "set_short_description(x)"}},
+        Accepted{"LongDescriptionLine", "Package: foo\nDescription: " + kLongText + "\n\n@ bar\n",
+                 {"begin_package(foo)", "add_description_line( " + kLongText + ")", "begin_package(bar)"}}),
     [](const testing::TestParamInfo<Accepted> &info) { return std::string(info.param.title); });
 
 struct Rejected {
@@ -239,6 +261,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"2: syntax error, unexpected $end, expecting STRING", "2: unrecognized line 2" + kUnrecognized}},
         Rejected{"EndInsideADescription", "Package: foo\nDescription: text", 0,
                  {"2: syntax error, unexpected $end, expecting PARAGRAPH or NL",
+                  "2: unrecognized line 2" + kUnrecognized}},
+        Rejected{"LinesCountedThroughLongTokens",
+                 "# c\n#" + kLongText + "\n@ foo\nldesc: \"a\n" + kLongWord + "\nb\"\nHomepage: " + kLongText +
+                     "\n\n( oops\n",
+                 1,
+                 {"9: syntax error, unexpected OPENBRACE, expecting $end"}},
+        // With no closing quote the longest match is the quote alone; the text after it is read again.
+        Rejected{"UnclosedQuoteBeforeALongRest", "@ foo\nsdesc: \"" + kLongWord + " " + kLongWord + "\n", 0,
+                 {"2: syntax error, unexpected $undefined, expecting STRING", "2: unrecognized line 2" + kUnrecognized,
+                  "2: unrecognized line 2" + kUnrecognized, "2: unrecognized line 2" + kUnrecognized,
                   "2: unrecognized line 2" + kUnrecognized}}),
     [](const testing::TestParamInfo<Rejected> &info) { return std::string(info.param.title); });
 

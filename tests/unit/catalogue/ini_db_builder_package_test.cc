@@ -265,7 +265,10 @@ TEST_F(BuilderTest, VersionlessPackageWarns) {
 
 TEST_F(BuilderTest, TimestampsReadWithBaseDetection) {
   const std::vector<std::pair<std::string, uint32_t>> cases = {
-      {"1764547200", 1764547200u}, {"0x10", 16u}, {"010", 8u}, {"99999999999", 4294967295u}, {"soon", 0u}};
+      {"1764547200", 1764547200u}, {"0x10", 16u}, {"010", 8u}, {"99999999999", 4294967295u}, {"soon", 0u},
+      // Negative numbers wrap; a magnitude beyond 32 bits saturates whatever the sign.
+      {"-5", 4294967291u}, {"-0x10", 4294967280u}, {"-4294967295", 1u}, {"-4294967296", 4294967295u},
+      {"-99999999999999999999", 4294967295u}, {"-0", 0u}, {"--5", 0u}};
   for (const auto &c : cases) {
     builder.set_timestamp(c.first);
     EXPECT_EQ(builder.timestamp, c.second) << c.first;
