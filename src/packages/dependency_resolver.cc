@@ -47,16 +47,23 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
   const int total = static_cast<int>(queue.size());
 
   int checked = 0;
+  // Formatting and showing the counts costs more than checking a package, and the page cannot
+  // show tens of thousands of changes anyway: they are shown when the percentage moves on, and
+  // for a package that empties the queue, so that the last counts shown are the final ones.
+  int shown_percent = -1;
   while (!queue.empty()) {
     PackageEntry *entry = queue.front();
     queue.pop_front();
     ++checked;
-    progress.set_package_text(entry->name);
-    char counts[64];
-    std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", static_cast<int>(100LL * checked / total), checked,
-                  total);
-    progress.set_file_text(counts);
-    progress.set_package_bar(checked, total);
+    const int percent = static_cast<int>(100LL * checked / total);
+    if (percent != shown_percent || queue.empty()) {
+      shown_percent = percent;
+      progress.set_package_text(entry->name);
+      char counts[64];
+      std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", percent, checked, total);
+      progress.set_file_text(counts);
+      progress.set_package_bar(checked, total);
+    }
 
     // The current version's requirements stand for the package whatever version is desired.
     for (const PackageRequirementGroup &group : entry->curr_version->depends) {
