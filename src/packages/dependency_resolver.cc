@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "frame/log.h"
 #include "frame/text.h"
@@ -40,8 +39,6 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
   for (const auto &named : db.packages)
     if (named.second->desired_version)
       queue.push_back(named.second.get());
-  // A package is checked once: checking it again could only repeat its requirers in the report.
-  std::unordered_set<PackageEntry *> queued(queue.begin(), queue.end());
   // Where each missing package is in missing_.
   std::unordered_map<PackageEntry *, size_t> missing_at;
   const int total = static_cast<int>(queue.size());
@@ -77,7 +74,9 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
       if (found == missing_at.end()) {
         found = missing_at.emplace(required, missing_.size()).first;
         missing_.push_back(Missing{required, {}});
-        if (queued.insert(required).second)
+        // A package is checked once: checking it again could only repeat its requirers in the
+        // report. Those with a desired version are in the queue from the start.
+        if (!required->desired_version)
           queue.push_back(required);
       }
       missing_[found->second].requirers.push_back(entry);
