@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <deque>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "frame/log.h"
 #include "frame/text.h"
@@ -40,23 +39,28 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
   for (const auto &named : db.packages)
     if (named.second->desired_version)
       queue.push_back(named.second.get());
-  // A package is checked once: checking it again could only repeat its requirers in the report.
-  std::unordered_set<PackageEntry *> queued(queue.begin(), queue.end());
   // Where each missing package is in missing_.
   std::unordered_map<PackageEntry *, size_t> missing_at;
   const int total = static_cast<int>(queue.size());
 
   int checked = 0;
+  // Formatting and showing the counts costs more than checking a package, and the page cannot
+  // show tens of thousands of changes anyway: they are shown when the percentage moves on, and
+  // for a package that empties the queue, so that the last counts shown are the final ones.
+  int shown_percent = -1;
   while (!queue.empty()) {
     PackageEntry *entry = queue.front();
     queue.pop_front();
     ++checked;
-    progress.set_package_text(entry->name);
-    char counts[64];
-    std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", static_cast<int>(100LL * checked / total), checked,
-                  total);
-    progress.set_file_text(counts);
-    progress.set_package_bar(checked, total);
+    const int percent = static_cast<int>(100LL * checked / total);
+    if (percent != shown_percent || queue.empty()) {
+      shown_percent = percent;
+      progress.set_package_text(entry->name);
+      char counts[64];
+      std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", percent, checked, total);
+      progress.set_file_text(counts);
+      progress.set_package_bar(checked, total);
+    }
 
     // The current version's requirements stand for the package whatever version is desired.
     for (const PackageRequirementGroup &group : entry->curr_version->depends) {
@@ -70,7 +74,9 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
       if (found == missing_at.end()) {
         found = missing_at.emplace(required, missing_.size()).first;
         missing_.push_back(Missing{required, {}});
-        if (queued.insert(required).second)
+        // A package is checked once: checking it again could only repeat its requirers in the
+        // report. Those with a desired version are in the queue from the start.
+        if (!required->desired_version)
           queue.push_back(required);
       }
       missing_[found->second].requirers.push_back(entry);

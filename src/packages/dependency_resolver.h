@@ -20,6 +20,7 @@ public:
 
   // Walks the first alternative of each requirement group of the curr version of every package
   // that will be present, and of every missing package in turn. True when nothing is missing.
+  // The progress shows the package checked and the counts whenever the percentage changes.
   bool check_dependencies(PackageDatabase &db, Progress &progress);
   // Each missing package with its trust-selected version, description and requirers.
   std::string missing_report() const;

@@ -83,7 +83,9 @@ VersionHandle trust_selected_version(const PackageEntry &entry, int trust) {
 }
 
 int select_requirements(PackageDatabase &db, PackageEntry &entry, int trust, int depth) {
-  if (entry.visited())
+  // Most entries of a catalogue are not to be present: without a desired version there is no
+  // source to look at and nothing to select (and no mark to set, at depth 0).
+  if (entry.visited() || (depth == 0 && !entry.desired_version))
     return 0;
   int count = 0;
   if (depth == 0) {

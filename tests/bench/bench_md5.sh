@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
-# MD5 of a 200 MB file through MD5Sum against md5sum, each the median of five runs; both must agree
-# on the digest. The file is made once in the bench build tree.
+# The MD5 check of a 200 MB package file against md5sum over the same file, medians of five runs.
+# Ours is the check the install engine makes (bench_md5.cc). It needs the program's own file
+# stream, which only the Windows build has, so it is built in a Windows tree beside the bench tree
+# ("$build-win") and run under Wine; it is timed inside the program, from opening the file to the
+# verdict, so that Wine's start-up is not counted. md5sum is timed as a whole process (its start
+# costs about a millisecond). md5sum's digest stands for the catalogue's, which the check compares
+# with; a run where the two differ prints a failure line instead of the ratio.
 set -euo pipefail
 build=$1
-program=$build/tests/bench/bench_md5
+here=$(cd "$(dirname "$0")" && pwd)
+source_tree=$(cd "$here/../.." && pwd)
+windows_build=$build-win
+if [ ! -f "$windows_build/build.ninja" ]; then
+  cmake -S "$source_tree" -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/mingw-w64-x86_64.cmake" \
+    -DZELVAN_DEPS_PREFIX="$(bash "$source_tree/scripts/deps")" -DCMAKE_BUILD_TYPE=Release -DZELVAN_BENCH=ON >/dev/null
+fi
+cmake --build "$windows_build" --target bench_md5 >/dev/null
+program=$windows_build/tests/bench/bench_md5.exe
 data=$build/bench_md5/data.bin
 mkdir -p "$(dirname "$data")"
 if [ ! -f "$data" ] || [ "$(stat -c %s "$data")" -ne 209715200 ]; then
   head -c 209715200 /dev/urandom >"$data.tmp" && mv "$data.tmp" "$data"
 fi
+# Drive Z: of the Wine prefix is the root directory.
+absolute=$(cd "$(dirname "$data")" && pwd)/$(basename "$data")
+windows_path="Z:${absolute//\//\\}"
 
-. "$(dirname "$0")/lib.sh"
+. "$here/lib.sh"
 
 # Read once beforehand so that both start from a warm page cache.
 cat "$data" >/dev/null
 ours_times=$(mktemp) reference_times=$(mktemp)
 trap 'rm -f "$ours_times" "$reference_times"' EXIT
 for run in 1 2 3 4 5; do
-  seconds "$ours_times" "$program" "$data"
-  ours_digest=${last_output%% *}
   seconds "$reference_times" md5sum "$data"
   reference_digest=${last_output%% *}
-  if [ "$ours_digest" != "$reference_digest" ]; then
-    echo "bench md5: digests differ ($ours_digest, md5sum $reference_digest)"
-    exit 1
+  read -r ours_digest verdict ours_seconds <<<"$("$source_tree/scripts/wine-run" "$program" "$windows_path" "$reference_digest")"
+  if [ "$ours_digest $verdict" != "$reference_digest ok" ]; then
+    echo "bench md5: digests differ (ours $ours_digest, $verdict; md5sum $reference_digest)"
+    exit 0
   fi
+  echo "$ours_seconds" >>"$ours_times"
 done
 ours=$(median "$ours_times")
 reference=$(median "$reference_times")

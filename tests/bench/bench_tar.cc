@@ -1,7 +1,8 @@
-// bench-libraries: io frame
+// bench-libraries: io frame packages
 // Reads a package-style archive (tar, possibly compressed) the way the install engine does:
 // the decompressor the first bytes pick, the tar reader on top, every entry's data read in the
-// pieces the stream copy uses and thrown away. Prints the entry count and the data bytes.
+// pieces the stream copy uses. Prints the entry count, the data bytes and the MD5 digest of all
+// entries' data one after the other, so that a reader that lost or changed bytes is caught.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "io/archive_tar.h"
 #include "io/compress.h"
+#include "packages/md5sum.h"
 
 namespace {
 
@@ -66,20 +68,26 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: not a tar archive\n", argv[1]);
     return 1;
   }
-  std::vector<char> buffer(16384);
+  std::vector<unsigned char> buffer(16384);
   uint64_t entries = 0, bytes = 0;
+  MD5Sum contents;
+  if (contents.begin() != 0)
+    return 1;
   for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
     ++entries;
     std::unique_ptr<io_stream> entry = tar->extract_file();
     int64_t got;
-    while ((got = entry->read(buffer.data(), buffer.size())) > 0)
+    while ((got = entry->read(buffer.data(), buffer.size())) > 0) {
       bytes += static_cast<uint64_t>(got);
+      contents.append(buffer.data(), static_cast<size_t>(got));
+    }
     if (got < 0) {
       std::fprintf(stderr, "%s: read error in %s\n", argv[1], name.c_str());
       return 1;
     }
     tar->skip_file();
   }
-  std::printf("entries %" PRIu64 " bytes %" PRIu64 "\n", entries, bytes);
+  contents.finish();
+  std::printf("entries %" PRIu64 " bytes %" PRIu64 " md5 %s\n", entries, bytes, contents.text().c_str());
   return tar->error() ? 1 : 0;
 }

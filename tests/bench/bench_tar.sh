@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Reading a 100 MB tar of a few thousand files through our decompressors and tar reader, against
-# the system's decompressor piped into "tar -tf -", for .tar.xz, .tar.bz2 and .tar.gz: medians of
-# five runs each. The archives are made once in the bench build tree; both sides must agree on the
-# number of entries.
+# Reading a 100 MB tar of a few thousand files through our decompressors and tar reader, digesting
+# every entry's data with MD5, against the system's decompressor piped into a real extraction,
+# "tar -xOf -", whose output (every file's data, in archive order) md5sum digests: for .tar.xz,
+# .tar.bz2 and .tar.gz, medians of five runs each. The archives are made once in the bench build
+# tree. Both sides must agree on the digest of all contents in every run, and on the number of
+# entries and the data bytes (counted once, untimed, from the same tar's listing and extraction);
+# otherwise a failure line takes the place of the ratio.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,15 +32,18 @@ for kind in xz bz2 gz; do
   esac
   archive=$data/set.tar.$kind
   cat "$archive" >/dev/null
+  reference_entries=$($tool "$archive" | tar -tf - | wc -l)
+  reference_bytes=$($tool "$archive" | tar -xOf - | wc -c)
   : >"$ours_times"
   : >"$reference_times"
   for run in 1 2 3 4 5; do
     seconds "$ours_times" "$program" "$archive"
-    ours_entries=$(echo "$last_output" | awk '{ print $2 }')
-    seconds "$reference_times" sh -c "$tool \"\$0\" | tar -tf -" "$archive"
-    reference_entries=$(echo "$last_output" | wc -l)
-    if [ "$ours_entries" != "$reference_entries" ]; then
-      echo "bench tar-$kind: entry counts differ (ours $ours_entries, tar $reference_entries)"
+    read -r _ ours_entries _ ours_bytes _ ours_digest <<<"$last_output"
+    seconds "$reference_times" sh -c "$tool \"\$0\" | tar -xOf - | md5sum" "$archive"
+    reference_digest=${last_output%% *}
+    if [ "$ours_entries $ours_bytes $ours_digest" != "$reference_entries $reference_bytes $reference_digest" ]; then
+      echo "bench tar-$kind: contents differ (ours $ours_entries entries, $ours_bytes bytes, md5 $ours_digest;" \
+        "tar $reference_entries entries, $reference_bytes bytes, md5 $reference_digest)"
       continue 2
     fi
   done

@@ -78,6 +78,29 @@ TEST_F(DependencyCheckTest, OnlyTheFirstAlternativeAndTheCurrVersionCount) {
   EXPECT_EQ(resolver.missing_report(), missing("w", "1", "app") + missing("x", "1", "app"));
 }
 
+TEST_F(DependencyCheckTest, ProgressIsShownWhenThePercentageChangesAndAtTheEnd) {
+  // 300 selected packages; the last one needs "extra", checked after them at the same 100 %.
+  for (int i = 0; i < 300; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "p%03d", i);
+    PackageEntry &entry = fixture.selected(name, "1");
+    if (i == 299)
+      PackageFixture::requires(entry.curr_version, {{"extra"}});
+  }
+  fixture.offered("extra", "1");
+  EXPECT_FALSE(check());
+  std::vector<std::string> shown;
+  for (size_t i = 3; i + 2 < progress.lines.size(); i += 3) {
+    ASSERT_EQ(progress.lines[i].compare(0, 8, "package "), 0) << progress.lines[i];
+    shown.push_back(progress.lines[i].substr(8) + " " + progress.lines[i + 1] + " " + progress.lines[i + 2]);
+  }
+  ASSERT_EQ(shown.size(), 102u) << "each percentage from 0 to 100 once, and the last package";
+  EXPECT_EQ(shown[0], "p000 file 0 %  (1/300) bar 1/300");
+  EXPECT_EQ(shown[1], "p002 file 1 %  (3/300) bar 3/300");
+  EXPECT_EQ(shown[100], "p299 file 100 %  (300/300) bar 300/300");
+  EXPECT_EQ(shown[101], "extra file 100 %  (301/300) bar 301/300");
+}
+
 TEST_F(DependencyCheckTest, RequirerCheckedTwiceIsListedOnce) {
   // b is selected in 1.0 but a needs b>=2, so b is missing and comes round again.
   PackageFixture::requires(fixture.selected("a", "1").curr_version, {{"b>=2"}});

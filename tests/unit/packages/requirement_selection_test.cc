@@ -3,6 +3,7 @@
 #include "package_fixture.h"
 #include "packages/requirement_selection.h"
 #include "test_log.h"
+#include "zelfile_memory.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ TEST_F(SelectRequirementsTest, CyclesAndSharedRequirementsEnd) {
 }
 
 TEST_F(SelectRequirementsTest, PickedSourceOfAKeptPackagePullsInItsBuildRequirements) {
-  // Source versions are found through the process's database.
+  // Source versions are found through the process's database, which reads an empty root.
+  zelfile_memory().clear();
   std::unique_ptr<PackageEntry> &source_entry = PackageDatabase::instance().source_packages["app-src"];
   source_entry.reset(new PackageEntry("app-src"));
   VersionHandle source(new zelpackage("app-src", package_source));
