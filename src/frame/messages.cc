@@ -108,6 +108,12 @@ void fatal(HWND owner, unsigned number, ...) {
   std::abort(); // exit never returns; the compiler cannot know that of a virtual call
 }
 
+void system_error_exit(const char *caption, unsigned long code) {
+  text_box(nullptr, "fatal", system_error_text(code), caption, MB_OK | MB_ICONERROR);
+  LogSingleton::GetInstance().exit(1);
+  std::abort();
+}
+
 void report_uncaught_exception(const char *thread, const std::exception &e) {
   const std::string type = type_name(e);
   if (const Exception *own = dynamic_cast<const Exception *>(&e))

@@ -28,6 +28,9 @@ int note(HWND owner, unsigned number, ...);
 int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type);
 int yesno(HWND owner, unsigned number, ...);
 [[noreturn]] void fatal(HWND owner, unsigned number, ...);
+// Shows the system's text for code (0: the calling thread's last error) under the caption, then
+// ends the program with status 1.
+[[noreturn]] void system_error_exit(const char *caption, unsigned long code);
 
 // Reports an exception that nothing caught as a fatal error naming the thread.
 [[noreturn]] void report_uncaught_exception(const char *thread, const std::exception &e);

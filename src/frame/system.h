@@ -12,3 +12,6 @@ void system_debug_output(const char *text);
 
 // Loads a text of the program's string table by number.
 bool system_load_string(unsigned number, std::string &text);
+
+// The system's text for an error code; code 0 means the calling thread's last error.
+std::string system_error_text(unsigned long code);

@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/messages.h"
 #include "frame/string_table.h"
@@ -19,6 +21,10 @@ bool system_load_string(unsigned number, std::string &text) {
     return false;
   text = found;
   return true;
+}
+
+std::string system_error_text(unsigned long code) {
+  return std::strerror(code ? static_cast<int>(code) : errno);
 }
 
 namespace {

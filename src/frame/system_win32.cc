@@ -23,6 +23,17 @@ bool system_load_string(unsigned number, std::string &text) {
   return true;
 }
 
+std::string system_error_text(unsigned long code) {
+  if (code == 0)
+    code = GetLastError();
+  wchar_t *text = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+  std::string message = text ? wide_to_utf8(text) : "error " + std::to_string(code);
+  LocalFree(text);
+  return message;
+}
+
 namespace {
 
 class MessageBoxPresenter : public BoxPresenter {

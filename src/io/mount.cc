@@ -1,5 +1,6 @@
 #include "io/mount.h"
 
+#include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/text.h"
 #include "io/mount_system.h"
@@ -163,5 +164,5 @@ std::string to_native_path(const std::string &posix) { return process_table().to
 void store_root() {
   unsigned long error = 0;
   if (!mount_system_store_root(get_root_dir(), install_for, error))
-    mount_system_error_exit("mount", error);
+    system_error_exit("mount", error);
 }

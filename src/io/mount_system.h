@@ -17,6 +17,3 @@ bool mount_system_read_mount_file(const std::string &root, const std::function<v
 bool mount_system_is_administrator();
 // Writes the registry's root entry into the hive of install_for; false with the system's error.
 bool mount_system_store_root(const std::string &root, int install_for, unsigned long &error);
-// Reports a failed system call in a box with caption and the system's text for error, then ends
-// the process through the log with status 1.
-[[noreturn]] void mount_system_error_exit(const char *caption, unsigned long error);

@@ -18,8 +18,3 @@ bool mount_system_store_root(const std::string &, int, unsigned long &error) {
   error = 0;
   return false;
 }
-
-void mount_system_error_exit(const char *caption, unsigned long error) {
-  Log(LogLevel::Plain) << caption << ": system error " << error << end_log;
-  LogSingleton::GetInstance().exit(1);
-}

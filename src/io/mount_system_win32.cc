@@ -124,16 +124,3 @@ bool mount_system_store_root(const std::string &root, int install_for, unsigned 
   error = static_cast<unsigned long>(status);
   return status == ERROR_SUCCESS;
 }
-
-void mount_system_error_exit(const char *caption, unsigned long error) {
-  if (error == 0)
-    error = GetLastError();
-  wchar_t *text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-  std::string message = text ? wide_to_utf8(text) : "error " + std::to_string(error);
-  LocalFree(text);
-  text_box(nullptr, caption, message, caption, MB_OK | MB_ICONERROR);
-  LogSingleton::GetInstance().exit(1);
-  std::abort(); // the log's exit never returns
-}

@@ -1,0 +1,43 @@
+#include "gui/dialog_helpers_win32.h"
+
+#include "frame/utf8.h"
+#include "io/long_path.h"
+
+std::string control_text(HWND dialog, int control) {
+  wchar_t buffer[4000];
+  UINT length = GetDlgItemTextW(dialog, control, buffer, 4000);
+  return wide_to_utf8(std::wstring(buffer, length));
+}
+
+void set_control_text(HWND dialog, int control, const std::string &text) {
+  std::wstring wide;
+  if (utf8_to_wide(text, wide))
+    SetDlgItemTextW(dialog, control, wide.c_str());
+  else
+    SetDlgItemTextA(dialog, control, text.c_str());
+}
+
+int control_int(HWND dialog, int control) { return static_cast<int>(GetDlgItemInt(dialog, control, nullptr, TRUE)); }
+
+void set_control_int(HWND dialog, int control, int value) { SetDlgItemInt(dialog, control, value, TRUE); }
+
+int checked_radio(HWND dialog, const int *buttons) {
+  for (; *buttons; ++buttons)
+    if (IsDlgButtonChecked(dialog, *buttons) == BST_CHECKED)
+      return *buttons;
+  return 0;
+}
+
+void check_radio(HWND dialog, const int *buttons, int number) {
+  for (; *buttons; ++buttons)
+    CheckDlgButton(dialog, *buttons, *buttons == number ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int disk_use_percent(const std::string &directory) {
+  ULARGE_INTEGER available, total;
+  const std::wstring long_form = long_path(directory);
+  if (long_form.empty() || !GetDiskFreeSpaceExW(long_form.c_str(), &available, &total, nullptr) ||
+      total.QuadPart == 0)
+    return 0;
+  return static_cast<int>(100 - available.QuadPart * 100 / total.QuadPart);
+}

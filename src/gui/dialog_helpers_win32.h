@@ -1,0 +1,18 @@
+// Small helpers on a dialog's controls, and the exit for a system error.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A control's text in UTF-8 (at most 4000 characters; empty when it has none).
+std::string control_text(HWND dialog, int control);
+void set_control_text(HWND dialog, int control, const std::string &text);
+int control_int(HWND dialog, int control);
+void set_control_int(HWND dialog, int control, int value);
+// The first checked button of a 0-terminated list, else 0.
+int checked_radio(HWND dialog, const int *buttons);
+// Checks number and clears the other buttons of the list.
+void check_radio(HWND dialog, const int *buttons, int number);
+// How full the volume holding the directory is, 0 when it cannot be asked.
+int disk_use_percent(const std::string &directory);

@@ -1,0 +1,56 @@
+// The progress page (216): every long step runs on a worker thread behind it. A page that wants
+// a step stores its start message here and moves to 216; the page starts the worker when shown
+// and, on the worker's completion message, moves the wizard on.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "frame/progress.h"
+#include "gui/prop_sheet_win32.h"
+#include "gui/property_page_win32.h"
+
+class ThreeBarProgressPage : public PropertyPage, public Progress, public CancelTarget {
+public:
+  ThreeBarProgressPage();
+  bool create();
+
+  // Called from worker threads: each is one message to a control.
+  void set_action_text(const std::string &text) override;
+  void set_package_text(const std::string &text) override;
+  void set_file_text(const std::string &text) override;
+  void set_bar_label(const std::string &text) override;
+  void set_package_bar(uint32_t done, uint32_t total) override;
+  void set_total_bar(int64_t done, int64_t total) override;
+  void set_disk_bar(uint32_t done, uint32_t total) override;
+  void show_single_bar(bool single) override;
+  void set_progress_task(int message) { progress_task_ = message; }
+
+  void handle_init() override;
+  void handle_activate() override;
+  // Passed over once its task has run, so that going back never runs a step twice.
+  bool is_wanted() const override { return progress_task_ != 0; }
+  int handle_unattended() override { return -1; }
+  bool waits_by_itself() const override { return true; }
+  bool handle_app_message(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+  bool worker_running() const override { return worker_ != nullptr; }
+  void cancel_worker() override;
+  // Waits until the last worker has ended; the wizard's teardown must not run beside it.
+  void wait_for_worker();
+
+private:
+  void start_worker(int message);
+  void worker_finished();
+  void set_text(HWND control, const std::string &text);
+
+  HWND action_ = nullptr, package_ = nullptr, file_ = nullptr;
+  HWND package_bar_ = nullptr, total_bar_ = nullptr, disk_bar_ = nullptr;
+  HWND bar_label_ = nullptr, total_label_ = nullptr, disk_label_ = nullptr;
+  int progress_task_ = 0;
+  HANDLE worker_ = nullptr;
+};
+
+// The one progress page of the process: workers post to it.
+ThreeBarProgressPage &progress_page();

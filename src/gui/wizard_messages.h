@@ -1,0 +1,37 @@
+// The wizard's page numbers (their dialog templates) and the messages the progress page and its
+// workers exchange.
+#pragma once
+
+enum WizardPage {
+  kSplashPage = 200,
+  kRootPage = 201,
+  kSourcePage = 202,
+  kSitePage = 204,
+  kConnectionPage = 205,
+  kLocalDirPage = 209,
+  kChooserPage = 213,
+  // No page: the install follows the download.
+  kInstallFollows = 215,
+  kProgressPage = 216,
+  kAntivirusPage = 218,
+  kDesktopPage = 219,
+  kPrereqPage = 220,
+  kPostInstallResultsPage = 222,
+};
+
+// WM_APP and the twelve after it; all but MSG_UNATTENDED_FINISH go to the progress page.
+enum WizardMessage {
+  MSG_RUN_DOWNLOAD = 0x8000,
+  MSG_DOWNLOAD_DONE = 0x8001,
+  MSG_RUN_INSTALL = 0x8002,
+  MSG_INSTALL_DONE = 0x8003,
+  MSG_RUN_MIRROR_LIST = 0x8004,
+  MSG_MIRROR_LIST_DONE = 0x8005,
+  MSG_RUN_CATALOGUE = 0x8006,
+  MSG_CATALOGUE_DONE = 0x8007,
+  MSG_UNATTENDED_FINISH = 0x8008,
+  MSG_RUN_POSTINSTALL = 0x8009,
+  MSG_POSTINSTALL_DONE = 0x800A,
+  MSG_RUN_DEPENDENCY_CHECK = 0x800B,
+  MSG_DEPENDENCY_CHECK_DONE = 0x800C,
+};

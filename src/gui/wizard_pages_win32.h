@@ -1,0 +1,107 @@
+// The wizard's pages, as the page flow moves between them. What a page checks, shows and stores
+// on its way is each page's own and grows with it; here is where each one leads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gui/property_page_win32.h"
+
+class SplashPage : public PropertyPage {
+public:
+  bool create() { return create_page(200); }
+  int handle_unattended() override { return 0; }
+};
+
+class AntivirusPage : public PropertyPage {
+public:
+  bool create() { return create_page(218); }
+  // Shown only when the detection found an antivirus service that is known to be a problem.
+  void set_detected(bool detected) { detected_ = detected; }
+  bool is_wanted() const override { return detected_; }
+  int handle_unattended() override { return handle_next(); }
+
+private:
+  bool detected_ = false;
+};
+
+class SourcePage : public PropertyPage {
+public:
+  bool create() { return create_page(202); }
+  int handle_unattended() override { return handle_next(); }
+};
+
+class RootPage : public PropertyPage {
+public:
+  bool create() { return create_page(201); }
+  // A download-only run installs nothing, so it needs no root.
+  bool is_wanted() const override;
+  int handle_unattended() override { return handle_next(); }
+};
+
+class LocalDirPage : public PropertyPage {
+public:
+  bool create() { return create_page(209); }
+  // A local install reads the directory's catalogue next; downloads go on to the connection.
+  int handle_next() override;
+  int handle_unattended() override { return handle_next(); }
+};
+
+class ConnectionPage : public PropertyPage {
+public:
+  bool create() { return create_page(205); }
+  int handle_next() override;
+  int handle_unattended() override { return handle_next(); }
+};
+
+// The sites chosen for this run.
+std::vector<std::string> &chosen_sites();
+
+class SitePage : public PropertyPage {
+public:
+  bool create() { return create_page(204); }
+  int handle_next() override;
+  // With no site chosen an unattended run has nothing to fetch from.
+  int handle_unattended() override { return chosen_sites().empty() ? -2 : handle_next(); }
+};
+
+class ChooserPage : public PropertyPage {
+public:
+  ChooserPage();
+  bool create() { return create_page(213); }
+  int handle_next() override;
+  int handle_back() override;
+  // A chooser-only run stops here for the user.
+  int handle_unattended() override;
+};
+
+class PrereqPage : public PropertyPage {
+public:
+  PrereqPage();
+  bool create() { return create_page(220); }
+  int handle_next() override;
+  int handle_back() override;
+  int handle_unattended() override;
+};
+
+class PostInstallResultsPage : public PropertyPage {
+public:
+  PostInstallResultsPage();
+  bool create() { return create_page(222); }
+  int handle_next() override;
+  // Back goes to the chooser, as from the last page: the progress page behind this one has run
+  // the scripts already.
+  int handle_back() override;
+  int handle_unattended() override { return 0; }
+};
+
+class DesktopPage : public PropertyPage {
+public:
+  DesktopPage();
+  bool create() { return create_page(219); }
+  int handle_back() override;
+  // Finishes the wizard by itself in every unattended mode.
+  int handle_unattended() override;
+  bool waits_by_itself() const override { return true; }
+  bool handle_app_message(UINT message, WPARAM wparam, LPARAM lparam) override;
+};

@@ -1,0 +1,27 @@
+#include "gui/wizard_win32.h"
+
+Wizard::Wizard() {
+  splash_.create();
+  antivirus_.create();
+  source_.create();
+  root_.create();
+  local_dir_.create();
+  connection_.create();
+  site_.create();
+  chooser_.create();
+  prereq_.create();
+  progress_page().create();
+  results_.create();
+  desktop_.create();
+  for (PropertyPage *page : std::initializer_list<PropertyPage *>{
+           &splash_, &antivirus_, &source_, &root_, &local_dir_, &connection_, &site_, &chooser_, &prereq_,
+           &progress_page(), &results_, &desktop_})
+    sheet_.add_page(page);
+}
+
+void Wizard::run() {
+  set_cancel_target(&progress_page());
+  sheet_.run_sheet(nullptr);
+  progress_page().wait_for_worker();
+  set_cancel_target(nullptr);
+}

@@ -1,0 +1,29 @@
+// The whole wizard: the twelve pages in sheet order, run as one property sheet.
+#pragma once
+
+#include "gui/progress_page_win32.h"
+#include "gui/prop_sheet_win32.h"
+#include "gui/wizard_pages_win32.h"
+
+class Wizard {
+public:
+  Wizard();
+  // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
+  void run();
+
+  AntivirusPage &antivirus() { return antivirus_; }
+
+private:
+  SplashPage splash_;
+  AntivirusPage antivirus_;
+  SourcePage source_;
+  RootPage root_;
+  LocalDirPage local_dir_;
+  ConnectionPage connection_;
+  SitePage site_;
+  ChooserPage chooser_;
+  PrereqPage prereq_;
+  PostInstallResultsPage results_;
+  DesktopPage desktop_;
+  PropSheet sheet_;
+};

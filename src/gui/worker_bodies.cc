@@ -1,0 +1,6 @@
+#include "gui/worker_bodies.h"
+
+WorkerBodies &worker_bodies() {
+  static WorkerBodies bodies;
+  return bodies;
+}

@@ -1,0 +1,28 @@
+#include "gui/worker_outcomes.h"
+
+#include "gui/wizard_messages.h"
+#include "packages/dependency_resolver.h"
+#include "packages/install_source.h"
+
+int unattended_retries = 4;
+
+CatalogueFailureStep after_catalogue_failure(int source, int mode, int &retries) {
+  if (source == local_install) {
+    if (mode != 0)
+      return {true, 0, "can't install from bad local package dir"};
+    return {false, kSourcePage, nullptr};
+  }
+  if (mode != 0) {
+    const int left = retries--;
+    if (left <= 0)
+      return {true, 0, "download/verify error in unattended_mode: out of retries"};
+  }
+  return {false, kSitePage, nullptr};
+}
+
+int run_dependency_check(PackageDatabase &db, Progress &progress, int source, int &next_task) {
+  if (!DependencyResolver::instance().check_dependencies(db, progress))
+    return kPrereqPage;
+  next_task = source == local_install ? MSG_RUN_INSTALL : MSG_RUN_DOWNLOAD;
+  return kProgressPage;
+}
