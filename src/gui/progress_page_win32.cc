@@ -166,6 +166,11 @@ void ThreeBarProgressPage::start_worker(int message) {
   progress_task_ = 0;
   if (message == MSG_RUN_POSTINSTALL && install_for == 525)
     process_security.restore_initial_group();
+  // Back and Next are off while the worker runs: the keyboard stays with Cancel.
+  SetFocus(GetDlgItem(owner()->window(), IDCANCEL));
+  // The sheet puts the page's caption in the title when it switches pages; the percentage is
+  // put back once the switch is over.
+  owner()->set_title(progress_title(static_cast<int>(SendMessageA(total_bar_, PBM_GETPOS, 0, 0))));
   worker->start = WorkerStart{hinstance, window_, worker->thread_name, message};
   worker_ = CreateThread(nullptr, 0, worker_thread, &worker->start, 0, nullptr);
   if (!worker_)

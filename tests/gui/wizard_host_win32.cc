@@ -1,0 +1,198 @@
+// The real wizard (its pages, sheet and progress page) with workers that follow a script instead
+// of reaching the network and the disk, so that its flow, its windows and Cancel can be driven
+// from outside. The log echoes every line, page activations included, on standard output.
+//
+//   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
+//               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
+//               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
+//               [--report-layout]
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "frame/cancellation.h"
+#include "frame/log.h"
+#include "frame/startup.h"
+#include "frame/state.h"
+#include "gui/prop_sheet_win32.h"
+#include "gui/wizard_messages.h"
+#include "gui/wizard_win32.h"
+#include "gui/worker_bodies.h"
+#include "io/mount.h"
+#include "packages/install_source.h"
+
+namespace {
+
+LogFile the_log;
+
+struct Script {
+  bool mirror_ok = true, catalogue_ok = true, deps_missing = false, postinstall_ok = true;
+  std::string download = "install";
+  double slow_download = 0;
+  bool report_layout = false;
+};
+
+// Reports like a real worker: its name, a few steps on the bars, and the title it leaves.
+void work(Progress &progress, const char *name, bool total_bar) {
+  progress.set_action_text(std::string(name) + "...");
+  for (int step = 1; step <= 4; ++step) {
+    progress.set_package_text(std::string(name) + " step " + std::to_string(step));
+    progress.set_package_bar(step, 4);
+    if (total_bar)
+      progress.set_total_bar(step * 25, 100);
+  }
+  char title[128] = {};
+  GetWindowTextA(sheet_window, title, sizeof title);
+  Log(LogLevel::Plain) << "worker " << name << " done, title \"" << title << "\"" << end_log;
+}
+
+void install_bodies(const Script &script) {
+  WorkerBodies &bodies = worker_bodies();
+  bodies.mirror_list = [script](Progress &p) {
+    work(p, "mirror list", false);
+    return script.mirror_ok ? kSitePage : kConnectionPage;
+  };
+  bodies.catalogue = [script](Progress &p) {
+    work(p, "catalogue", false);
+    return script.catalogue_ok ? 1 : 0;
+  };
+  if (script.deps_missing)
+    bodies.dependency_check = [](Progress &p) {
+      work(p, "dependency check", false);
+      return static_cast<int>(kPrereqPage);
+    };
+  bodies.download = [script](Progress &p) {
+    Log(LogLevel::Plain) << "worker download started" << end_log;
+    // Stops between blocks once Cancel was confirmed.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(script.slow_download);
+    while (std::chrono::steady_clock::now() < end) {
+      if (cancel_requested()) {
+        Log(LogLevel::Plain) << "worker download stopped between blocks" << end_log;
+        return static_cast<int>(kDesktopPage);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    work(p, "download", true);
+    if (script.download == "zero")
+      return 0;
+    return script.download == "install" && install_source != download_only ? static_cast<int>(kInstallFollows)
+                                                                            : static_cast<int>(kDesktopPage);
+  };
+  bodies.install = [](Progress &p) {
+    work(p, "install", true);
+    return 0;
+  };
+  bodies.postinstall = [script](Progress &p) {
+    work(p, "postinstall", false);
+    return script.postinstall_ok ? kDesktopPage : kPostInstallResultsPage;
+  };
+}
+
+// Every 200 ms, while the sheet is up, logs where its parts are whenever that changed.
+void CALLBACK report_layout(HWND, UINT, UINT_PTR, DWORD) {
+  static std::string last;
+  if (!sheet_window)
+    return;
+  RECT client, outer;
+  GetClientRect(sheet_window, &client);
+  GetWindowRect(sheet_window, &outer);
+  auto corner = [](int control) {
+    RECT rect = {};
+    HWND item = GetDlgItem(sheet_window, control);
+    if (item) {
+      GetWindowRect(item, &rect);
+      MapWindowPoints(nullptr, sheet_window, reinterpret_cast<POINT *>(&rect), 2);
+    }
+    return rect;
+  };
+  const RECT next = corner(12324), cancel = corner(IDCANCEL), line = corner(12326);
+  HWND page = PropSheet_GetCurrentPageHwnd(sheet_window);
+  RECT page_rect = {};
+  GetWindowRect(page, &page_rect);
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "layout window %ldx%ld client %ldx%ld next-right %ld next-bottom %ld cancel-right %ld "
+                "cancel-bottom %ld line-width %ld page %ldx%ld",
+                outer.right - outer.left, outer.bottom - outer.top, client.right, client.bottom, client.right - next.right,
+                client.bottom - next.bottom, client.right - cancel.right, client.bottom - cancel.bottom,
+                line.right - line.left, page_rect.right - page_rect.left, page_rect.bottom - page_rect.top);
+  if (last != text) {
+    last = text;
+    Log(LogLevel::Plain) << text << end_log;
+  }
+}
+
+int source_number(const std::string &name) {
+  if (name == "download")
+    return download_only;
+  if (name == "local")
+    return local_install;
+  return internet_install;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  hinstance = GetModuleHandleA(nullptr);
+  LogSingleton::SetInstance(the_log);
+  char cwd[MAX_PATH];
+  GetCurrentDirectoryA(sizeof cwd, cwd);
+  register_starting_log_files(the_log, cwd);
+  // Whatever reaches the root stays in the run's own directory.
+  read_mounts(std::string(cwd) + "\\root");
+
+  Script script;
+  install_source = internet_install;
+  bool antivirus = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const std::string value = i + 1 < argc ? argv[i + 1] : "";
+    if (option == "--antivirus") {
+      antivirus = true;
+      continue;
+    }
+    if (option == "--report-layout") {
+      script.report_layout = true;
+      continue;
+    }
+    ++i;
+    if (option == "--mode")
+      unattended_mode = std::stoi(value);
+    else if (option == "--source")
+      install_source = source_number(value);
+    else if (option == "--site")
+      chosen_sites().push_back(value);
+    else if (option == "--mirror")
+      script.mirror_ok = value == "ok";
+    else if (option == "--catalogue")
+      script.catalogue_ok = value == "ok";
+    else if (option == "--deps")
+      script.deps_missing = value == "missing";
+    else if (option == "--download")
+      script.download = value;
+    else if (option == "--slow-download")
+      script.slow_download = std::stod(value);
+    else if (option == "--postinstall")
+      script.postinstall_ok = value == "ok";
+    else {
+      std::fprintf(stderr, "unknown option %s\n", option.c_str());
+      return 2;
+    }
+  }
+  install_bodies(script);
+
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+  if (script.report_layout)
+    SetTimer(nullptr, 0, 200, report_layout);
+  Wizard wizard;
+  wizard.antivirus().set_detected(antivirus);
+  wizard.run();
+  Log(LogLevel::Plain) << "wizard ended" << end_log;
+  the_log.exit(0);
+}
