@@ -20,6 +20,10 @@ BoxPresenter &box_presenter();
 // nullptr restores the system presenter.
 void set_box_presenter(BoxPresenter *presenter);
 
+// The window that boxes without an owner of their own belong to (the wizard while it runs), so
+// that a worker's box never opens behind it; nullptr for none.
+void set_default_box_owner(HWND owner);
+
 // Loads text number from the string table, formats it with the arguments, logs it and shows it
 // (or answers it in unattended mode). kind only names the box in the log.
 int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...);

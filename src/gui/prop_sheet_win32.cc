@@ -136,6 +136,7 @@ int CALLBACK sheet_callback(HWND window, UINT message, LPARAM lparam) {
     sheet_state().previous_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheet_procedure)));
     sheet_window = window;
+    set_default_box_owner(window);
     // The sheet may have had its first size before its procedure was replaced; that size is the
     // one later sizes are measured against, and the smallest it may get.
     sheet_resized(window);
@@ -192,6 +193,7 @@ bool PropSheet::run_sheet(Window *parent) {
   PropertySheetA(&header);
   window_ = nullptr;
   sheet_window = nullptr;
+  set_default_box_owner(nullptr);
   return true;
 }
 
