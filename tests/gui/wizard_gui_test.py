@@ -191,6 +191,17 @@ class Resizing(unittest.TestCase):
             self.assertGreaterEqual(shrunk_size[1], height)
 
 
+class PlainWindows(unittest.TestCase):
+    def test_messages_before_the_creation_message_do_not_stop_the_program(self):
+        with harness.XServer() as x, scratch_dir("window") as cwd:
+            process, lines = run_host(["--plain-window"], cwd, x.display)
+            with ended(process):
+                seen = lines.rest()
+            self.assertEqual(process.returncode, 0, seen)
+            # WM_NCCREATE (0x81) is the first message the object gets.
+            self.assertIn("plain window made, first message 0x81, attached", seen)
+
+
 class Cancelling(unittest.TestCase):
     def test_no_keeps_the_worker_and_yes_waits_for_its_safe_point(self):
         with harness.XServer() as x, scratch_dir("cancel") as cwd:

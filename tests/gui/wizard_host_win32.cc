@@ -6,6 +6,7 @@
 //               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
 //               [--report-layout]
+//   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
 #include <windows.h>
 #include <commctrl.h>
 
@@ -127,6 +128,30 @@ void CALLBACK report_layout(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Counts what reaches the object: everything from its creation message on.
+class CountingWindow : public Window {
+public:
+  LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (received == 0)
+      first = message;
+    ++received;
+    return Window::handle_message(message, wparam, lparam);
+  }
+  UINT first = 0;
+  int received = 0;
+};
+
+[[noreturn]] void make_plain_window() {
+  CountingWindow window;
+  const bool made = window.create_window(nullptr, WS_OVERLAPPEDWINDOW);
+  Log(LogLevel::Plain) << "plain window " << (made ? "made" : "not made") << ", first message 0x" << std::hex
+                       << window.first << std::dec << ", " << (window.window() ? "attached" : "not attached")
+                       << end_log;
+  if (window.window())
+    DestroyWindow(window.window());
+  the_log.exit(made ? 0 : 1);
+}
+
 int source_number(const std::string &name) {
   if (name == "download")
     return download_only;
@@ -156,6 +181,8 @@ int main(int argc, char **argv) {
       antivirus = true;
       continue;
     }
+    if (option == "--plain-window")
+      make_plain_window();
     if (option == "--report-layout") {
       script.report_layout = true;
       continue;
