@@ -5,12 +5,12 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "frame/text.h"
 #include "packages/category_set.h"
 #include "packages/version_handle.h"
+#include "packages/version_set.h"
 
 // Bulk actions of the chooser's category lines; the next one after Uninstall is Default again.
 enum EntryAction {
@@ -98,7 +98,7 @@ public:
   const std::string &name;
   const std::string &key;
   CategorySet category_set;
-  std::set<VersionHandle> version_set;
+  VersionSet version_set;
   VersionHandle installed_version;
   VersionHandle prev_version;
   VersionHandle curr_version;

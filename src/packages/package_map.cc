@@ -16,12 +16,18 @@ uint32_t hash_of(std::string_view name) {
   return static_cast<uint32_t>(hash ^ (hash >> 32)) | (uint32_t(1) << 31);
 }
 
+// Most names looked up are the interned copy itself (a requirement's name, an entry's name): then
+// the bytes, which lie elsewhere in memory, need not be read.
+bool same_name(std::string_view key, std::string_view name) {
+  return (key.data() == name.data() && key.size() == name.size()) || key == name;
+}
+
 } // namespace
 
 size_t PackageMap::probe(std::string_view name, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
-  while (slots_[i].used() && !(slots_[i].hash == hash && entries_[slots_[i].position].first == name))
+  while (slots_[i].used() && !(slots_[i].hash == hash && same_name(entries_[slots_[i].position].first, name)))
     i = (i + 1) & mask;
   return i;
 }
