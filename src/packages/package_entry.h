@@ -53,6 +53,11 @@ public:
   // Leaves the category lists of the database first.
   ~PackageEntry();
 
+  // Entries lie side by side in a pool of their own (see RecordPool): the database's walks read
+  // one entry after the other.
+  static void *operator new(size_t size);
+  static void operator delete(void *entry);
+
   // Keeps the member already there when the version order deems v equal to it.
   void add_version(const VersionHandle &v);
   // Only a member of version_set can become the installed version.
