@@ -57,13 +57,10 @@ PackageEntry *PackageDatabase::find_source(const PackageRequirement &requirement
 }
 
 void PackageDatabase::prune_unavailable() {
-  for (auto at = packages.begin(); at != packages.end();) {
-    const PackageEntry &entry = *at->second;
-    if (!entry.installed_version && !entry.any_version_accessible() && !entry.any_source_accessible())
-      at = packages.erase(at);
-    else
-      ++at;
-  }
+  packages.erase_if([](const PackageMap::value_type &named) {
+    const PackageEntry &entry = *named.second;
+    return !entry.installed_version && !entry.any_version_accessible() && !entry.any_source_accessible();
+  });
 }
 
 void PackageDatabase::add_default_categories() {

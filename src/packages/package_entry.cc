@@ -6,6 +6,7 @@
 #include "packages/interned_text.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
+#include "packages/record_pool.h"
 
 namespace {
 
@@ -45,6 +46,20 @@ PackageEntry::PackageEntry(const PackageEntry &other)
     details_->priority = copied.priority;
   }
 }
+
+namespace {
+
+RecordPool &entry_pool() {
+  // Never destroyed: entries of the process-wide database outlive static destruction order.
+  static RecordPool *const pool = new RecordPool(sizeof(PackageEntry));
+  return *pool;
+}
+
+} // namespace
+
+void *PackageEntry::operator new(size_t) { return entry_pool().allocate(); }
+
+void PackageEntry::operator delete(void *entry) { entry_pool().release(entry); }
 
 const PackageEntryDetails &PackageEntry::details() const {
   static const PackageEntryDetails none;

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "frame/text.h"
 #include "packages/category_set.h"
 #include "packages/version_handle.h"
+#include "packages/version_set.h"
 
 // Bulk actions of the chooser's category lines; the next one after Uninstall is Default again.
 enum EntryAction {
@@ -52,6 +52,11 @@ public:
   PackageEntry &operator=(const PackageEntry &) = delete;
   // Leaves the category lists of the database first.
   ~PackageEntry();
+
+  // Entries lie side by side in a pool of their own (see RecordPool): the database's walks read
+  // one entry after the other.
+  static void *operator new(size_t size);
+  static void operator delete(void *entry);
 
   // Keeps the member already there when the version order deems v equal to it.
   void add_version(const VersionHandle &v);
@@ -98,7 +103,7 @@ public:
   const std::string &name;
   const std::string &key;
   CategorySet category_set;
-  std::set<VersionHandle> version_set;
+  VersionSet version_set;
   VersionHandle installed_version;
   VersionHandle prev_version;
   VersionHandle curr_version;

@@ -16,7 +16,7 @@ VersionHandle source_of(const VersionHandle &v) { return v->source_package(); }
 bool picked(const VersionHandle &v) { return v && v->picked; }
 
 // The version after v in the set, skipping skip; null at the end or when v is not a member.
-VersionHandle member_after(const std::set<VersionHandle> &versions, const VersionHandle &v, const VersionHandle &skip) {
+VersionHandle member_after(const VersionSet &versions, const VersionHandle &v, const VersionHandle &skip) {
   auto at = versions.begin();
   while (at != versions.end() && !(*at == v))
     ++at;
@@ -28,7 +28,7 @@ VersionHandle member_after(const std::set<VersionHandle> &versions, const Versio
 }
 
 // The first member of the set that is not skip; null when there is none.
-VersionHandle first_member_but(const std::set<VersionHandle> &versions, const VersionHandle &skip) {
+VersionHandle first_member_but(const VersionSet &versions, const VersionHandle &skip) {
   auto at = versions.begin();
   if (at != versions.end() && *at == skip)
     ++at;

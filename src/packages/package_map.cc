@@ -1,6 +1,8 @@
 #include "packages/package_map.h"
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 
 #include "packages/interned_text.h"
@@ -9,63 +11,56 @@
 namespace {
 
 // Never 0, which marks an empty slot; the top bit lies above any slot index.
-size_t hash_of(std::string_view name) {
-  return std::hash<std::string_view>{}(name) | (size_t(1) << (8 * sizeof(size_t) - 1));
+uint32_t hash_of(std::string_view name) {
+  size_t hash = std::hash<std::string_view>{}(name);
+  return static_cast<uint32_t>(hash ^ (hash >> 32)) | (uint32_t(1) << 31);
+}
+
+// Most names looked up are the interned copy itself (a requirement's name, an entry's name): then
+// the bytes, which lie elsewhere in memory, need not be read.
+bool same_name(std::string_view key, std::string_view name) {
+  return (key.data() == name.data() && key.size() == name.size()) || key == name;
 }
 
 } // namespace
 
-size_t PackageMap::probe(std::string_view name, size_t hash) const {
+size_t PackageMap::probe(std::string_view name, uint32_t hash) const {
   size_t mask = slots_.size() - 1;
   size_t i = hash & mask;
-  while (slots_[i].used() && !(slots_[i].hash == hash && slots_[i].at->first == name))
+  while (slots_[i].used() && !(slots_[i].hash == hash && same_name(entries_[slots_[i].position].first, name)))
     i = (i + 1) & mask;
   return i;
 }
 
-void PackageMap::grow() {
-  std::vector<Slot> old;
-  old.swap(slots_);
-  slots_.resize(old.empty() ? 64 : old.size() * 2);
-  for (const Slot &slot : old)
-    if (slot.used())
-      slots_[probe(slot.at->first, slot.hash)] = slot;
-}
-
-void PackageMap::add_to_index(iterator at) {
+void PackageMap::index_all() const {
   // At most half full, so that probe sequences stay short.
-  if (2 * entries_.size() > slots_.size())
-    grow();
-  size_t hash = hash_of(at->first);
-  slots_[probe(at->first, hash)] = Slot{hash, at};
+  size_t size = 64;
+  while (size < 2 * entries_.size())
+    size *= 2;
+  slots_.assign(size, Slot());
+  size_t mask = size - 1;
+  // The names are distinct, so each goes to the first empty slot from its home.
+  for (size_t position = 0; position < entries_.size(); ++position) {
+    uint32_t hash = hash_of(entries_[position].first);
+    size_t i = hash & mask;
+    while (slots_[i].used())
+      i = (i + 1) & mask;
+    slots_[i] = Slot{hash, static_cast<uint32_t>(position)};
+  }
 }
 
-std::unique_ptr<PackageEntry> &PackageMap::operator[](const std::string &name) {
-  iterator found = find(name);
-  if (found != end())
-    return found->second;
-  iterator added = entries_.emplace(interned_text(name), nullptr).first;
-  add_to_index(added);
-  return added->second;
+void PackageMap::add_to_index(size_t position) {
+  if (2 * entries_.size() > slots_.size()) {
+    index_all();
+    return;
+  }
+  uint32_t hash = hash_of(entries_[position].first);
+  slots_[probe(entries_[position].first, hash)] = Slot{hash, static_cast<uint32_t>(position)};
 }
 
-PackageMap::iterator PackageMap::find(std::string_view name) {
-  if (slots_.empty())
-    return end();
-  const Slot &slot = slots_[probe(name, hash_of(name))];
-  return slot.used() ? slot.at : end();
-}
-
-std::unique_ptr<PackageEntry> &PackageMap::at(std::string_view name) {
-  iterator found = find(name);
-  if (found == end())
-    throw std::out_of_range("PackageMap::at");
-  return found->second;
-}
-
-PackageMap::iterator PackageMap::erase(iterator at) {
+void PackageMap::remove_from_index(size_t position) {
   size_t mask = slots_.size() - 1;
-  size_t hole = probe(at->first, hash_of(at->first));
+  size_t hole = probe(entries_[position].first, hash_of(entries_[position].first));
   // Moves back every later slot of the run that could not be found past the hole any more.
   for (size_t next = (hole + 1) & mask; slots_[next].used(); next = (next + 1) & mask) {
     size_t home = slots_[next].hash & mask;
@@ -76,7 +71,88 @@ PackageMap::iterator PackageMap::erase(iterator at) {
     }
   }
   slots_[hole] = Slot();
-  return entries_.erase(at);
+  // The pairs after it move one place down.
+  for (Slot &slot : slots_)
+    if (slot.used() && slot.position > position)
+      --slot.position;
+}
+
+void PackageMap::reorder(const std::vector<uint32_t> &positions) const {
+  const uint32_t gone = UINT32_MAX;
+  std::vector<uint32_t> moved_to(entries_.size(), gone);
+  Entries ordered;
+  ordered.reserve(positions.size());
+  for (uint32_t position : positions) {
+    moved_to[position] = static_cast<uint32_t>(ordered.size());
+    ordered.push_back(std::move(entries_[position]));
+  }
+  // The pairs left behind leave the map; they are destroyed on return, when the map no longer
+  // holds them.
+  ordered.swap(entries_);
+  sorted_ = entries_.size();
+  tail_sorted_ = true;
+  if (entries_.size() != ordered.size()) {
+    index_all();
+    return;
+  }
+  for (Slot &slot : slots_)
+    if (slot.used())
+      slot.position = moved_to[slot.position];
+}
+
+void PackageMap::settle() const {
+  if (sorted_ == entries_.size())
+    return;
+  std::vector<uint32_t> positions(entries_.size());
+  std::iota(positions.begin(), positions.end(), 0);
+  auto by_name = [this](uint32_t a, uint32_t b) { return entries_[a].first < entries_[b].first; };
+  auto tail = positions.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  if (!tail_sorted_)
+    std::sort(tail, positions.end(), by_name);
+  std::inplace_merge(positions.begin(), tail, positions.end(), by_name);
+  reorder(positions);
+}
+
+std::unique_ptr<PackageEntry> &PackageMap::operator[](const std::string &name) {
+  iterator found = find(name);
+  if (found != end())
+    return found->second;
+  std::string_view key = interned_text(name);
+  size_t position = entries_.size();
+  if (sorted_ == position && (position == 0 || entries_.back().first < key))
+    ++sorted_;
+  else if (sorted_ < position && key < entries_.back().first)
+    tail_sorted_ = false;
+  entries_.emplace_back(key, nullptr);
+  add_to_index(position);
+  return entries_.back().second;
+}
+
+PackageMap::iterator PackageMap::find(std::string_view name) {
+  if (slots_.empty())
+    return end();
+  const Slot &slot = slots_[probe(name, hash_of(name))];
+  return slot.used() ? entries_.begin() + slot.position : end();
+}
+
+std::unique_ptr<PackageEntry> &PackageMap::at(std::string_view name) {
+  iterator found = find(name);
+  if (found == end())
+    throw std::out_of_range("PackageMap::at");
+  return found->second;
+}
+
+PackageMap::iterator PackageMap::erase(iterator at) {
+  // The next entry is the next in name order, so the waiting names take their places first.
+  std::string_view name = at->first;
+  settle();
+  size_t position = find(name) - entries_.begin();
+  remove_from_index(position);
+  // Destroyed once the map no longer holds it: entries may look at the database meanwhile.
+  value_type leaving = std::move(entries_[position]);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  sorted_ = entries_.size();
+  return entries_.begin() + static_cast<std::ptrdiff_t>(position);
 }
 
 size_t PackageMap::erase(std::string_view name) {
@@ -89,8 +165,10 @@ size_t PackageMap::erase(std::string_view name) {
 
 void PackageMap::clear() {
   // Entries may look at the database while they are destroyed: they find it empty already.
-  Ordered leaving;
+  Entries leaving;
   leaving.swap(entries_);
   slots_.clear();
+  sorted_ = 0;
+  tail_sorted_ = true;
   leaving.clear();
 }

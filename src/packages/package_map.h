@@ -1,32 +1,50 @@
-// Package entries by name: an ordered map (walks go in byte order of the names) with a hash index
-// beside it, so that looking a name up costs the same in a database of any size. Only the
+// Package entries by name: walks go in byte order of the names, and a hash index beside them makes
+// looking a name up cost the same in a database of any size. The pairs lie side by side in one
+// array, so a walk over tens of thousands of packages reads memory in order instead of chasing
+// tree nodes. Names added since the order was last read wait at the end of the array until a walk
+// begins; a catalogue comes in name order, so that is seldom more than a check per name. Only the
 // operations below change the map, and each keeps the index in step.
+//
+// Iterators and slot references stay valid until the map changes, or until a walk begins after a
+// change. The entries themselves never move. Like any other change, putting the waiting names in
+// their places is not to happen on two threads at once.
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class PackageEntry;
 
 class PackageMap {
+public:
   // The keys are the process's one copy of each name (interned_text), which the entries share.
-  typedef std::map<std::string_view, std::unique_ptr<PackageEntry>> Ordered;
+  typedef std::pair<std::string_view, std::unique_ptr<PackageEntry>> value_type;
+
+private:
+  typedef std::vector<value_type> Entries;
 
 public:
-  typedef Ordered::iterator iterator;
-  typedef Ordered::const_iterator const_iterator;
+  typedef Entries::iterator iterator;
+  typedef Entries::const_iterator const_iterator;
 
   PackageMap() = default;
   PackageMap(const PackageMap &) = delete;
   PackageMap &operator=(const PackageMap &) = delete;
 
-  iterator begin() { return entries_.begin(); }
+  iterator begin() {
+    settle();
+    return entries_.begin();
+  }
   iterator end() { return entries_.end(); }
-  const_iterator begin() const { return entries_.begin(); }
+  const_iterator begin() const {
+    settle();
+    return entries_.begin();
+  }
   const_iterator end() const { return entries_.end(); }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -42,24 +60,51 @@ public:
     return const_cast<PackageMap &>(*this).at(name);
   }
 
+  // The entry after the erased one in name order. Moves every later pair: to erase many, use
+  // erase_if.
   iterator erase(iterator at);
   size_t erase(std::string_view name);
+  // Erases every pair for which leaving(pair) holds, in one pass.
+  template <typename Predicate> void erase_if(Predicate leaving);
   void clear();
 
 private:
-  // Open addressing with linear probing: a look-up reads one slot and then the map's node, whose
-  // key it compares and whose entry it returns. Nodes stay where they are until erased.
-  // A used slot's hash has its top bit set (see hash_of), so an empty slot is one whose hash is 0.
+  // Open addressing with linear probing: a look-up reads one slot and then the pair at its
+  // position, whose key it compares. A used slot's hash has its top bit set (see hash_of), so an
+  // empty slot is one whose hash is 0.
   struct Slot {
-    size_t hash = 0;
-    iterator at;
+    uint32_t hash = 0;
+    uint32_t position = 0;
     bool used() const { return hash != 0; }
   };
   // The index of the slot holding name, or of the empty slot where it would go.
-  size_t probe(std::string_view name, size_t hash) const;
-  void add_to_index(iterator at);
+  size_t probe(std::string_view name, uint32_t hash) const;
+  void add_to_index(size_t position);
+  void remove_from_index(size_t position);
   void grow();
+  // Puts the waiting names in their places and tells the index where each pair went.
+  void settle() const;
+  // Moves the pairs into the given order of their present positions; positions[i] names the pair
+  // that goes to position i. Pairs left out are destroyed once the map is consistent again.
+  void reorder(const std::vector<uint32_t> &positions) const;
+  // Gives every pair a slot again, as after growing.
+  void index_all() const;
 
-  Ordered entries_;
-  std::vector<Slot> slots_;
+  // Sorted up to sorted_; the names after that wait in the order added, and tail_sorted_ tells
+  // whether they happen to be in order among themselves.
+  mutable Entries entries_;
+  mutable size_t sorted_ = 0;
+  mutable bool tail_sorted_ = true;
+  mutable std::vector<Slot> slots_;
 };
+
+template <typename Predicate> void PackageMap::erase_if(Predicate leaving) {
+  settle();
+  std::vector<uint32_t> staying;
+  staying.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (!leaving(static_cast<const value_type &>(entries_[i])))
+      staying.push_back(static_cast<uint32_t>(i));
+  if (staying.size() != entries_.size())
+    reorder(staying);
+}

@@ -4,12 +4,12 @@
 
 namespace {
 
-// The file name up to the first "." at or after its last "-" (its first "." when it has no "-");
-// all of it when there is no such ".".
-std::string base_of(const std::string &file_name) {
+// The length of the file name up to the first "." at or after its last "-" (its first "." when
+// it has no "-"); all of it when there is no such ".".
+size_t base_size_of(std::string_view file_name) {
   size_t dash = file_name.rfind('-');
-  size_t dot = file_name.find('.', dash == std::string::npos ? 0 : dash);
-  return file_name.substr(0, dot);
+  size_t dot = file_name.find('.', dash == std::string_view::npos ? 0 : dash);
+  return dot == std::string_view::npos ? file_name.size() : dot;
 }
 
 } // namespace
@@ -23,7 +23,7 @@ packagesource &packagesource::operator=(const packagesource &other) {
   md5 = other.md5;
   sites = other.sites;
   names_.reset();
-  file_name_at_ = base_at_ = 0;
+  file_name_at_ = base_size_ = 0;
   if (other.names_)
     set_canonical_name(other.names_.get());
   packagesource::set_cached_path(other.cached_ ? other.cached_.get() : "");
@@ -32,18 +32,14 @@ packagesource &packagesource::operator=(const packagesource &other) {
 }
 
 void packagesource::set_canonical_name(const char *name) {
-  std::string names = name;
+  std::string_view names = name;
   // Only "/" separates directories here; a backslash is part of the name.
   size_t slash = names.rfind('/');
-  size_t file_name_at = slash == std::string::npos ? 0 : slash + 1;
-  std::string base = base_of(names.substr(file_name_at));
-  size_t base_at = names.size() + 1;
-  names += '\0';
-  names += base;
+  size_t file_name_at = slash == std::string_view::npos ? 0 : slash + 1;
   names_.reset(new char[names.size() + 1]);
-  std::memcpy(names_.get(), names.c_str(), names.size() + 1);
+  std::memcpy(names_.get(), name, names.size() + 1);
   file_name_at_ = static_cast<uint32_t>(file_name_at);
-  base_at_ = static_cast<uint32_t>(base_at);
+  base_size_ = static_cast<uint32_t>(base_size_of(names.substr(file_name_at)));
   cached_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "packages/md5sum.h"
 #include "packages/site_list.h"
@@ -19,13 +20,16 @@ public:
   virtual void set_installed_size(int size) { installed_size_ = size; }
   // The path relative to a mirror's root, e.g. x86_64/release/foo/foo-1.0-1.tar.bz2; nullptr until set.
   virtual const char *canonical_name() const { return names_.get(); }
-  // The file name without the extensions after the version: foo-1.0-1.
-  virtual const char *base_name() const { return names_ ? names_.get() + base_at_ : nullptr; }
+  // The file name without the extensions after the version: foo-1.0-1. A prefix of the file name,
+  // so it is not ended by a zero; no text at all (a null data pointer) until a name is set.
+  virtual std::string_view base_name() const {
+    return names_ ? std::string_view(names_.get() + file_name_at_, base_size_) : std::string_view();
+  }
   // The canonical name after its last "/".
   virtual const char *file_name() const { return names_ ? names_.get() + file_name_at_ : nullptr; }
   // The "file://" URL of a local copy that passed the size check; nullptr when none is known.
   virtual const char *cached_path() const { return cached_.get(); }
-  // Derives the base and file names; forgets the cached copy.
+  // Finds where the file name and the base name lie in it; forgets the cached copy.
   virtual void set_canonical_name(const char *name);
   // An empty path forgets the cached copy.
   virtual void set_cached_path(const std::string &path);
@@ -38,11 +42,11 @@ public:
   SiteList sites;
 
 private:
-  // The canonical name and the base name, each ended by a zero, in one allocation; the file name
-  // is the tail of the canonical name.
+  // The canonical name, ended by a zero; the file name is its tail and the base name a prefix of
+  // that, so neither takes room of its own.
   std::unique_ptr<char[]> names_;
   uint32_t file_name_at_ = 0;
-  uint32_t base_at_ = 0;
+  uint32_t base_size_ = 0;
   // Ended by a zero; nullptr when no copy is known, which is the case of most files.
   std::unique_ptr<char[]> cached_;
   int installed_size_ = 0;

@@ -71,9 +71,11 @@ packagesource &first_package_file(const VersionHandle &version) {
 }
 
 bool requirement_satisfied_by(const PackageRequirement &requirement, const VersionHandle &version) {
-  // Names are nearly always spelt alike; only when they are not does letter case need folding.
+  // Names are nearly always the same interned copy, whose bytes then need not be read; only names
+  // spelt differently need letter case folded.
   const std::string &name = version->name();
-  if (requirement.package_name() != name && casecompare(requirement.package_name(), name) != 0)
+  const std::string &required = requirement.package_name();
+  if (&required != &name && required != name && casecompare(required, name) != 0)
     return false;
   if (!requirement.op() || requirement.version().empty())
     return true;

@@ -89,7 +89,7 @@ TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
   // From the local directory only what lies there counts; the installed version stays.
   install_source = local_install;
   db().scan_local_files();
-  EXPECT_EQ(e.version_set, (std::set<VersionHandle>{here, mine}));
+  EXPECT_EQ(e.version_set, (VersionSet{here, mine}));
   EXPECT_FALSE(e.curr_version);
   EXPECT_FALSE(e.test_version);
   EXPECT_TRUE(first_package_file(elsewhere).sites.empty());

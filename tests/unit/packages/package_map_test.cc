@@ -83,3 +83,28 @@ TEST(PackageMapTest, ErasuresAmongManyNamesKeepTheRestFindable) {
   }
   EXPECT_EQ(map.size(), static_cast<size_t>(count + 200 - (count + 2) / 3));
 }
+
+// Names come in order, out of order and in order again (an installed database, then a catalogue);
+// walking puts them in byte order, and afterwards every look-up still finds its own entry, which
+// has not moved. erase_if drops exactly the chosen entries.
+TEST(PackageMapTest, WalksSortWaitingNamesAndEraseIfKeepsTheRest) {
+  PackageMap map;
+  std::vector<std::string> added{"bash", "gcc", "zlib", "awk", "coreutils", "make", "m4", "xz"};
+  std::vector<PackageEntry *> entries;
+  for (const std::string &name : added) {
+    map[name].reset(new PackageEntry(name));
+    entries.push_back(found(map, name));
+  }
+  EXPECT_EQ(names_in_order(map),
+            (std::vector<std::string>{"awk", "bash", "coreutils", "gcc", "m4", "make", "xz", "zlib"}));
+  for (size_t i = 0; i < added.size(); ++i)
+    EXPECT_EQ(found(map, added[i]), entries[i]) << added[i];
+
+  map["less"].reset(new PackageEntry("less"));
+  map.erase_if([](const PackageMap::value_type &named) { return named.first.front() <= 'g'; });
+  EXPECT_EQ(names_in_order(map), (std::vector<std::string>{"less", "m4", "make", "xz", "zlib"}));
+  EXPECT_EQ(found(map, "bash"), nullptr);
+  EXPECT_EQ(found(map, "make"), entries[5]);
+  EXPECT_EQ(found(map, "less")->name, "less");
+  EXPECT_EQ(map.size(), 5u);
+}

@@ -8,7 +8,7 @@ TEST(PackageSource, StartsEmpty) {
   EXPECT_EQ(file.md5.state(), MD5Sum::Empty);
   EXPECT_TRUE(file.sites.empty());
   EXPECT_EQ(file.canonical_name(), nullptr);
-  EXPECT_EQ(file.base_name(), nullptr);
+  EXPECT_EQ(file.base_name().data(), nullptr);
   EXPECT_EQ(file.file_name(), nullptr);
   EXPECT_EQ(file.cached_path(), nullptr);
   EXPECT_EQ(file.installed_size(), 0);
@@ -33,7 +33,7 @@ TEST(PackageSource, DerivesFileAndBaseNames) {
     file.set_canonical_name(c.canonical);
     EXPECT_STREQ(file.canonical_name(), c.canonical);
     EXPECT_STREQ(file.file_name(), c.file_name) << c.canonical;
-    EXPECT_STREQ(file.base_name(), c.base_name) << c.canonical;
+    EXPECT_EQ(file.base_name(), c.base_name) << c.canonical;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(PackageSource, CopiesAreIndependent) {
   file.set_canonical_name("release/bar/bar-2-1.tar.xz");
   EXPECT_STREQ(copy.canonical_name(), "release/foo/foo-1.0-1.tar.xz");
   EXPECT_STREQ(copy.cached_path(), "file:///cache/foo-1.0-1.tar.xz");
-  EXPECT_STREQ(copy.base_name(), "foo-1.0-1");
+  EXPECT_EQ(copy.base_name(), "foo-1.0-1");
   EXPECT_EQ(copy.sites, file.sites);
   EXPECT_EQ(copy.size, 42);
   copy = packagesource();

@@ -1,0 +1,34 @@
+// Storage for the many small records of one kind that a catalogue creates (package entries):
+// carved from large blocks, so that records made one after the other lie side by side and a walk
+// over them reads memory in order, with no allocator header between them. Freed records are
+// reused; the blocks stay for the process. Safe to use from several threads.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class RecordPool {
+public:
+  // Every record given out has room for record_size bytes and the alignment of any object.
+  explicit RecordPool(size_t record_size);
+  RecordPool(const RecordPool &) = delete;
+  RecordPool &operator=(const RecordPool &) = delete;
+
+  void *allocate();
+  void release(void *record);
+
+private:
+  struct Free {
+    Free *next;
+  };
+
+  const size_t stride_;
+  std::mutex guard_;
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  // Where the newest block's unused room starts, and how many records still fit in it.
+  unsigned char *unused_ = nullptr;
+  size_t unused_count_ = 0;
+  Free *free_ = nullptr;
+};
