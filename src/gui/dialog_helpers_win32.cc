@@ -9,12 +9,16 @@ std::string control_text(HWND dialog, int control) {
   return wide_to_utf8(std::wstring(buffer, length));
 }
 
-void set_control_text(HWND dialog, int control, const std::string &text) {
+void set_window_text(HWND window, const std::string &text) {
   std::wstring wide;
   if (utf8_to_wide(text, wide))
-    SetDlgItemTextW(dialog, control, wide.c_str());
+    SetWindowTextW(window, wide.c_str());
   else
-    SetDlgItemTextA(dialog, control, text.c_str());
+    SetWindowTextA(window, text.c_str());
+}
+
+void set_control_text(HWND dialog, int control, const std::string &text) {
+  set_window_text(GetDlgItem(dialog, control), text);
 }
 
 int control_int(HWND dialog, int control) { return static_cast<int>(GetDlgItemInt(dialog, control, nullptr, TRUE)); }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+// A window's or control's text from UTF-8 (bytes that are not UTF-8 go in as the code page reads them).
+void set_window_text(HWND window, const std::string &text);
 // A control's text in UTF-8 (at most 4000 characters; empty when it has none).
 std::string control_text(HWND dialog, int control);
 void set_control_text(HWND dialog, int control, const std::string &text);

@@ -27,6 +27,7 @@ class LayoutTracker {
 public:
   // False on the first pass; afterwards the change of width and height since the last pass.
   bool change(long width, long height, int &d, int &e);
+  bool sized() const { return sized_; }
 
 private:
   bool sized_ = false;

@@ -10,7 +10,7 @@
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
 #include "frame/state.h"
-#include "frame/utf8.h"
+#include "gui/dialog_helpers_win32.h"
 #include "gui/progress_bars.h"
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
@@ -88,8 +88,6 @@ DWORD WINAPI worker_thread(void *argument) {
   return 0;
 }
 
-int percent(int64_t done, int64_t total) { return bar_percent(done, total); }
-
 } // namespace
 
 ThreeBarProgressPage &progress_page() {
@@ -101,35 +99,27 @@ ThreeBarProgressPage::ThreeBarProgressPage() { add_layout(kProgressRules); }
 
 bool ThreeBarProgressPage::create() { return create_page(kProgressPage); }
 
-void ThreeBarProgressPage::set_text(HWND control, const std::string &text) {
-  std::wstring wide;
-  if (utf8_to_wide(text, wide))
-    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  else
-    SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
+void ThreeBarProgressPage::set_action_text(const std::string &text) { set_window_text(action_, text); }
 
-void ThreeBarProgressPage::set_action_text(const std::string &text) { set_text(action_, text); }
+void ThreeBarProgressPage::set_package_text(const std::string &text) { set_window_text(package_, text); }
 
-void ThreeBarProgressPage::set_package_text(const std::string &text) { set_text(package_, text); }
+void ThreeBarProgressPage::set_file_text(const std::string &text) { set_window_text(file_, text); }
 
-void ThreeBarProgressPage::set_file_text(const std::string &text) { set_text(file_, text); }
-
-void ThreeBarProgressPage::set_bar_label(const std::string &text) { set_text(bar_label_, text); }
+void ThreeBarProgressPage::set_bar_label(const std::string &text) { set_window_text(bar_label_, text); }
 
 void ThreeBarProgressPage::set_package_bar(uint32_t done, uint32_t total) {
-  SendMessageA(package_bar_, PBM_SETPOS, percent(done, total), 0);
+  SendMessageA(package_bar_, PBM_SETPOS, bar_percent(done, total), 0);
 }
 
 void ThreeBarProgressPage::set_total_bar(int64_t done, int64_t total) {
-  const int p = percent(done, total);
+  const int p = bar_percent(done, total);
   SendMessageA(total_bar_, PBM_SETPOS, p, 0);
   if (owner())
     owner()->set_title(progress_title(p));
 }
 
 void ThreeBarProgressPage::set_disk_bar(uint32_t done, uint32_t total) {
-  SendMessageA(disk_bar_, PBM_SETPOS, percent(done, total), 0);
+  SendMessageA(disk_bar_, PBM_SETPOS, bar_percent(done, total), 0);
 }
 
 void ThreeBarProgressPage::show_single_bar(bool single) {

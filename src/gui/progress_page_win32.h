@@ -43,7 +43,6 @@ public:
 private:
   void start_worker(int message);
   void worker_finished();
-  void set_text(HWND control, const std::string &text);
 
   HWND action_ = nullptr, package_ = nullptr, file_ = nullptr;
   HWND package_bar_ = nullptr, total_bar_ = nullptr, disk_bar_ = nullptr;

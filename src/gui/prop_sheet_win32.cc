@@ -18,7 +18,6 @@ const PageLayoutRule kSheetRules[] = {{12323, Move, Move}, {12324, Move, Move}, 
 
 struct SheetState {
   WNDPROC previous_procedure = nullptr;
-  bool sized = false;
   RECT page_rect = {};
   bool page_rect_known = false;
   POINT minimum = {};
@@ -62,7 +61,6 @@ void sheet_resized(HWND window) {
       EnumChildWindows(window, move_page, 0);
   } else {
     // The first size is the smallest the wizard may get.
-    state.sized = true;
     RECT outer;
     GetWindowRect(window, &outer);
     state.minimum = {outer.right - outer.left, outer.bottom - outer.top};
@@ -211,7 +209,7 @@ void PropSheet::adopt_window(HWND window) { window_ = window; }
 
 void PropSheet::fit_page(HWND page_window) {
   SheetState &state = sheet_state();
-  if (!state.sized)
+  if (!state.layout.tracker().sized())
     return;
   if (!state.page_rect_known) {
     RECT rect;

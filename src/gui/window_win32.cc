@@ -7,7 +7,7 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/system.h"
-#include "frame/utf8.h"
+#include "gui/dialog_helpers_win32.h"
 
 namespace {
 
@@ -104,13 +104,7 @@ void Window::move(const RECT &rect, bool repaint) {
   MoveWindow(window_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
 }
 
-void Window::set_title(const std::string &text) {
-  std::wstring wide;
-  if (utf8_to_wide(text, wide))
-    SetWindowTextW(window_, wide.c_str());
-  else
-    SetWindowTextA(window_, text.c_str());
-}
+void Window::set_title(const std::string &text) { set_window_text(window_, text); }
 
 void Window::post_message(UINT message, WPARAM wparam, LPARAM lparam) {
   PostMessageA(window_, message, wparam, lparam);

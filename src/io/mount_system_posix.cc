@@ -2,8 +2,6 @@
 // default root is on the usual system drive.
 #include "io/mount_system.h"
 
-#include "frame/log.h"
-
 bool mount_system_registry_root(std::string &, int &) { return false; }
 
 std::string mount_system_windows_drive() { return "C:"; }
