@@ -1,0 +1,59 @@
+#include "install/installed_file_index.h"
+
+#include <algorithm>
+#include <set>
+
+std::string InstalledFileIndex::key(const std::string &name) {
+  std::string result;
+  size_t start = 0;
+  while (start < name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos)
+      end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!result.empty())
+        result += '/';
+      result += part;
+    }
+    start = end + 1;
+  }
+  std::transform(result.begin(), result.end(), result.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+  return result;
+}
+
+void InstalledFileIndex::add_package(const std::string &package, const std::vector<std::string> &list) {
+  if (packages_.count(package))
+    return;
+  std::set<std::string> distinct;
+  for (const std::string &name : list)
+    distinct.insert(key(name));
+  std::vector<std::string> &names = packages_[package];
+  for (const std::string &name : distinct) {
+    ++listings_[name];
+    names.push_back(name);
+  }
+}
+
+void InstalledFileIndex::remove_package(const std::string &package) {
+  auto found = packages_.find(package);
+  if (found == packages_.end())
+    return;
+  for (const std::string &name : found->second)
+    if (--listings_[name] == 0)
+      listings_.erase(name);
+  packages_.erase(found);
+}
+
+bool InstalledFileIndex::listed_by_other(const std::string &name, const std::string &package) const {
+  const std::string k = key(name);
+  auto listing = listings_.find(k);
+  if (listing == listings_.end())
+    return false;
+  int own = 0;
+  auto names = packages_.find(package);
+  if (names != packages_.end() && std::binary_search(names->second.begin(), names->second.end(), k))
+    own = 1;
+  return listing->second - own > 0;
+}

@@ -1,0 +1,75 @@
+#include "install/script_environment.h"
+
+#include <windows.h>
+
+#include "frame/utf8.h"
+#include "frame/text.h"
+#include "install/script.h"
+#include "io/mount.h"
+
+namespace {
+
+std::string native_with_backslashes(const std::string &posix) { return replace_all(to_native_path(posix), "/", "\\"); }
+
+std::vector<std::string> current_environment() {
+  std::vector<std::string> variables;
+  wchar_t *block = GetEnvironmentStringsW();
+  if (!block)
+    return variables;
+  for (const wchar_t *p = block; *p; p += wcslen(p) + 1)
+    variables.push_back(wide_to_utf8(p));
+  FreeEnvironmentStringsW(block);
+  return variables;
+}
+
+std::string system_directory(UINT (WINAPI *query)(LPWSTR, UINT)) {
+  wchar_t buffer[MAX_PATH + 1];
+  const UINT length = query(buffer, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH)
+    return std::string();
+  return wide_to_utf8(std::wstring(buffer, length));
+}
+
+std::wstring wide(const std::string &text) {
+  std::wstring result;
+  utf8_to_wide(text, result);
+  return result;
+}
+
+// Sets the process's environment to exactly the given strings.
+void replace_environment(const std::vector<std::string> &current, const std::vector<std::string> &wanted) {
+  for (const std::string &variable : current) {
+    const size_t equals = variable.find('=', 1);
+    if (variable.empty() || variable[0] == '=' || equals == std::string::npos)
+      continue;
+    SetEnvironmentVariableW(wide(variable.substr(0, equals)).c_str(), nullptr);
+  }
+  for (const std::string &variable : wanted) {
+    const size_t equals = variable.find('=', 1);
+    if (variable[0] == '=' || equals == std::string::npos)
+      continue;
+    SetEnvironmentVariableW(wide(variable.substr(0, equals)).c_str(), wide(variable.substr(equals + 1)).c_str());
+  }
+}
+
+} // namespace
+
+void prepare_script_environment() {
+  static bool prepared = false;
+  if (prepared)
+    return;
+  prepared = true;
+  ScriptEnvironmentPaths paths;
+  paths.root = get_root_dir();
+  paths.bin = native_with_backslashes("/bin");
+  paths.usr_sbin = native_with_backslashes("/usr/sbin");
+  paths.sbin = native_with_backslashes("/sbin");
+  paths.tmp = native_with_backslashes("/tmp");
+  paths.windows_directory = system_directory(GetWindowsDirectoryW);
+  paths.all_users = install_for == 525;
+  const std::vector<std::string> current = current_environment();
+  replace_environment(current, script_environment(current, paths));
+  ScriptInterpreters &interpreters = script_interpreters();
+  interpreters.shell = native_with_backslashes("/bin/bash.exe");
+  interpreters.batch = system_directory(GetSystemDirectoryW) + "\\cmd.exe";
+}

@@ -1,0 +1,49 @@
+#include "install/removal_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "install/installed_file_index.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(RemovalPlan, DeletesListedFilesAndTriesTheirDirectoriesDeepestFirst) {
+  const RemovalPlan plan = plan_removal(
+      {"usr/", "usr/share/", "usr/share/doc/p/", "usr/share/doc/p/README", "usr/bin/a.exe", "/usr/bin/b.exe",
+       "opt/x/y/z.txt"},
+      [](const std::string &) { return false; });
+  EXPECT_EQ(plan.files, (Names{"usr/share/doc/p/README", "usr/bin/a.exe", "usr/bin/b.exe", "opt/x/y/z.txt"}));
+  // usr and usr/bin are standard directories and never go.
+  EXPECT_EQ(plan.directories, (Names{"usr/share/doc/p", "usr/share/doc", "usr/share", "opt/x/y", "opt/x", "opt"}));
+  EXPECT_TRUE(plan.refused.empty());
+}
+
+TEST(RemovalPlan, NeverTouchesNamesLeavingTheRootNorTheInstallersOwnDirectories) {
+  const RemovalPlan plan = plan_removal(
+      {"../outside.txt", "usr/../../x", "C:/Windows/win.ini", "etc\\x", "etc/setup/p.lst.gz", "etc/postinstall/p.sh",
+       "etc/preremove/p.sh", "var/log/p.log"},
+      [](const std::string &) { return false; });
+  EXPECT_EQ(plan.refused, (Names{"../outside.txt", "usr/../../x", "C:/Windows/win.ini", "etc\\x"}));
+  EXPECT_EQ(plan.files, (Names{"etc/setup/p.lst.gz", "etc/postinstall/p.sh", "etc/preremove/p.sh", "var/log/p.log"}));
+  EXPECT_EQ(plan.directories, (Names{"var"}));
+}
+
+TEST(RemovalPlan, LeavesFilesThatAnotherInstalledPackageLists) {
+  InstalledFileIndex index;
+  index.add_package("old", {"usr/bin/moved.exe", "usr/bin/old.exe", "usr/share/old/"});
+  index.add_package("new", {"usr/bin/", "./usr/BIN/Moved.exe", "usr/bin/new.exe"});
+  const RemovalPlan plan = plan_removal({"usr/bin/moved.exe", "usr/bin/old.exe", "usr/share/old/"},
+                                        [&](const std::string &name) { return index.listed_by_other(name, "old"); });
+  EXPECT_EQ(plan.files, (Names{"usr/bin/old.exe"}));
+  EXPECT_EQ(plan.shared, (Names{"usr/bin/moved.exe"}));
+  EXPECT_EQ(plan.directories, (Names{"usr/share/old", "usr/share"}));
+
+  EXPECT_TRUE(index.listed_by_other("usr/bin/moved.exe", "new"));
+  index.remove_package("old");
+  EXPECT_FALSE(index.listed_by_other("usr/bin/moved.exe", "new"));
+  EXPECT_TRUE(index.listed_by_other("usr/bin/moved.exe", "other"));
+  EXPECT_FALSE(index.listed_by_other("usr/bin/old.exe", "new"));
+}
+
+} // namespace
