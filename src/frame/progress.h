@@ -13,7 +13,7 @@ public:
   virtual void set_file_text(const std::string &text) = 0;
   virtual void set_bar_label(const std::string &text) = 0;
   // Each bar shows done of total as a percentage.
-  virtual void set_package_bar(uint32_t done, uint32_t total) = 0;
+  virtual void set_package_bar(int64_t done, int64_t total) = 0;
   virtual void set_total_bar(int64_t done, int64_t total) = 0;
   virtual void set_disk_bar(uint32_t done, uint32_t total) = 0;
   // Hides the total and disk bars (true) or shows them (false).

@@ -107,7 +107,7 @@ void ThreeBarProgressPage::set_file_text(const std::string &text) { set_window_t
 
 void ThreeBarProgressPage::set_bar_label(const std::string &text) { set_window_text(bar_label_, text); }
 
-void ThreeBarProgressPage::set_package_bar(uint32_t done, uint32_t total) {
+void ThreeBarProgressPage::set_package_bar(int64_t done, int64_t total) {
   SendMessageA(package_bar_, PBM_SETPOS, bar_percent(done, total), 0);
 }
 

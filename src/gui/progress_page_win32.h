@@ -21,7 +21,7 @@ public:
   void set_package_text(const std::string &text) override;
   void set_file_text(const std::string &text) override;
   void set_bar_label(const std::string &text) override;
-  void set_package_bar(uint32_t done, uint32_t total) override;
+  void set_package_bar(int64_t done, int64_t total) override;
   void set_total_bar(int64_t done, int64_t total) override;
   void set_disk_bar(uint32_t done, uint32_t total) override;
   void show_single_bar(bool single) override;

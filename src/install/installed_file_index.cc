@@ -3,6 +3,22 @@
 #include <algorithm>
 #include <set>
 
+#include "packages/package_db.h"
+#include "packages/package_version.h"
+
+std::vector<std::string> listed_files(const VersionHandle &version) {
+  std::vector<std::string> list;
+  for (std::string entry = version->first_file(); !entry.empty(); entry = version->next_file())
+    list.push_back(entry);
+  return list;
+}
+
+void InstalledFileIndex::add_installed_packages(PackageDatabase &db) {
+  for (auto &slot : db.packages)
+    if (slot.second->installed_version)
+      add_package(slot.second->name, listed_files(slot.second->installed_version));
+}
+
 std::string InstalledFileIndex::key(const std::string &name) {
   std::string result;
   size_t start = 0;

@@ -8,8 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
+class PackageDatabase;
+class VersionHandle;
+
+// The entries of a version's file list, in order; empty when it has none.
+std::vector<std::string> listed_files(const VersionHandle &version);
+
 class InstalledFileIndex {
 public:
+  // Records the lists of every installed package of db.
+  void add_installed_packages(PackageDatabase &db);
   // Records the list of one package; a package is added at most once.
   void add_package(const std::string &package, const std::vector<std::string> &list);
   // Forgets the list of a package (after it was removed).

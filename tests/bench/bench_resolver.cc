@@ -29,7 +29,7 @@ public:
   void set_package_text(const std::string &) override {}
   void set_file_text(const std::string &text) override { counts = text; }
   void set_bar_label(const std::string &) override {}
-  void set_package_bar(uint32_t, uint32_t) override {}
+  void set_package_bar(int64_t, int64_t) override {}
   void set_total_bar(int64_t, int64_t) override {}
   void set_disk_bar(uint32_t, uint32_t) override {}
   void show_single_bar(bool) override {}

@@ -13,7 +13,7 @@ public:
   void set_package_text(const std::string &text) override { lines.push_back("package " + text); }
   void set_file_text(const std::string &text) override { lines.push_back("file " + text); }
   void set_bar_label(const std::string &text) override { lines.push_back("label " + text); }
-  void set_package_bar(uint32_t done, uint32_t total) override { lines.push_back("bar " + of(done, total)); }
+  void set_package_bar(int64_t done, int64_t total) override { lines.push_back("bar " + of(done, total)); }
   void set_total_bar(int64_t done, int64_t total) override { lines.push_back("total " + of(done, total)); }
   void set_disk_bar(uint32_t done, uint32_t total) override { lines.push_back("disk " + of(done, total)); }
   void show_single_bar(bool single) override { lines.push_back(single ? "single 1" : "single 0"); }

@@ -1,0 +1,250 @@
+#include "install/install_engine.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "frame/cancellation.h"
+#include "frame/exception.h"
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/progress.h"
+#include "frame/state.h"
+#include "frame/system.h"
+#include "frame/utf8.h"
+#include "gui/dialog_helpers_win32.h"
+#include "install/install_run.h"
+#include "install/installed_file_index.h"
+#include "install/package_check.h"
+#include "install/package_extraction.h"
+#include "install/removal.h"
+#include "install/script_environment.h"
+#include "install/standard_dirs.h"
+#include "io/dirwalk.h"
+#include "io/filename.h"
+#include "io/io_stream.h"
+#include "io/long_path.h"
+#include "io/mount.h"
+#include "io/native_file.h"
+#include "packages/installed_db.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/package_source.h"
+#include "packages/package_version.h"
+
+namespace {
+
+struct Queues {
+  std::vector<PackageEntry *> install;
+  std::vector<PackageEntry *> source_install;
+  std::vector<PackageEntry *> uninstall;
+};
+
+void make_standard_directories() {
+  io_stream::mkpath_p(PATH_TO_DIR, "file://" + get_root_dir(), 0755);
+  for (const StandardDir &dir : kStandardDirs) {
+    const std::string native = to_native_path(dir.path);
+    if (!native.empty())
+      io_stream::mkpath_p(PATH_TO_DIR, "file://" + native, dir.mode);
+  }
+  io_stream::open("zelfile:///var/run/utmp", "wb", 0666);
+}
+
+// Writes the installed database; a failure ends the program, as nothing after it could be
+// recorded either.
+void save_database(HWND owner, PackageDatabase &db) {
+  const int error = write_installed_database(db);
+  if (error == 0)
+    return;
+  std::string text = system_error_text(static_cast<unsigned long>(error));
+  if (text.empty())
+    text = "(unknown error)";
+  fatal(owner, 103, "Package Database", text.c_str());
+}
+
+// A file list left by a package the database does not name: a run that ended during extraction,
+// or a database written by hand. Its files stay on the disk untracked.
+class StrayFileListVisitor : public FindVisitor {
+public:
+  explicit StrayFileListVisitor(PackageDatabase &db) : db_(db) {}
+  void visit_file(const DirWalk &, const FindEntry &entry) override {
+    const std::string name = entry.name;
+    const std::optional<size_t> suffix = ends_with_nocase(name, ".lst.gz");
+    if (!suffix || *suffix == 0)
+      return;
+    const std::string package = name.substr(0, *suffix);
+    auto found = db_.packages.find(package);
+    if (found == db_.packages.end() || !found->second->installed_version)
+      Log(LogLevel::Plain) << "Warning: /etc/setup/" << name << " belongs to no package the installed database "
+                           << "names; the files it lists are not tracked" << end_log;
+  }
+  void visit_directory(const DirWalk &, const FindEntry &, int) override {}
+
+private:
+  PackageDatabase &db_;
+};
+
+int64_t package_file_size(const packagesource &file) {
+  if (file.size > 0)
+    return file.size;
+  return file.cached_path() ? static_cast<int64_t>(size_of_url(file.cached_path())) : 0;
+}
+
+// The MD5 check of a version about to be installed; false when the user chose to skip it (which
+// unpicks it and counts an error).
+bool checked(HWND owner, const VersionHandle &version, Progress &progress, InstallRun &run) {
+  try {
+    verify_source_md5(first_package_file(version), progress);
+  } catch (const Exception &e) {
+    if (yesno(owner, 124, e.what()) == IDYES) {
+      PackageEntry::set_picked(version, false, nullptr);
+      Log(LogLevel::Plain) << "Skipping " << version->name() << " " << version->canonical_version() << ": " << e.what()
+                           << end_log;
+      ++run.error_count;
+      return false;
+    }
+  }
+  return true;
+}
+
+Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, InstallRun &run) {
+  int64_t sum = 0;
+  for (auto &slot : db.packages) {
+    const PackageEntry *entry = slot.second.get();
+    if (entry->desired_version && entry->desired_version->picked)
+      sum += package_file_size(first_package_file(entry->desired_version));
+    VersionHandle source = entry->desired_version->source_package();
+    if (source && source->picked)
+      sum += package_file_size(first_package_file(source));
+  }
+  Queues queues;
+  int64_t counted = 0;
+  for (auto &slot : db.packages) {
+    PackageEntry *entry = slot.second.get();
+    const VersionHandle desired = entry->desired_version;
+    // An upgrade whose new archive was skipped keeps the old version in place.
+    bool skipped = false;
+    if (desired && desired->picked) {
+      skipped = !checked(owner, desired, progress, run);
+      if (!skipped) {
+        const int64_t size = package_file_size(first_package_file(desired));
+        counted += size;
+        run.total_bytes += size;
+        queues.install.push_back(entry);
+      }
+    }
+    VersionHandle source = desired->source_package();
+    if (source && source->picked && checked(owner, source, progress, run)) {
+      const int64_t size = package_file_size(first_package_file(source));
+      counted += size;
+      run.total_bytes += size;
+      queues.source_install.push_back(entry);
+    }
+    const VersionHandle installed = entry->installed_version;
+    if (installed && !skipped && (desired != installed || installed->picked))
+      queues.uninstall.push_back(entry);
+    if (sum > 0)
+      progress.set_total_bar(counted, sum);
+  }
+  return queues;
+}
+
+// Between packages a cancelled run stops, with everything done so far recorded.
+bool stopped(InstallRun &run) {
+  if (!cancel_requested())
+    return false;
+  Log(LogLevel::Plain) << "Install stopped at the user's request" << end_log;
+  ++run.error_count;
+  return true;
+}
+
+void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, Progress &progress, InstallRun &run) {
+  for (PackageEntry *entry : queues.uninstall)
+    run_preremove_scripts(*entry, progress);
+  if (!queues.uninstall.empty()) {
+    InstalledFileIndex index;
+    index.add_installed_packages(db);
+    for (PackageEntry *entry : queues.uninstall) {
+      if (stopped(run))
+        return;
+      uninstall_package(*entry, run, progress, index);
+      save_database(owner, db);
+    }
+  }
+  ExtractionContext context{owner, progress, run};
+  for (PackageEntry *entry : queues.install) {
+    if (stopped(run))
+      return;
+    try {
+      install_one_package(*entry, entry->desired_version, first_package_file(entry->desired_version), "zelfile://",
+                          "/", context);
+    } catch (const std::exception &e) {
+      ++run.error_count;
+      if (yesno(owner, 120, e.what()) != IDYES) {
+        save_database(owner, db);
+        Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
+        LogSingleton::GetInstance().exit(1);
+      }
+    }
+    save_database(owner, db);
+  }
+  for (PackageEntry *entry : queues.source_install) {
+    if (stopped(run))
+      return;
+    VersionHandle source = entry->desired_version->source_package();
+    install_one_package(*entry, source, first_package_file(source), "zelfile://", "/usr/src/", context);
+  }
+}
+
+// An old copy of the environment's library in the system directory breaks the new one.
+void check_old_library(HWND owner) {
+  wchar_t directory[273];
+  const UINT length = GetSystemDirectoryW(directory, 273);
+  if (length == 0 || length >= 273)
+    return;
+  const std::string path = wide_to_utf8(std::wstring(directory, length)) + "\\zelvan1.dll";
+  if (native_get_attributes(long_path(path)) == kNoAttributes)
+    return;
+  if (unattended_mode != 0) {
+    Log(LogLevel::Plain) << "An old version of zelvan1.dll was found here: " << path
+                         << "; left in place in an unattended run, delete it by hand" << end_log;
+    return;
+  }
+  const std::string question = "An old version of zelvan1.dll was found here:\r\n" + path + "\r\nDelete?";
+  if (text_box(owner, "old library", question, "What's that doing there?", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
+      IDYES)
+    return;
+  if (!native_delete(long_path(path), false))
+    text_box(owner, "old library",
+             "Couldn't delete file " + path +
+                 ".\r\nIs the DLL in use by another application?\r\nYou should delete the old version of "
+                 "zelvan1.dll\r\nat your earliest convenience.",
+             "Couldn't delete file", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+} // namespace
+
+void run_install(HWND owner, Progress &progress) {
+  InstallRun run;
+  reboot_needed = false;
+  make_standard_directories();
+  progress.set_package_text("");
+  progress.set_file_text("");
+  progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
+  store_root();
+  prepare_script_environment();
+
+  PackageDatabase &db = PackageDatabase::instance();
+  progress.set_action_text("Calculating...");
+  StrayFileListVisitor strays(db);
+  DirWalk(to_native_path("/etc/setup")).walk(strays, 0);
+  const Queues queues = queue_packages(owner, db, progress, run);
+  remove_and_install(owner, db, queues, progress, run);
+
+  if (reboot_needed)
+    note(owner, 118);
+  save_database(owner, db);
+  if (run.error_count == 0)
+    check_old_library(owner);
+  exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
+}

@@ -1,0 +1,13 @@
+#include "install/install_run.h"
+
+int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current) {
+  if (reboot_scheduled)
+    return 118;
+  if (run.error_count > 0)
+    return 117;
+  if (unattended_mode != 0)
+    return current;
+  if (run.installed_file_count > 0)
+    return 107;
+  return run.uninstalled_package_count > 0 ? 112 : 106;
+}

@@ -1,0 +1,163 @@
+#include "install/package_extraction.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/program_options.h"
+#include "frame/state.h"
+#include "install/in_use_dialog_win32.h"
+#include "install/install_run.h"
+#include "install/process_list_win32.h"
+#include "io/archive.h"
+#include "io/long_path.h"
+#include "io/mount.h"
+#include "io/native_file.h"
+
+namespace {
+
+const int kRetry = 4;
+const int kContinue = 11;
+// Retries before an unattended run goes on without the file.
+const int kUnattendedRetries = 3;
+
+std::string native_target(const PackageExtraction &package, const std::string &relative) {
+  std::string native = to_native_path(package.prefix_path + relative);
+  while (!native.empty() && (native.back() == '/' || native.back() == '\\'))
+    native.pop_back();
+  return native;
+}
+
+// Why the target cannot be written although no file holds it: it is a directory, or the
+// directory it belongs in could not be made. Empty for a target that may be in use.
+std::string not_in_use_reason(archive &tar, const std::string &native) {
+  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+    return "the directory could not be made";
+  const uint32_t attributes = native_get_attributes(long_path(native));
+  if (attributes != kNoAttributes && (attributes & kAttributeDirectory))
+    return "a directory stands in its place";
+  const size_t separator = native.find_last_of("/\\");
+  if (separator != std::string::npos) {
+    const uint32_t parent = native_get_attributes(long_path(native.substr(0, separator)));
+    if (parent == kNoAttributes || !(parent & kAttributeDirectory))
+      return "its directory could not be made";
+  }
+  return std::string();
+}
+
+std::string process_text(const std::vector<uint32_t> &processes) {
+  std::string text;
+  for (uint32_t pid : processes) {
+    const std::string name = process_name(pid);
+    Log(LogLevel::Detail) << name << end_log;
+    if (!text.empty())
+      text += "\r\n";
+    text += name;
+  }
+  return text;
+}
+
+int ask_in_use(ExtractionContext &context, const std::string &relative, const std::vector<uint32_t> &processes,
+               const std::string &text, int attempt) {
+  if (unattended_mode != 0)
+    return attempt < kUnattendedRetries ? kRetry : kContinue;
+  if (processes.empty())
+    return retry_continue_box(context.owner,
+                              "Unable to extract /" + relative +
+                                  "\r\nThe file is in use or some other error occurred.\r\nPlease stop all Zelvan "
+                                  "processes and select \"Retry\", or\r\nselect \"Continue\" to go on anyway (you will "
+                                  "need to reboot).\r\n",
+                              "Error writing file", MB_ICONWARNING | MB_TASKMODAL | 7);
+  return in_use_dialog(context.owner, "Unable to extract /" + relative, text, attempt);
+}
+
+void wait_for_stopped(const std::wstring &module) {
+  for (int i = 0; i < 15; ++i) {
+    if (processes_with_module(module).empty())
+      return;
+    Sleep(1000);
+  }
+}
+
+} // namespace
+
+void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
+                           ExtractionContext &context) {
+  const std::string native = native_target(package, relative);
+  const std::string reason = not_in_use_reason(tar, native);
+  if (!reason.empty()) {
+    Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
+    ++context.run.error_count;
+    package.error_in_package = true;
+    tar.skip_file();
+    return;
+  }
+  const std::wstring module = long_path(native);
+  for (int attempt = 0; !package.ignore_in_use; ++attempt) {
+    const std::vector<uint32_t> processes = processes_with_module(module);
+    const std::string text = process_text(processes);
+    if (ask_in_use(context, relative, processes, text, attempt) != kRetry) {
+      package.ignore_in_use = true;
+      break;
+    }
+    for (uint32_t pid : processes)
+      stop_process(pid, attempt, module);
+    if (!processes.empty())
+      wait_for_stopped(module);
+    const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path);
+    if (result == archive::kExtracted)
+      return;
+    if (result == archive::kFailed) {
+      Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << end_log;
+      ++context.run.error_count;
+      package.error_in_package = true;
+      return;
+    }
+  }
+  if (NoReplaceOnRebootOption) {
+    ++context.run.error_count;
+    Log(LogLevel::Plain) << "Not replacing in-use file " << package.prefix_url << package.prefix_path << relative
+                         << end_log;
+    package.error_in_package = true;
+    tar.skip_file();
+    return;
+  }
+  if (replace_on_reboot(tar, relative, package, context))
+    package.error_in_package = true;
+}
+
+bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtraction &package,
+                       ExtractionContext &context) {
+  const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path, ".new");
+  if (result != archive::kExtracted) {
+    if (result == archive::kTargetBusy)
+      tar.skip_file();
+    Log(LogLevel::Plain) << "Unable to install file " << package.prefix_url << package.prefix_path << relative
+                         << ".new" << end_log;
+    ++context.run.error_count;
+    return true;
+  }
+  const std::string target = native_target(package, relative);
+  const std::string source = target + ".new";
+  const std::wstring source_wide = long_path(source);
+  const std::wstring target_wide = long_path(target);
+  if (MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
+    HKEY key;
+    const REGSAM view = is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
+      const DWORD allow = 1;
+      RegSetValueExW(key, L"AllowProtectedRenames", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&allow), sizeof allow);
+      RegCloseKey(key);
+    }
+    Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
+    reboot_needed = true;
+  } else {
+    Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
+                         << " (Win32 Error " << GetLastError() << ")" << end_log;
+    ++context.run.error_count;
+  }
+  return false;
+}

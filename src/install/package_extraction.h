@@ -1,0 +1,47 @@
+// Extracting one package archive under the root: the decompressor and tar reader, the file list,
+// the post-install scripts it carries, its members' progress, and members whose target is in use.
+#pragma once
+
+#include <string>
+
+#include "frame/win32_types.h"
+#include "packages/version_handle.h"
+
+class archive;
+class packagesource;
+class PackageEntry;
+class Progress;
+struct InstallRun;
+
+// What the extraction of one package works with.
+struct ExtractionContext {
+  HWND owner;
+  Progress &progress;
+  InstallRun &run;
+};
+
+// Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for
+// source packages) of prefix_url ("zelfile://"). A binary version gets a file list and, when every
+// member was extracted (or scheduled for replacement at reboot), becomes the entry's installed
+// version. Failures are counted in the run; only what the helpers throw escapes.
+void install_one_package(PackageEntry &entry, const VersionHandle &version, const packagesource &file,
+                         const std::string &prefix_url, const std::string &prefix_path, ExtractionContext &context);
+
+// How the members of one package fare.
+struct PackageExtraction {
+  const std::string &prefix_url;
+  const std::string &prefix_path;
+  bool error_in_package = false;
+  // The user chose Continue for an in-use file of this package: later ones are not asked about.
+  bool ignore_in_use = false;
+};
+
+// The current member's target could not be written (relative: its root-relative name): tells a
+// directory or a missing parent (an error) from a file in use, which is retried with the
+// processes holding it stopped, and at last replaced at the next reboot. The member is consumed.
+void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
+                           ExtractionContext &context);
+
+// Extracts the member again beside its target as ".new" and schedules the swap for the next
+// reboot. True when even the ".new" file could not be written.
+bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtraction &package, ExtractionContext &context);

@@ -1,0 +1,162 @@
+#include "install/package_extraction.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/progress.h"
+#include "frame/state.h"
+#include "install/install_run.h"
+#include "install/member_names.h"
+#include "install/script.h"
+#include "io/archive_tar.h"
+#include "io/compress.h"
+#include "io/filename.h"
+#include "io/io_stream.h"
+#include "packages/file_list.h"
+#include "packages/package_entry.h"
+#include "packages/package_source.h"
+#include "packages/package_version.h"
+#include "gui/dialog_helpers_win32.h"
+#include "io/mount.h"
+
+namespace {
+
+void install_progress(ExtractionContext &context, int64_t bytes) {
+  const InstallRun &run = context.run;
+  if (run.package_bytes > 0)
+    context.progress.set_package_bar(bytes, run.package_bytes);
+  if (run.total_bytes > 0)
+    context.progress.set_total_bar(run.total_bytes_done + bytes, run.total_bytes);
+}
+
+void cannot_read(ExtractionContext &context, const std::string &path, const char *why) {
+  note(context.owner, 108, path.c_str(), why);
+  ++context.run.error_count;
+}
+
+// Decompressed content that is empty or begins with a zero block: an empty archive.
+bool empty_content(io_stream &stream) {
+  unsigned char head[archive_tar::kBlockSize];
+  const int64_t count = stream.peek(head, sizeof head);
+  if (count <= 0)
+    return true;
+  for (int64_t i = 0; i < count; ++i)
+    if (head[i])
+      return false;
+  return true;
+}
+
+void announce_list_failure(const FileListWriter &list, const std::string &package) {
+  const std::string url = file_list_url(package);
+  if (list.status() == FileListWriter::CannotCompress)
+    Log(LogLevel::Plain) << "Warning: gzip unable to write to lst file " << url
+                         << " - uninstall of this package will leave orphaned files." << end_log;
+  else if (list.status() == FileListWriter::CannotCreate)
+    Log(LogLevel::Plain) << "Warning: Unable to create lst file " << url
+                         << " - uninstall of this package will leave orphaned files." << end_log;
+}
+
+void extraction_failed(ExtractionContext &context, const std::string &name, PackageExtraction &package) {
+  package.error_in_package = true;
+  ++context.run.error_count;
+  const std::string text = "Unable to extract /" + name + " -- corrupt package?\r\n";
+  if (unattended_mode == 0)
+    text_box(context.owner, "extraction error", text, "File extraction error", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+  else
+    Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << name << end_log;
+}
+
+void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
+                     PackageExtraction &package, ExtractionContext &context) {
+  for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
+    const std::string canonical = package.prefix_path + name;
+    context.progress.set_file_text(canonical);
+    Log(LogLevel::Detail) << "Installing file " << package.prefix_url << canonical << end_log;
+    const std::optional<std::string> relative = root_relative_name(name);
+    if (!relative) {
+      Log(LogLevel::Plain) << "Refusing to extract " << name << ": the name leads outside the install root" << end_log;
+      tar.skip_file();
+      extraction_failed(context, name, package);
+    } else {
+      if (list)
+        list->add(*relative);
+      if (is_postinstall_script(*relative))
+        entry.desired_version->add_script(package.prefix_path + *relative);
+      const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path);
+      if (result == archive::kFailed)
+        extraction_failed(context, *relative, package);
+      else if (result == archive::kTargetBusy)
+        extract_member_in_use(tar, *relative, package, context);
+    }
+    install_progress(context, file.tell());
+    ++context.run.installed_file_count;
+  }
+}
+
+} // namespace
+
+void install_one_package(PackageEntry &entry, const VersionHandle &version, const packagesource &file,
+                         const std::string &prefix_url, const std::string &prefix_path, ExtractionContext &context) {
+  if (!file.canonical_name())
+    return;
+  Progress &progress = context.progress;
+  progress.set_action_text("Installing");
+  progress.set_package_text(file.base_name().data() ? std::string(file.base_name()) : "(unknown)");
+  const std::string cached = file.cached_path() ? file.cached_path() : "";
+  std::unique_ptr<io_stream> stream;
+  if (!cached.empty() && io_stream::exists(cached))
+    stream = io_stream::open(cached, "rb", 0);
+  if (!stream) {
+    cannot_read(context, cached, "No such file");
+    return;
+  }
+  io_stream &raw = *stream;
+  const int64_t raw_size = static_cast<int64_t>(raw.get_size());
+
+  std::unique_ptr<compress> decompressed = compress::decompress(stream);
+  std::unique_ptr<archive_tar> tar;
+  if (decompressed) {
+    std::unique_ptr<io_stream> content(decompressed.release());
+    tar = archive_tar::open_archive(content);
+    if (!tar) {
+      if (empty_content(*content)) {
+        if (version->type() == package_binary)
+          entry.set_installed_version(version);
+        Log(LogLevel::Plain) << "Installed " << cached << ": the archive is empty" << end_log;
+      } else {
+        cannot_read(context, cached, "Invalid or unsupported tar format");
+      }
+      return;
+    }
+  } else {
+    tar = archive_tar::open_archive(stream);
+    if (!tar) {
+      cannot_read(context, cached, "Unrecognisable file format");
+      return;
+    }
+  }
+
+  std::unique_ptr<FileListWriter> list;
+  if (version->type() == package_binary) {
+    list.reset(new FileListWriter(entry.name));
+    if (list->status() != FileListWriter::Writing) {
+      announce_list_failure(*list, entry.name);
+      list.reset();
+    }
+  }
+  context.run.package_bytes = file.size > 0 ? file.size : raw_size;
+  Log(LogLevel::Plain) << "Extracting from " << cached << end_log;
+  PackageExtraction package{prefix_url, prefix_path};
+  extract_members(*tar, raw, entry, list.get(), package, context);
+  list.reset();
+  tar.reset();
+
+  context.run.total_bytes_done += context.run.package_bytes;
+  install_progress(context, 0);
+  progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
+  if (version->type() == package_binary && !package.error_in_package)
+    entry.set_installed_version(version);
+}

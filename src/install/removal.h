@@ -1,0 +1,25 @@
+// Removing installed packages: their pre-remove scripts first (all of them before the first
+// removal), then their files by their file lists, the directories that became empty, the lists
+// themselves, and the record of the installed version.
+#pragma once
+
+#include <string>
+
+#include "install/script.h"
+
+class InstalledFileIndex;
+class PackageEntry;
+class Progress;
+struct InstallRun;
+
+// Runs "/etc/preremove/" + name + ".sh", then ".bat", whichever exist. Their results are logged only.
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress);
+
+// Runs directory + name + extension when that file exists; a result that did not run otherwise.
+ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension);
+
+// Deletes the files the installed version lists (never a name leaving the root, nor one that
+// another package of index lists), the ".lnk" shortcuts beside them, the directories that became
+// empty and the file list, then clears the installed version and drops the package from index.
+// A file that could not be deleted counts as an error.
+void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index);

@@ -1,0 +1,91 @@
+#include "install/removal.h"
+
+#include <vector>
+
+#include "frame/log.h"
+#include "frame/progress.h"
+#include "frame/system.h"
+#include "install/install_run.h"
+#include "install/installed_file_index.h"
+#include "install/removal_plan.h"
+#include "io/io_stream.h"
+#include "io/long_path.h"
+#include "io/mount.h"
+#include "io/native_file.h"
+#include "packages/package_entry.h"
+#include "packages/package_version.h"
+
+namespace {
+
+// Deletes one file, read-only or not; a name that is missing or a directory is left alone. False
+// only when a file was there and could not be deleted.
+bool delete_file(const std::string &native) {
+  const std::wstring long_form = long_path(native);
+  if (long_form.empty())
+    return true;
+  const uint32_t attributes = native_get_attributes(long_form);
+  if (attributes == kNoAttributes || (attributes & kAttributeDirectory))
+    return true;
+  Log(LogLevel::Detail) << "unlink " << native << end_log;
+  native_set_attributes(long_form, attributes & ~kAttributeReadOnly);
+  if (native_delete(long_form, false))
+    return true;
+  Log(LogLevel::Plain) << "error: unable to remove " << native << ": " << system_error_text(0) << end_log;
+  return false;
+}
+
+void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index) {
+  const VersionHandle installed = entry.installed_version;
+  const std::string &package = entry.name;
+  const RemovalPlan plan = plan_removal(
+      listed_files(installed), [&](const std::string &name) { return index.listed_by_other(name, package); });
+  for (const std::string &name : plan.refused)
+    Log(LogLevel::Plain) << "Not removing " << name << " of " << package << ": the name leads outside the install root"
+                         << end_log;
+  for (const std::string &name : plan.shared)
+    Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
+  for (const std::string &name : plan.files) {
+    const std::string native = to_native_path("/" + name);
+    if (native.empty())
+      continue;
+    if (!delete_file(native))
+      ++run.error_count;
+    if (!delete_file(native + ".lnk"))
+      ++run.error_count;
+  }
+  installed->remove_file_list();
+  for (const std::string &directory : plan.directories) {
+    const std::string native = to_native_path("/" + directory);
+    const std::wstring long_form = long_path(native);
+    if (!long_form.empty() && native_delete(long_form, true))
+      Log(LogLevel::Detail) << "rmdir " << native << end_log;
+  }
+  index.remove_package(package);
+}
+
+} // namespace
+
+ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension) {
+  const std::string path = directory + name + extension;
+  if (!io_stream::exists("zelfile://" + path))
+    return ScriptResult();
+  return Script(path).run();
+}
+
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
+  progress.set_action_text("Running preremove script...");
+  progress.set_package_text(entry.name);
+  Log(LogLevel::Plain) << "Running preremove script for  " << entry.name << end_log;
+  try_run_script("/etc/preremove/", entry.name, ".sh");
+  try_run_script("/etc/preremove/", entry.name, ".bat");
+}
+
+void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index) {
+  progress.set_action_text("Uninstalling...");
+  progress.set_package_text(entry.name);
+  Log(LogLevel::Plain) << "Uninstalling " << entry.name << end_log;
+  if (entry.installed_version)
+    remove_files(entry, run, index);
+  ++run.uninstalled_package_count;
+  entry.installed_version = VersionHandle();
+}

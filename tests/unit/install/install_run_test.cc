@@ -1,0 +1,31 @@
+#include "install/install_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClosingCase {
+  int errors, files, removed;
+  bool reboot;
+  int mode;
+  int expected;
+};
+
+TEST(ClosingMessage, FollowsRebootThenErrorsThenWhatWasDone) {
+  const ClosingCase cases[] = {
+      {0, 5, 0, false, 0, 107}, {0, 0, 2, false, 0, 112}, {0, 0, 0, false, 0, 106},
+      {1, 5, 0, false, 0, 117}, {1, 0, 0, false, 0, 117}, {1, 0, 0, false, 1, 117},
+      {2, 0, 3, false, 1, 117}, {0, 5, 0, false, 1, 0},   {0, 0, 2, false, 1, 0},
+      {0, 5, 0, true, 0, 118},  {3, 5, 0, true, 1, 118},
+  };
+  for (const ClosingCase &c : cases) {
+    InstallRun run;
+    run.error_count = c.errors;
+    run.installed_file_count = c.files;
+    run.uninstalled_package_count = c.removed;
+    EXPECT_EQ(closing_message(run, c.reboot, c.mode, 0), c.expected)
+        << c.errors << " errors, " << c.files << " files, " << c.removed << " removed, mode " << c.mode;
+  }
+}
+
+} // namespace
