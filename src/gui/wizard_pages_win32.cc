@@ -1,6 +1,7 @@
 #include "gui/wizard_pages_win32.h"
 
 #include "frame/state.h"
+#include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
@@ -66,6 +67,10 @@ int PrereqPage::handle_unattended() {
 }
 
 PostInstallResultsPage::PostInstallResultsPage() { add_layout(kResultsRules); }
+
+void PostInstallResultsPage::handle_init() { set_control_font(589, "MS Shell Dlg", 10, FW_NORMAL); }
+
+void PostInstallResultsPage::handle_activate() { set_control_text(window(), 589, results_); }
 
 int PostInstallResultsPage::handle_next() { return kDesktopPage; }
 

@@ -88,11 +88,18 @@ class PostInstallResultsPage : public PropertyPage {
 public:
   PostInstallResultsPage();
   bool create() { return create_page(222); }
+  // The post-install worker's list of failed scripts; set before the page is shown.
+  void set_results(const std::string &text) { results_ = text; }
+  void handle_init() override;
+  void handle_activate() override;
   int handle_next() override;
   // Back goes to the chooser, as from the last page: the progress page behind this one has run
   // the scripts already.
   int handle_back() override;
   int handle_unattended() override { return 0; }
+
+private:
+  std::string results_;
 };
 
 class DesktopPage : public PropertyPage {
