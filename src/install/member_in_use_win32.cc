@@ -18,8 +18,6 @@
 
 namespace {
 
-const int kRetry = 4;
-const int kContinue = 11;
 // Retries before an unattended run goes on without the file.
 const int kUnattendedRetries = 3;
 
@@ -47,9 +45,9 @@ std::string not_in_use_reason(archive &tar, const std::string &native) {
   return std::string();
 }
 
-std::string process_text(const std::vector<uint32_t> &processes) {
+std::string process_text(const std::vector<DWORD> &processes) {
   std::string text;
-  for (uint32_t pid : processes) {
+  for (DWORD pid : processes) {
     const std::string name = process_name(pid);
     Log(LogLevel::Detail) << name << end_log;
     if (!text.empty())
@@ -59,17 +57,17 @@ std::string process_text(const std::vector<uint32_t> &processes) {
   return text;
 }
 
-int ask_in_use(ExtractionContext &context, const std::string &relative, const std::vector<uint32_t> &processes,
+int ask_in_use(ExtractionContext &context, const std::string &relative, const std::vector<DWORD> &processes,
                const std::string &text, int attempt) {
   if (unattended_mode != 0)
-    return attempt < kUnattendedRetries ? kRetry : kContinue;
+    return attempt < kUnattendedRetries ? IDRETRY : IDCONTINUE;
   if (processes.empty())
     return retry_continue_box(context.owner,
                               "Unable to extract /" + relative +
                                   "\r\nThe file is in use or some other error occurred.\r\nPlease stop all Zelvan "
                                   "processes and select \"Retry\", or\r\nselect \"Continue\" to go on anyway (you will "
                                   "need to reboot).\r\n",
-                              "Error writing file", MB_ICONWARNING | MB_TASKMODAL | 7);
+                              "Error writing file", MB_ICONWARNING | MB_TASKMODAL | kRetryContinue);
   return in_use_dialog(context.owner, "Unable to extract /" + relative, text, attempt);
 }
 
@@ -96,13 +94,13 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
   }
   const std::wstring module = long_path(native);
   for (int attempt = 0; !package.ignore_in_use; ++attempt) {
-    const std::vector<uint32_t> processes = processes_with_module(module);
+    const std::vector<DWORD> processes = processes_with_module(module);
     const std::string text = process_text(processes);
-    if (ask_in_use(context, relative, processes, text, attempt) != kRetry) {
+    if (ask_in_use(context, relative, processes, text, attempt) != IDRETRY) {
       package.ignore_in_use = true;
       break;
     }
-    for (uint32_t pid : processes)
+    for (DWORD pid : processes)
       stop_process(pid, attempt, module);
     if (!processes.empty())
       wait_for_stopped(module);

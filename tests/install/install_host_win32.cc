@@ -1,0 +1,203 @@
+// The install engine and the post-install phase on a real root, without the wizard's pages: the
+// catalogue comes from a file, the package files from a local package directory, and the
+// selection from the command line. Used by the tests of tests/install under Wine.
+//
+//   install_host --root DIR --cache DIR --catalogue FILE --logs DIR [--quiet] [--no-replaceonreboot]
+//                [--want NAME=VERSION]... [--source NAME]... [--drop NAME]... [--reinstall NAME]...
+//                [--answer N]...
+//
+// --want installs that version, --source also installs its source package, --drop removes the
+// package, --reinstall installs the installed version again. --answer gives the answers of the
+// next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). It prints "exit_msg N",
+// "reboot_needed 0|1", "postinstall PAGE" and the failures text, then ends through the log with
+// 118 when a reboot is needed, 1 when the closing message is 117, else 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/ini_db_builder_package.h"
+#include "catalogue/ini_parse_feedback.h"
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/process_security_win32.h"
+#include "frame/program_options.h"
+#include "frame/progress.h"
+#include "frame/state.h"
+#include "install/install_engine.h"
+#include "install/postinstall.h"
+#include "io/io_stream.h"
+#include "io/mount.h"
+#include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/package_version.h"
+
+namespace {
+
+LogFile host_log;
+
+class PrintedProgress : public Progress {
+public:
+  void set_action_text(const std::string &text) override { print("action", text); }
+  void set_package_text(const std::string &text) override { print("package", text); }
+  void set_file_text(const std::string &) override {}
+  void set_bar_label(const std::string &) override {}
+  void set_package_bar(int64_t, int64_t) override {}
+  void set_total_bar(int64_t, int64_t) override {}
+  void set_disk_bar(uint32_t, uint32_t) override {}
+  void show_single_bar(bool) override {}
+
+private:
+  void print(const char *what, const std::string &text) {
+    std::printf("progress %s %s\n", what, text.c_str());
+    std::fflush(stdout);
+  }
+};
+
+class AnsweringBoxes : public BoxPresenter {
+public:
+  int show(HWND, const std::string &text, const char *caption, unsigned) override {
+    const int answer = answers.empty() ? IDOK : answers.front();
+    if (!answers.empty())
+      answers.pop_front();
+    std::printf("box %s: %s -> %d\n", caption, text.c_str(), answer);
+    std::fflush(stdout);
+    return answer;
+  }
+  std::deque<int> answers;
+};
+
+class SilentFeedback : public IniParseFeedback {
+public:
+  void warning(const std::string &text) override { std::printf("catalogue warning: %s\n", text.c_str()); }
+  void error(const std::string &text) override { std::printf("catalogue error: %s\n", text.c_str()); }
+};
+
+struct Selection {
+  std::string name;
+  std::string version;
+};
+
+[[noreturn]] void usage(const std::string &why) {
+  std::fprintf(stderr, "install_host: %s\n", why.c_str());
+  std::exit(2);
+}
+
+PackageEntry &entry_named(const std::string &name) {
+  auto found = PackageDatabase::instance().packages.find(name);
+  if (found == PackageDatabase::instance().packages.end())
+    usage("no package " + name);
+  return *found->second;
+}
+
+VersionHandle version_of(PackageEntry &entry, const std::string &version) {
+  for (const VersionHandle &v : entry.version_set)
+    if (v->canonical_version() == version)
+      return v;
+  usage("no version " + version + " of " + entry.name);
+}
+
+void load_catalogue(const std::string &path) {
+  std::unique_ptr<io_stream> stream = io_stream::open("file://" + path, "rb", 0);
+  if (!stream)
+    usage("cannot open " + path);
+  SilentFeedback feedback;
+  IniDBBuilderPackage builder(feedback);
+  CatalogueReport report;
+  report.name = path;
+  if (parse_catalogue(*stream, builder, feedback, report) != 0 || report.error_count)
+    usage("catalogue refused: " + report.error_text);
+}
+
+} // namespace
+
+int main() {
+  LogSingleton::SetInstance(host_log);
+  int count = 0;
+  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(size > 0 ? size - 1 : 0, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+    args.push_back(arg);
+  }
+  std::string root, cache, catalogue, logs;
+  std::vector<Selection> wanted, sources, dropped, reinstalled;
+  AnsweringBoxes boxes;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size())
+        usage(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--root")
+      root = value();
+    else if (a == "--cache")
+      cache = value();
+    else if (a == "--catalogue")
+      catalogue = value();
+    else if (a == "--logs")
+      logs = value();
+    else if (a == "--quiet")
+      unattended_mode = 1;
+    else if (a == "--no-replaceonreboot")
+      NoReplaceOnRebootOption.apply(std::nullopt);
+    else if (a == "--answer")
+      boxes.answers.push_back(std::stoi(value()));
+    else if (a == "--want" || a == "--source" || a == "--drop" || a == "--reinstall") {
+      const std::string v = value();
+      const size_t equals = v.find('=');
+      Selection s{v.substr(0, equals), equals == std::string::npos ? "" : v.substr(equals + 1)};
+      (a == "--want" ? wanted : a == "--source" ? sources : a == "--drop" ? dropped : reinstalled).push_back(s);
+    } else
+      usage("unknown argument " + a);
+  }
+  if (root.empty() || cache.empty() || catalogue.empty() || logs.empty())
+    usage("--root, --cache, --catalogue and --logs are required");
+  host_log.set_log_file(0, logs + "\\setup.log", false);
+  host_log.set_log_file(1, logs + "\\setup.log.full", false);
+  set_box_presenter(&boxes);
+  process_security.initialise();
+  is_64bit = true;
+  read_mounts(root);
+  local_dir = cache;
+  install_source = local_install;
+
+  PackageDatabase &db = PackageDatabase::instance();
+  load_catalogue(catalogue);
+  db.scan_local_files();
+  for (const Selection &s : wanted) {
+    PackageEntry &entry = entry_named(s.name);
+    entry.desired_version = version_of(entry, s.version);
+    entry.desired_version->picked = true;
+  }
+  for (const Selection &s : sources) {
+    VersionHandle source = entry_named(s.name).desired_version->source_package();
+    if (!source)
+      usage("no source package for " + s.name);
+    source->picked = true;
+  }
+  for (const Selection &s : dropped)
+    entry_named(s.name).desired_version = VersionHandle();
+  for (const Selection &s : reinstalled) {
+    PackageEntry &entry = entry_named(s.name);
+    entry.desired_version = entry.installed_version;
+    entry.installed_version->picked = true;
+  }
+
+  PrintedProgress progress;
+  run_install(nullptr, progress);
+  std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
+  std::string failures;
+  const int page = run_postinstall(progress, failures);
+  std::printf("postinstall %d\n%s", page, failures.c_str());
+  std::fflush(stdout);
+  host_log.exit(reboot_needed ? 118 : exit_msg == 117 ? 1 : 0);
+}

@@ -1,0 +1,284 @@
+"""The install engine and the post-install phase on real files under Wine: upgrades in order,
+removal, hostile and odd archives, scripts and their environment, files in use, and a run killed
+halfway. Fixtures are made here with tarfile; the engine runs in install_host."""
+
+import gzip
+import lzma
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+sys.path.insert(0, os.path.dirname(__file__))
+
+import harness  # noqa: E402
+from harness import Config, Lines, ended, scratch_dir, wine_run, windows_path  # noqa: E402
+from fixtures import Member, Mirror, Version, archive_bytes, directory, script  # noqa: E402
+
+HEADER = "INSTALLED.DB 2\n"
+
+
+def standin(name):
+    return os.path.join(os.path.dirname(Config.host), "standins", name)
+
+
+class Scenario:
+    """A scratch root, local package directory and catalogue, and runs of the host on them."""
+
+    def __init__(self, base, root_name="root"):
+        self.base = base
+        self.root = os.path.join(base, root_name)
+        self.cache = os.path.join(base, "cache")
+        self.logs = os.path.join(base, "logs")
+        self.catalogue = os.path.join(base, "setup.ini")
+        for d in (self.root, self.cache, self.logs):
+            os.makedirs(d, exist_ok=True)
+        os.makedirs(self.path("bin"), exist_ok=True)
+        shutil.copy(standin("bash.exe"), self.path("bin/bash.exe"))
+        shutil.copy(standin("kill.exe"), self.path("bin/kill.exe"))
+        self.mirror = Mirror(self.cache)
+
+    def path(self, relative):
+        return os.path.join(self.root, *relative.split("/"))
+
+    def read(self, relative, mode="r"):
+        with open(self.path(relative), mode) as f:
+            return f.read()
+
+    def write(self, relative, text):
+        os.makedirs(os.path.dirname(self.path(relative)), exist_ok=True)
+        with open(self.path(relative), "w") as f:
+            f.write(text)
+
+    def file_list(self, package):
+        with gzip.open(self.path("etc/setup/%s.lst.gz" % package), "rt") as f:
+            return f.read()
+
+    def database(self):
+        return self.read("etc/setup/installed.db")
+
+    def full_log(self):
+        with open(os.path.join(self.logs, "setup.log.full")) as f:
+            return f.read()
+
+    def command(self, args):
+        return [wine_run(), Config.host, "--root", windows_path(self.root), "--cache", windows_path(self.cache),
+                "--catalogue", windows_path(self.catalogue), "--logs", windows_path(self.logs)] + list(args)
+
+    def run(self, *args, timeout=180):
+        self.mirror.write(self.catalogue)
+        result = subprocess.run(self.command(args), capture_output=True, text=True, timeout=timeout,
+                                stdin=subprocess.DEVNULL, env=self.env())
+        self.stdout = result.stdout
+        return result
+
+    def start(self, *args):
+        self.mirror.write(self.catalogue)
+        process = subprocess.Popen(self.command(args), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   stdin=subprocess.DEVNULL, text=True, env=self.env())
+        return process, Lines(process)
+
+    def env(self):
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        return env
+
+
+def order_script(name, text):
+    return script(name, "echo %s >> /var/log/order.txt" % text)
+
+
+class Upgrade(unittest.TestCase):
+    def test_install_upgrade_and_removal_in_order(self):
+        with scratch_dir("upgrade") as base:
+            s = Scenario(base)
+            v1 = [directory("usr/"), directory("usr/bin/"), Member("usr/bin/alpha.exe", b"one", mode=0o555),
+                  Member("usr/bin/alpha-link", kind="symlink", target="alpha.exe"),
+                  Member("usr/bin/alpha-hard.exe", kind="hardlink", target="usr/bin/alpha.exe"),
+                  directory("usr/share/alpha/"), Member("usr/share/alpha/README", b"read me"),
+                  order_script("etc/postinstall/alpha.sh", "post-1"),
+                  order_script("etc/preremove/alpha.sh", "preremove-1")]
+            source = archive_bytes([Member("alpha-1.0/configure", b"#!/bin/sh\n")], "bz2")
+            s.mirror.add("alpha", Version("1.0-1", archive_bytes(v1, "xz"), source=source))
+            v2 = [directory("usr/"), directory("usr/bin/"), Member("usr/bin/alpha.exe", b"two"),
+                  directory("usr/share/alpha/"), Member("usr/share/alpha/NEWS", b"news"),
+                  order_script("etc/postinstall/alpha.sh", "post-2")]
+            s.mirror.add("alpha", Version("2.0-1", archive_bytes(v2, "gz"), extension=".tar.gz"))
+
+            first = s.run("--quiet", "--want", "alpha=1.0-1", "--source", "alpha")
+            self.assertEqual(first.returncode, 0, first.stdout + first.stderr)
+            self.assertEqual(s.read("usr/bin/alpha.exe"), "one")
+            self.assertFalse(os.stat(s.path("usr/bin/alpha.exe")).st_mode & 0o200, "read-only bit kept")
+            self.assertEqual(s.read("usr/bin/alpha-hard.exe"), "one")
+            self.assertTrue(s.read("usr/bin/alpha-link", "rb").startswith(b"!<symlink>"))
+            self.assertEqual(s.file_list("alpha"),
+                             "usr/\nusr/bin/\nusr/bin/alpha.exe\nusr/bin/alpha-link\nusr/bin/alpha-hard.exe\n"
+                             "usr/share/alpha/\nusr/share/alpha/README\netc/postinstall/alpha.sh\n"
+                             "etc/preremove/alpha.sh\n")
+            self.assertEqual(s.database(), HEADER + "alpha alpha-1.0-1.tar.bz2 0\n")
+            # The source package lands under /usr/src and changes neither the list nor the database.
+            self.assertEqual(s.read("usr/src/alpha-1.0/configure"), "#!/bin/sh\n")
+            self.assertEqual(s.read("var/log/order.txt"), "post-1\n")
+            self.assertTrue(os.path.exists(s.path("etc/postinstall/alpha.sh.done")))
+            self.assertFalse(os.path.exists(s.path("etc/postinstall/alpha.sh")))
+
+            second = s.run("--quiet", "--want", "alpha=2.0-1")
+            self.assertEqual(second.returncode, 0, second.stdout + second.stderr)
+            self.assertEqual(s.read("var/log/order.txt"), "post-1\npreremove-1\npost-2\n")
+            log = s.full_log()
+            steps = ["Running preremove script for  alpha", "Uninstalling alpha", "Extracting from",
+                     "etc/postinstall/alpha.sh\""]
+            positions = [log.rfind(step) for step in steps]
+            self.assertEqual(positions, sorted(positions), positions)
+            self.assertNotIn(-1, positions)
+            self.assertFalse(os.path.exists(s.path("usr/share/alpha/README")))
+            self.assertFalse(os.path.exists(s.path("usr/bin/alpha-link")))
+            self.assertEqual(s.read("usr/share/alpha/NEWS"), "news")
+            self.assertEqual(s.read("usr/bin/alpha.exe"), "two")
+            self.assertTrue(os.path.exists(s.path("etc/preremove/alpha.sh.done")))
+            self.assertEqual(s.file_list("alpha"), "usr/\nusr/bin/\nusr/bin/alpha.exe\nusr/share/alpha/\n"
+                                                   "usr/share/alpha/NEWS\netc/postinstall/alpha.sh\n")
+            self.assertEqual(s.database(), HEADER + "alpha alpha-2.0-1.tar.bz2 0\n")
+
+            third = s.run("--quiet", "--drop", "alpha")
+            self.assertEqual(third.returncode, 0, third.stdout + third.stderr)
+            for gone in ("usr/bin/alpha.exe", "usr/share/alpha", "usr/share", "etc/setup/alpha.lst.gz"):
+                self.assertFalse(os.path.exists(s.path(gone)), gone)
+            for kept in ("usr/bin", "etc/postinstall", "etc/setup", "usr/src/alpha-1.0/configure"):
+                self.assertTrue(os.path.exists(s.path(kept)), kept)
+            self.assertEqual(s.database(), HEADER)
+
+    def test_an_upgrade_failing_its_digest_keeps_the_old_version(self):
+        with scratch_dir("digest") as base:
+            s = Scenario(base)
+            s.mirror.add("beta", Version("1.0-1", archive_bytes([Member("usr/bin/beta.exe", b"old")])))
+            s.mirror.add("beta", Version("2.0-1", archive_bytes([Member("usr/bin/beta.exe", b"new")]),
+                                               md5="0" * 32))
+            self.assertEqual(s.run("--quiet", "--want", "beta=1.0-1").returncode, 0, s.stdout)
+            skipped = s.run("--quiet", "--want", "beta=2.0-1")
+            self.assertEqual(skipped.returncode, 1, skipped.stdout)
+            self.assertIn("exit_msg 117", skipped.stdout)
+            self.assertEqual(s.read("usr/bin/beta.exe"), "old")
+            self.assertEqual(s.database(), HEADER + "beta beta-1.0-1.tar.bz2 0\n")
+            self.assertIn("MD5 failure for", s.full_log())
+            # Answering No to the question installs the package anyway.
+            kept = s.run("--want", "beta=2.0-1", "--answer", "7")
+            self.assertEqual(kept.returncode, 0, kept.stdout)
+            self.assertIn("Do you want to skip this package ?", kept.stdout)
+            self.assertEqual(s.read("usr/bin/beta.exe"), "new")
+
+
+class Archives(unittest.TestCase):
+    def test_empty_zero_plain_and_garbage_archives(self):
+        with scratch_dir("archives") as base:
+            s = Scenario(base)
+            s.mirror.add("empty", Version("1-1", lzma.compress(b"")))
+            s.mirror.add("zeros", Version("1-1", gzip.compress(bytes(1024)), extension=".tar.gz"))
+            s.mirror.add("plain", Version("1-1", archive_bytes([Member("usr/share/plain/x", b"x")], "tar"),
+                                          extension=".tar"))
+            s.mirror.add("garbage", Version("1-1", b"this is not an archive at all" * 40, extension=".tar.bz2"))
+            args = ["--quiet"] + [a for p in ("empty", "zeros", "plain", "garbage") for a in ("--want", p + "=1-1")]
+            result = s.run(*args)
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.database(), HEADER + "empty empty-1-1.tar.bz2 0\nplain plain-1-1.tar.bz2 0\n"
+                                                    "zeros zeros-1-1.tar.bz2 0\n")
+            self.assertEqual(s.file_list("plain"), "usr/share/plain/x\n")
+            for unlisted in ("empty", "zeros", "garbage"):
+                self.assertFalse(os.path.exists(s.path("etc/setup/%s.lst.gz" % unlisted)), unlisted)
+            self.assertIn("Unrecognisable file format", s.full_log())
+
+    def test_hostile_names_never_leave_the_root(self):
+        with scratch_dir("hostile") as base:
+            s = Scenario(base)
+            sentinel = os.path.join(base, "sentinel.txt")
+            with open(sentinel, "w") as f:
+                f.write("untouched")
+            members = [Member("../sentinel.txt", b"evil"), Member("usr/../../sentinel.txt", b"evil"),
+                       Member("/etc/evil.conf", b"inside"), Member("C:/evil.txt", b"evil"),
+                       Member("usr\\..\\..\\sentinel.txt", b"evil"),
+                       Member("usr/bin/h", kind="hardlink", target="../../sentinel.txt"),
+                       Member("usr/bin/ok", b"ok")]
+            s.mirror.add("hostile", Version("1-1", archive_bytes(members)))
+            result = s.run("--quiet", "--want", "hostile=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            with open(sentinel) as f:
+                self.assertEqual(f.read(), "untouched")
+            self.assertEqual(s.read("etc/evil.conf"), "inside")
+            self.assertEqual(s.read("usr/bin/ok"), "ok")
+            self.assertEqual(s.file_list("hostile"), "etc/evil.conf\nusr/bin/h\nusr/bin/ok\n")
+            self.assertEqual(s.database(), HEADER)
+
+            # A file list naming places outside the root: removal deletes only what lies inside.
+            s.write("usr/bin/v.exe", "victim")
+            s.write("etc/setup/installed.db", HEADER + "victim victim-1.tar.bz2 0\n")
+            with gzip.open(s.path("etc/setup/victim.lst.gz"), "wt") as f:
+                f.write("../sentinel.txt\n/usr/bin/v.exe\nC:/sentinel.txt\nusr\\..\\..\\sentinel.txt\n")
+            removed = s.run("--quiet", "--drop", "victim")
+            self.assertEqual(removed.returncode, 0, removed.stdout)
+            with open(sentinel) as f:
+                self.assertEqual(f.read(), "untouched")
+            self.assertFalse(os.path.exists(s.path("usr/bin/v.exe")))
+            log = s.full_log()
+            self.assertIn("Not removing ../sentinel.txt of victim: the name leads outside the install root", log)
+            # The hostile package's list has no package in the database.
+            self.assertIn("Warning: /etc/setup/hostile.lst.gz belongs to no package", log)
+
+    def test_removal_keeps_files_other_packages_list_and_the_standard_directories(self):
+        with scratch_dir("shared") as base:
+            s = Scenario(base)
+            s.mirror.add("mover", Version("1-1", archive_bytes(
+                [directory("usr/local/etc/"), Member("usr/bin/shared.exe", b"m"), Member("usr/bin/mover.exe", b"m")])))
+            s.mirror.add("taker", Version("1-1", archive_bytes([Member("usr/bin/shared.exe", b"t")])))
+            self.assertEqual(s.run("--quiet", "--want", "mover=1-1", "--want", "taker=1-1").returncode, 0, s.stdout)
+            result = s.run("--quiet", "--drop", "mover")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertFalse(os.path.exists(s.path("usr/bin/mover.exe")))
+            self.assertEqual(s.read("usr/bin/shared.exe"), "t")
+            self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
+            self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
+
+
+class Scripts(unittest.TestCase):
+    def test_outcomes_environment_and_a_root_with_blanks_and_parentheses(self):
+        with scratch_dir("scripts") as base:
+            s = Scenario(base, "root (x86) dir")
+            members = [
+                script("etc/postinstall/ok.sh", "echo $ZELVANROOT >> /var/log/env.txt", "echo $PATH >> /var/log/env.txt",
+                       "echo $TERM $TMP $SHELL >> /var/log/env.txt"),
+                script("etc/postinstall/fail.sh", "echo oops >&2", "exit 5"),
+                script("etc/postinstall/notes.txt", "exit 3"),
+                script("etc/postinstall/noext", "exit 3"),
+                order_script("etc/postinstall/sub/deep.sh", "deep"),
+                Member("etc/postinstall/bat.bat", b"@echo bat %TERM%>> \"%ZELVANROOT%\\var\\log\\bat.txt\"\r\n"),
+            ]
+            s.mirror.add("scripts", Version("1-1", archive_bytes(members)))
+            s.write("etc/postinstall/left.sh", "echo left >> /var/log/order.txt\n")
+            s.write("etc/postinstall/old.sh.done", "echo old >> /var/log/order.txt\n")
+            result = s.run("--quiet", "--want", "scripts=1-1")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertIn("postinstall 222\nPackage: scripts\r\n\tfail.sh exit code 5\r\n", result.stdout)
+            post = "etc/postinstall/"
+            for name, exists in [("ok.sh", False), ("ok.sh.done", True), ("fail.sh", True), ("fail.sh.done", False),
+                                 ("notes.txt", True), ("noext", True), ("sub/deep.sh.done", True),
+                                 ("bat.bat.done", True), ("left.sh.done", True)]:
+                self.assertEqual(os.path.exists(s.path(post + name)), exists, name)
+            self.assertEqual(s.read("var/log/order.txt"), "deep\nleft\n")
+            root = windows_path(s.root)
+            env = s.read("var/log/env.txt").split("\n")
+            self.assertEqual(env[0], root)
+            path = env[1].split(";")
+            self.assertEqual(path[:3], [root + "\\bin", root + "\\usr\\sbin", root + "\\sbin"])
+            self.assertTrue(all(p.lower().startswith("c:\\windows") for p in path[3:]), path)
+            self.assertEqual(env[2], "dumb /tmp /bin/bash")
+            self.assertEqual(s.read("var/log/bat.txt").strip(), "bat dumb")
+            log = s.full_log()
+            self.assertIn("abnormal exit: exit code=5", log)
+            self.assertIn("oops", log)
+
+
+if __name__ == "__main__":
+    harness.main()
