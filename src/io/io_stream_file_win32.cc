@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <io.h>
 
+#include "frame/log.h"
 #include "io/long_path.h"
 #include "io/mount.h"
 #include "io/native_file.h"
@@ -110,7 +111,8 @@ int move_directory_out_of_the_way(const std::string &native_path, const std::str
     if (native_get_attributes(long_path(free_name)) == kNoAttributes)
       break;
   }
-  std::fprintf(stderr, "warning: moving directory \"%s\" out of the way.\n", shown_name.c_str());
+  Log(LogLevel::Plain) << "warning: moving directory \"" << shown_name << "\" out of the way to " << free_name
+                       << end_log;
   // Never replacing: a name that only looked free must not cost another file.
   return native_rename(long_path(native_path), long_path(free_name), false) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "frame/log.h"
 #include "io/long_path.h"
 #include "io/mount.h"
 #include "io/native_file.h"
@@ -32,7 +33,7 @@ int make_directories(bool is_directory, const std::string &path, mode_t permissi
           return 1;
         break;
       case native_mkdir_result::exists:
-        std::fprintf(stderr, "warning: deleting \"%s\" so I can make a directory there\n", path.c_str());
+        Log(LogLevel::Plain) << "warning: deleting \"" << path << "\" so I can make a directory there" << end_log;
         if (file_deleted || !native_delete(long_form, false))
           return 1;
         file_deleted = true;

@@ -121,9 +121,8 @@ TEST_F(FileProviders, ExistsSeesDirectoriesOnlyThroughTheRoot) {
 TEST_F(FileProviders, RemovingDirectoriesMovesThemOutOfTheWay) {
   ASSERT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///d/inner", 0755), 0);
   ASSERT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///dold-1", 0755), 0);
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(io_stream::remove("zelfile:///d"), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning: moving directory \"/d\" out of the way.\n");
+  EXPECT_EQ(log.messages().back(), "warning: moving directory \"/d\" out of the way to " + root + "/dold-2");
   EXPECT_EQ(io_stream::exists("zelfile:///d"), 0);
   EXPECT_EQ(io_stream::exists("zelfile:///dold-2/inner"), 1);
 
@@ -263,10 +262,8 @@ TEST_F(FileProviders, OverLongPathsFailAndTouchNothing) {
 TEST_F(FileProviders, MakingDirectories) {
   // A file in the way of a directory is deleted.
   ASSERT_TRUE(write_url("zelfile:///usr", "in the way"));
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///usr/local/bin", 0755), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "warning: deleting \"" + root + "/usr\" so I can make a directory there\n");
+  EXPECT_EQ(log.messages().back(), "warning: deleting \"" + root + "/usr\" so I can make a directory there");
   EXPECT_TRUE(attributes_of(wide(root + "\\usr\\local\\bin")) & FILE_ATTRIBUTE_DIRECTORY);
 
   // For a file only the parents are made; a file directly in a drive root needs none and fails.
