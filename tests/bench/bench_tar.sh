@@ -10,17 +10,9 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 program=$build/tests/bench/bench_tar
-data=$build/bench_tar
-mkdir -p "$data"
-if [ ! -f "$data/set.tar.gz" ]; then
-  python3 "$here/bench_tar_data.py" "$data/set.tar.tmp"
-  mv "$data/set.tar.tmp" "$data/set.tar"
-  xz -6 -T1 -c "$data/set.tar" >"$data/set.tar.xz.tmp" && mv "$data/set.tar.xz.tmp" "$data/set.tar.xz"
-  bzip2 -9 -c "$data/set.tar" >"$data/set.tar.bz2.tmp" && mv "$data/set.tar.bz2.tmp" "$data/set.tar.bz2"
-  gzip -9 -n -c "$data/set.tar" >"$data/set.tar.gz.tmp" && mv "$data/set.tar.gz.tmp" "$data/set.tar.gz"
-fi
 
 . "$here/lib.sh"
+data=$(tar_benchmark_archives "$build")
 
 ours_times=$(mktemp) reference_times=$(mktemp)
 trap 'rm -f "$ours_times" "$reference_times"' EXIT

@@ -15,3 +15,19 @@ seconds() {
   end=$(date +%s%N)
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }' >>"$1"
 }
+
+# tar_benchmark_archives BUILD: makes the archive set of the tar benchmark once (set.tar and its
+# .xz, .bz2 and .gz forms, about 100 MB in a few thousand files) and prints its directory.
+tar_benchmark_archives() {
+  local data=$1/bench_tar here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  mkdir -p "$data"
+  if [ ! -f "$data/set.tar.gz" ]; then
+    python3 "$here/bench_tar_data.py" "$data/set.tar.tmp"
+    mv "$data/set.tar.tmp" "$data/set.tar"
+    xz -6 -T1 -c "$data/set.tar" >"$data/set.tar.xz.tmp" && mv "$data/set.tar.xz.tmp" "$data/set.tar.xz"
+    bzip2 -9 -c "$data/set.tar" >"$data/set.tar.bz2.tmp" && mv "$data/set.tar.bz2.tmp" "$data/set.tar.bz2"
+    gzip -9 -n -c "$data/set.tar" >"$data/set.tar.gz.tmp" && mv "$data/set.tar.gz.tmp" "$data/set.tar.gz"
+  fi
+  echo "$data"
+}
