@@ -280,5 +280,97 @@ class Scripts(unittest.TestCase):
             self.assertIn("oops", log)
 
 
+def build_prefix_env():
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix")
+    return env
+
+
+class Holder:
+    """holder.exe keeping a file open without sharing (--lock) or loaded as a module (--load)."""
+
+    def __init__(self, how, path):
+        self.process = subprocess.Popen([wine_run(), standin("holder.exe"), how, windows_path(path)],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        stdin=subprocess.DEVNULL, text=True, env=build_prefix_env())
+        Lines(self.process).wait_for(lambda line: line == "ready", 60)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        with ended(self.process):
+            pass
+
+
+def pending_renames():
+    result = subprocess.run([wine_run(), "reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
+                             "/v", "PendingFileRenameOperations"], capture_output=True, text=True, timeout=60,
+                            stdin=subprocess.DEVNULL, env=build_prefix_env())
+    return result.stdout
+
+
+def restart_wine():
+    """wineboot -r: what Wine does at a restart, the pending renames included."""
+    subprocess.run([wine_run(), "wineboot", "-r"], capture_output=True, timeout=120, stdin=subprocess.DEVNULL,
+                   env=build_prefix_env())
+
+
+class FilesInUse(unittest.TestCase):
+    def scenario(self, base):
+        s = Scenario(base)
+        s.write("usr/lib/busy.dll", "old")
+        s.mirror.add("busy", Version("1-1", archive_bytes([Member("usr/lib/busy.dll", b"new"),
+                                                           Member("usr/lib/free.txt", b"free")])))
+        return s
+
+    def test_a_held_file_is_replaced_at_the_next_reboot(self):
+        with scratch_dir("in-use") as base:
+            s = self.scenario(base)
+            try:
+                with Holder("--lock", s.path("usr/lib/busy.dll")):
+                    result = s.run("--quiet", "--want", "busy=1-1")
+                self.assertEqual(result.returncode, 118, result.stdout)
+                self.assertIn("reboot_needed 1", result.stdout)
+                self.assertEqual(s.read("usr/lib/busy.dll.new"), "new")
+                self.assertEqual(s.read("usr/lib/free.txt"), "free")
+                log = s.full_log()
+                self.assertRegex(log, r"Scheduled reboot replacement of file \S*busy\.dll with \S*busy\.dll\.new")
+                # Unattended: three retries, then the reboot replacement; nothing holds it by module.
+                self.assertEqual(s.database(), HEADER + "busy busy-1-1.tar.bz2 0\n")
+                self.assertIn("busy.dll.new", pending_renames())
+            finally:
+                restart_wine()
+            self.assertEqual(s.read("usr/lib/busy.dll"), "new")
+            self.assertFalse(os.path.exists(s.path("usr/lib/busy.dll.new")))
+
+    def test_without_replacement_at_reboot_a_held_file_is_an_error(self):
+        with scratch_dir("in-use-r") as base:
+            s = self.scenario(base)
+            with Holder("--lock", s.path("usr/lib/busy.dll")):
+                result = s.run("--quiet", "--no-replaceonreboot", "--want", "busy=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn("exit_msg 117\nreboot_needed 0", result.stdout)
+            self.assertIn("Not replacing in-use file zelfile:///usr/lib/busy.dll", s.full_log())
+            self.assertFalse(os.path.exists(s.path("usr/lib/busy.dll.new")))
+            self.assertEqual(s.read("usr/lib/busy.dll"), "old")
+            self.assertEqual(s.database(), HEADER)
+
+    def test_a_directory_that_cannot_be_made_is_no_file_in_use(self):
+        with scratch_dir("in-use-dir") as base:
+            s = Scenario(base)
+            s.write("usr/lib/locked", "a file where the package has a directory")
+            s.mirror.add("tree", Version("1-1", archive_bytes([directory("usr/lib/locked/"),
+                                                               Member("usr/lib/locked/f", b"f")])))
+            with Holder("--lock", s.path("usr/lib/locked")):
+                result = s.run("--quiet", "--want", "tree=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn("exit_msg 117\nreboot_needed 0", result.stdout)
+            log = s.full_log()
+            self.assertNotIn("Scheduled reboot replacement", log)
+            self.assertIn("Unable to extract /usr/lib/locked/: the directory could not be made", log)
+
+
 if __name__ == "__main__":
     harness.main()
