@@ -8,7 +8,9 @@ std::string file_list_url(const std::string &package_name) {
 }
 
 FileListWriter::FileListWriter(const std::string &package_name) : status_(CannotCreate) {
-  std::unique_ptr<io_stream> file = io_stream::open(file_list_url(package_name), "wb", 0644);
+  const std::string url = file_list_url(package_name);
+  io_stream::mkpath_p(PATH_TO_FILE, url, 0755);
+  std::unique_ptr<io_stream> file = io_stream::open(url, "wb", 0644);
   if (!file)
     return;
   list_.reset(new compress_gz(std::move(file), "w9"));

@@ -9,7 +9,8 @@
 // --want installs that version, --source also installs its source package, --drop removes the
 // package, --reinstall installs the installed version again. --answer gives the answers of the
 // next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). It prints "exit_msg N",
-// "reboot_needed 0|1", "postinstall PAGE" and the failures text, then ends through the log with
+// "reboot_needed 0|1" and "postinstall PAGE", writes the post-install failures text to
+// "failures.txt" in the log directory as it is, then ends through the log with
 // 118 when a reboot is needed, 1 when the closing message is 117, else 0.
 #include <windows.h>
 
@@ -197,7 +198,11 @@ int main() {
   std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures);
-  std::printf("postinstall %d\n%s", page, failures.c_str());
+  std::printf("postinstall %d\n", page);
   std::fflush(stdout);
+  if (std::FILE *text = std::fopen((logs + "\\failures.txt").c_str(), "wb")) {
+    std::fputs(failures.c_str(), text);
+    std::fclose(text);
+  }
   host_log.exit(reboot_needed ? 118 : exit_msg == 117 ? 1 : 0);
 }

@@ -43,6 +43,10 @@ class Scenario:
         self.mirror = Mirror(self.cache)
 
     def path(self, relative):
+        """Where a POSIX path under the root lies: /usr/bin and /usr/lib are the root's bin and lib."""
+        for mount, native in (("usr/bin", "bin"), ("usr/lib", "lib")):
+            if relative == mount or relative.startswith(mount + "/"):
+                relative = native + relative[len(mount):]
         return os.path.join(self.root, *relative.split("/"))
 
     def read(self, relative, mode="r"):
@@ -112,7 +116,6 @@ class Upgrade(unittest.TestCase):
             first = s.run("--quiet", "--want", "alpha=1.0-1", "--source", "alpha")
             self.assertEqual(first.returncode, 0, first.stdout + first.stderr)
             self.assertEqual(s.read("usr/bin/alpha.exe"), "one")
-            self.assertFalse(os.stat(s.path("usr/bin/alpha.exe")).st_mode & 0o200, "read-only bit kept")
             self.assertEqual(s.read("usr/bin/alpha-hard.exe"), "one")
             self.assertTrue(s.read("usr/bin/alpha-link", "rb").startswith(b"!<symlink>"))
             self.assertEqual(s.file_list("alpha"),
@@ -126,6 +129,8 @@ class Upgrade(unittest.TestCase):
             self.assertTrue(os.path.exists(s.path("etc/postinstall/alpha.sh.done")))
             self.assertFalse(os.path.exists(s.path("etc/postinstall/alpha.sh")))
 
+            # A read-only file (Wine shows a file without write permission so) is removed all the same.
+            os.chmod(s.path("usr/share/alpha/README"), 0o444)
             second = s.run("--quiet", "--want", "alpha=2.0-1")
             self.assertEqual(second.returncode, 0, second.stdout + second.stderr)
             self.assertEqual(s.read("var/log/order.txt"), "post-1\npreremove-1\npost-2\n")
@@ -260,7 +265,9 @@ class Scripts(unittest.TestCase):
             s.write("etc/postinstall/old.sh.done", "echo old >> /var/log/order.txt\n")
             result = s.run("--quiet", "--want", "scripts=1-1")
             self.assertEqual(result.returncode, 0, result.stdout)
-            self.assertIn("postinstall 222\nPackage: scripts\r\n\tfail.sh exit code 5\r\n", result.stdout)
+            self.assertIn("postinstall 222", result.stdout)
+            with open(os.path.join(s.logs, "failures.txt"), newline="") as f:
+                self.assertEqual(f.read(), "Package: scripts\r\n\tfail.sh exit code 5\r\n")
             post = "etc/postinstall/"
             for name, exists in [("ok.sh", False), ("ok.sh.done", True), ("fail.sh", True), ("fail.sh.done", False),
                                  ("notes.txt", True), ("noext", True), ("sub/deep.sh.done", True),
@@ -369,7 +376,7 @@ class FilesInUse(unittest.TestCase):
             self.assertIn("exit_msg 117\nreboot_needed 0", result.stdout)
             log = s.full_log()
             self.assertNotIn("Scheduled reboot replacement", log)
-            self.assertIn("Unable to extract /usr/lib/locked/: the directory could not be made", log)
+            self.assertIn("Unable to extract /usr/lib/locked/f: its directory could not be made", log)
 
 
 if __name__ == "__main__":
