@@ -364,6 +364,54 @@ class FilesInUse(unittest.TestCase):
             self.assertEqual(s.read("usr/lib/busy.dll"), "old")
             self.assertEqual(s.database(), HEADER)
 
+    def test_a_module_holder_is_named_and_stopped_with_rising_force(self):
+        # kill-honours lists the signals the kill stand-in acts on; with none the system ends it.
+        for honoured, sent in [("TERM", ["-TERM"]), ("", ["-TERM", "-KILL"])]:
+            with self.subTest(honoured=honoured), scratch_dir("module") as base:
+                s = Scenario(base)
+                os.makedirs(s.path("usr/lib"))
+                shutil.copy(standin("standin_module.dll"), s.path("usr/lib/mod.dll"))
+                s.write("etc/kill-honours", honoured + "\n")
+                s.mirror.add("mod", Version("1-1", archive_bytes([Member("usr/lib/mod.dll", b"new module")])))
+                with Holder("--load", s.path("usr/lib/mod.dll")):
+                    result = s.run("--quiet", "--want", "mod=1-1")
+                self.assertEqual(result.returncode, 0, result.stdout)
+                self.assertEqual(s.read("usr/lib/mod.dll"), "new module")
+                kills = s.read("var/log/kill.log").split("\n")[:-1]
+                self.assertEqual([k.split()[0] for k in kills], sent, kills)
+                log = s.full_log()
+                self.assertRegex(log, r"holder\.exe \(pid \d+\)")
+                self.assertEqual("TerminateProcess succeeded" in log, honoured == "", log)
+
+    def test_a_run_killed_while_it_waits_leaves_a_database_that_matches_the_disk(self):
+        with scratch_dir("killed") as base:
+            s = Scenario(base)
+            s.mirror.add("first", Version("1-1", archive_bytes([Member("usr/share/first/v1", b"1")])))
+            s.mirror.add("first", Version("2-1", archive_bytes([Member("usr/share/first/v2", b"2")])))
+            s.mirror.add("second", Version("1-1", archive_bytes([Member("usr/share/second/v1", b"1"),
+                                                                 Member("usr/lib/mod.dll", b"old module")])))
+            s.mirror.add("second", Version("2-1", archive_bytes([Member("usr/share/second/v2", b"2"),
+                                                                 Member("usr/lib/mod.dll", b"new module")])))
+            self.assertEqual(s.run("--quiet", "--want", "first=1-1", "--want", "second=1-1").returncode, 0, s.stdout)
+            shutil.copy(standin("standin_module.dll"), s.path("usr/lib/mod.dll"))
+            with Holder("--load", s.path("usr/lib/mod.dll")):
+                process, lines = s.start("--quiet", "--want", "first=2-1", "--want", "second=2-1")
+                with ended(process):
+                    # The first stop leaves the holder running: the run waits for it to end.
+                    lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
+                    process.kill()
+            # Both old versions went, the first package's new one is recorded, the second one is not.
+            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\n")
+            self.assertEqual(s.read("usr/share/first/v2"), "2")
+            for gone in ("usr/share/first/v1", "usr/share/second/v1"):
+                self.assertFalse(os.path.exists(s.path(gone)), gone)
+            # The next run installs the cut-off package again.
+            again = s.run("--quiet", "--want", "second=2-1")
+            self.assertEqual(again.returncode, 0, again.stdout)
+            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-2-1.tar.bz2 0\n")
+            self.assertEqual(s.file_list("second"), "usr/share/second/v2\nusr/lib/mod.dll\n")
+            self.assertEqual(s.read("usr/lib/mod.dll"), "new module")
+
     def test_a_directory_that_cannot_be_made_is_no_file_in_use(self):
         with scratch_dir("in-use-dir") as base:
             s = Scenario(base)
