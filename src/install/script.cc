@@ -46,7 +46,7 @@ std::optional<std::string> Script::command_line(const ScriptInterpreters &interp
     program = interpreters.shell;
     arguments = "--norc --noprofile";
     script = full_name_;
-  } else if (casecompare(ext, ".bat") == 0) {
+  } else if (!interpreters.batch.empty() && casecompare(ext, ".bat") == 0) {
     // With /s the interpreter drops only the outermost pair of quotes, so the script's own quotes
     // survive a path holding blanks or parentheses; /d keeps AutoRun commands out.
     program = interpreters.batch;

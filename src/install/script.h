@@ -26,7 +26,7 @@ struct ScriptResult {
 struct ScriptInterpreters {
   // The native path of the environment's "/bin/bash.exe"; empty until prepared.
   std::string shell;
-  // The full path of the system's command interpreter.
+  // The full path of the system's command interpreter; empty until prepared.
   std::string batch;
 };
 ScriptInterpreters &script_interpreters();
@@ -45,7 +45,7 @@ public:
   // The command line that runs the script with native_path as its native path: the shell for
   // ".sh" (given the POSIX name), the command interpreter for ".bat" (given the native path),
   // both in any letter case, program and script quoted. None when the extension has no
-  // interpreter, or when the line would hold a double quote, a "%", a control character or
+  // interpreter (none has before the environment is prepared), or when the line would hold a double quote, a "%", a control character or
   // grow to 4096 characters; refusal says why in that case and stays empty otherwise.
   std::optional<std::string> command_line(const ScriptInterpreters &interpreters, const std::string &native_path,
                                           std::string &refusal) const;

@@ -59,8 +59,9 @@ TEST_F(ScriptCommandLine, RefusesWhatHasNoInterpreterOrCannotBeCarried) {
   EXPECT_EQ(line("/etc/postinstall/x.bat", "C:\\r%PATH%\\x.bat", &why), std::nullopt);
   EXPECT_EQ(line("/etc/postinstall/" + std::string(4096, 'a') + ".sh", "C:\\r", &why), std::nullopt);
   EXPECT_NE(why, "");
-  interpreters.shell.clear();
+  interpreters = ScriptInterpreters();
   EXPECT_EQ(line("/etc/postinstall/x.sh", "C:\\r\\x.sh", &why), std::nullopt);
+  EXPECT_EQ(line("/etc/postinstall/x.bat", "C:\\r\\x.bat", &why), std::nullopt);
 }
 
 } // namespace
