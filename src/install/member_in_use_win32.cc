@@ -97,9 +97,11 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
     const std::vector<DWORD> processes = processes_with_module(module);
     const std::string text = process_text(processes);
     if (ask_in_use(context, relative, processes, text, attempt) != IDRETRY) {
+      Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: going on without it" << end_log;
       package.ignore_in_use = true;
       break;
     }
+    Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: retrying (attempt " << attempt + 1 << ")" << end_log;
     for (DWORD pid : processes)
       stop_process(pid, attempt, module);
     if (!processes.empty())

@@ -28,7 +28,7 @@ cat "$archive" >/dev/null
 for run in 1 2 3 4 5; do
   rm -rf "$work" && mkdir -p "$work/ours" "$work/reference"
   ours=$("$source_tree/scripts/wine-run" "$program" "$(windows "$(cd "$work/ours" && pwd)")" \
-    "$(windows "$(cd "$(dirname "$archive")" && pwd)/$(basename "$archive")")" 2>/dev/null | tail -n 1)
+    "$(windows "$(cd "$(dirname "$archive")" && pwd)/$(basename "$archive")")" 2>/dev/null | tr -d "\r" | tail -n 1)
   read -r _ install_seconds _ remove_seconds _ ours_files <<<"$ours"
   seconds "$tar_times" tar -xJf "$archive" -C "$work/reference"
   reference_files=$(tar -tJf "$archive" | wc -l)

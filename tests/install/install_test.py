@@ -345,6 +345,8 @@ class FilesInUse(unittest.TestCase):
                 log = s.full_log()
                 self.assertRegex(log, r"Scheduled reboot replacement of file \S*busy\.dll with \S*busy\.dll\.new")
                 # Unattended: three retries, then the reboot replacement; nothing holds it by module.
+                self.assertEqual(log.count("/usr/lib/busy.dll is in use: retrying"), 3)
+                self.assertIn("/usr/lib/busy.dll is in use: going on without it", log)
                 self.assertEqual(s.database(), HEADER + "busy busy-1-1.tar.bz2 0\n")
                 self.assertIn("busy.dll.new", pending_renames())
             finally:
