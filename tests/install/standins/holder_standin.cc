@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 
 namespace {
@@ -32,6 +34,7 @@ int wmain(int argc, wchar_t **argv) {
     std::fprintf(stderr, "holder: cannot hold the file (error %lu)\n", GetLastError());
     return 2;
   }
+  _setmode(_fileno(stdout), _O_BINARY);
   std::fputs("ready\n", stdout);
   std::fflush(stdout);
   Sleep(kLongestLife);
