@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <random>
-#include <vector>
 
 #include "frame/log.h"
 #include "frame/utf8.h"
@@ -17,6 +16,7 @@ const size_t kCommandLineCapacity = 4096;
 // Six characters are put after this to name a capture file.
 const char kCaptureNameStem[] = "/var/log/setup.log.runX";
 const int kCaptureNameAttempts = 100;
+// Not const: the start-up record takes the title as a plain pointer.
 wchar_t kWindowTitle[] = L"Zelvan Setup Post-Install Script";
 
 std::string native_separators(std::string path) {
