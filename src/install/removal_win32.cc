@@ -27,7 +27,8 @@ bool delete_file(const std::string &native) {
   if (attributes == kNoAttributes || (attributes & kAttributeDirectory))
     return true;
   Log(LogLevel::Detail) << "unlink " << native << end_log;
-  native_set_attributes(long_form, attributes & ~kAttributeReadOnly);
+  if (attributes & kAttributeReadOnly)
+    native_set_attributes(long_form, attributes & ~kAttributeReadOnly);
   if (native_delete(long_form, false))
     return true;
   Log(LogLevel::Plain) << "error: unable to remove " << native << ": " << system_error_text(0) << end_log;

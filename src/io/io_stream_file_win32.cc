@@ -51,8 +51,12 @@ int io_stream_file::set_mtime(time_t mtime) {
   if (path_.empty())
     return 1;
   if (file_) {
+    // Through the open handle when it may: no second open of the file.
+    const bool set = native_set_file_mtime(file_, mtime);
     std::fclose(file_);
     file_ = nullptr;
+    if (set)
+      return 0;
   }
   return native_set_mtime(long_form(), mtime) ? 0 : 1;
 }

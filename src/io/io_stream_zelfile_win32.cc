@@ -65,9 +65,13 @@ int ZelFileProvider::remove(const std::string &path) const {
     return 1;
   }
   const std::string native = mapped(path);
+  // One look at a name that is not there: extraction removes every new file's name first, and
+  // each look for a missing name costs the system a scan of the directory.
   uint32_t attributes = native_get_attributes(long_path(native));
-  if (attributes != kNoAttributes && (attributes & kAttributeDirectory))
-    move_directory_out_of_the_way(native, normalise_posix_path(path));
+  if (attributes == kNoAttributes)
+    return 0;
+  if (attributes & kAttributeDirectory)
+    return move_directory_out_of_the_way(native, normalise_posix_path(path));
   return remove_native_path(native);
 }
 

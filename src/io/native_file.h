@@ -32,6 +32,9 @@ std::FILE *native_open(const std::wstring &long_form, const std::string &mode, m
 size_t native_size(const std::wstring &long_form);
 // Sets only the last-write time; false when the file cannot be opened or changed.
 bool native_set_mtime(const std::wstring &long_form, time_t mtime);
+// The same through a file opened for writing, after writing out what it buffers; false when the
+// handle may not change the time.
+bool native_set_file_mtime(std::FILE *file, time_t mtime);
 
 enum class native_mkdir_result { created, missing_parent, exists, failed };
 // Creates one directory with an access list from the bits (inheritable), or none when they are 0.

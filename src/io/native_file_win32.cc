@@ -16,6 +16,9 @@
 #include "io/long_path.h"
 #include "io/native_file.h"
 
+// Not in the headers of the toolchain, exported by ntdll all the same.
+extern "C" NTSTATUS NTAPI NtQueryAttributesFile(const OBJECT_ATTRIBUTES *object, FILE_BASIC_INFORMATION *basic);
+
 namespace {
 
 const ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -82,9 +85,9 @@ NTSTATUS nt_open_existing(const std::wstring &long_form, ACCESS_MASK access, ULO
   return nt_create(long_form, access, 0, kShareAll, FILE_OPEN, kOpenOptions | options, nullptr, handle);
 }
 
-bool set_information(Handle &handle, void *information, ULONG length, FILE_INFORMATION_CLASS kind) {
+bool set_information(HANDLE handle, void *information, ULONG length, FILE_INFORMATION_CLASS kind) {
   IO_STATUS_BLOCK io;
-  NTSTATUS status = NtSetInformationFile(handle.get(), &io, information, length, kind);
+  NTSTATUS status = NtSetInformationFile(handle, &io, information, length, kind);
   if (!NT_SUCCESS(status)) {
     failed(status);
     return false;
@@ -162,12 +165,21 @@ bool parse_mode(const std::string &mode, OpenMode &parsed) {
 } // namespace
 
 uint32_t native_get_attributes(const std::wstring &long_form) {
-  Handle handle;
-  if (!NT_SUCCESS(nt_open_existing(long_form, FILE_READ_ATTRIBUTES, 0, handle)))
+  // Asked by name, without opening a handle: like the system's own attribute query, a reparse
+  // point reports its own attributes.
+  if (!usable_name(long_form)) {
+    failed(long_form.size() > kLongestLongPath ? STATUS_NAME_TOO_LONG : STATUS_OBJECT_NAME_INVALID);
     return kNoAttributes;
+  }
+  std::wstring nt = nt_path(long_form);
+  UNICODE_STRING name;
+  name.Buffer = &nt[0];
+  name.Length = static_cast<USHORT>(nt.size() * sizeof(wchar_t));
+  name.MaximumLength = name.Length;
+  OBJECT_ATTRIBUTES object;
+  InitializeObjectAttributes(&object, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
   FILE_BASIC_INFORMATION basic;
-  IO_STATUS_BLOCK io;
-  NTSTATUS status = NtQueryInformationFile(handle.get(), &io, &basic, sizeof basic, FileBasicInformation);
+  NTSTATUS status = NtQueryAttributesFile(&object, &basic);
   if (!NT_SUCCESS(status)) {
     failed(status);
     return kNoAttributes;
@@ -181,7 +193,7 @@ bool native_set_attributes(const std::wstring &long_form, uint32_t attributes) {
     return false;
   FILE_BASIC_INFORMATION basic = {};
   basic.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-  return set_information(handle, &basic, sizeof basic, FileBasicInformation);
+  return set_information(handle.get(), &basic, sizeof basic, FileBasicInformation);
 }
 
 bool native_delete(const std::wstring &long_form, bool directory) {
@@ -190,7 +202,7 @@ bool native_delete(const std::wstring &long_form, bool directory) {
                                    handle)))
     return false;
   FILE_DISPOSITION_INFORMATION disposition = {TRUE};
-  return set_information(handle, &disposition, sizeof disposition, FileDispositionInformation);
+  return set_information(handle.get(), &disposition, sizeof disposition, FileDispositionInformation);
 }
 
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace) {
@@ -202,7 +214,7 @@ bool native_rename(const std::wstring &from, const std::wstring &to, bool replac
   if (!NT_SUCCESS(nt_open_existing(from, DELETE, 0, handle)))
     return false;
   std::vector<unsigned char> record = name_record<FILE_RENAME_INFORMATION>(to, replace);
-  return set_information(handle, record.data(), static_cast<ULONG>(record.size()), FileRenameInformation);
+  return set_information(handle.get(), record.data(), static_cast<ULONG>(record.size()), FileRenameInformation);
 }
 
 std::FILE *native_open(const std::wstring &long_form, const std::string &mode, mode_t permissions) {
@@ -251,14 +263,29 @@ size_t native_size(const std::wstring &long_form) {
   return static_cast<size_t>(standard.EndOfFile.QuadPart);
 }
 
+namespace {
+
+// Zero times and attributes are left as they are.
+bool set_last_write_time(HANDLE handle, time_t mtime) {
+  FILE_BASIC_INFORMATION basic = {};
+  basic.LastWriteTime.QuadPart = file_time_from_unix(static_cast<int64_t>(mtime));
+  return set_information(handle, &basic, sizeof basic, FileBasicInformation);
+}
+
+} // namespace
+
 bool native_set_mtime(const std::wstring &long_form, time_t mtime) {
   Handle handle;
   if (!NT_SUCCESS(nt_open_existing(long_form, FILE_WRITE_ATTRIBUTES, 0, handle)))
     return false;
-  // Zero times and attributes are left as they are.
-  FILE_BASIC_INFORMATION basic = {};
-  basic.LastWriteTime.QuadPart = file_time_from_unix(static_cast<int64_t>(mtime));
-  return set_information(handle, &basic, sizeof basic, FileBasicInformation);
+  return set_last_write_time(handle.get(), mtime);
+}
+
+bool native_set_file_mtime(std::FILE *file, time_t mtime) {
+  if (std::fflush(file) != 0)
+    return false;
+  const intptr_t handle = _get_osfhandle(_fileno(file));
+  return handle != -1 && set_last_write_time(reinterpret_cast<HANDLE>(handle), mtime);
 }
 
 native_mkdir_result native_create_directory(const std::wstring &long_form, mode_t permissions) {
@@ -317,7 +344,7 @@ int native_make_hardlink(const std::wstring &new_long_form, const std::wstring &
   if (!NT_SUCCESS(nt_open_existing(existing_long_form, READ_CONTROL, 0, handle)))
     return 1;
   std::vector<unsigned char> record = name_record<FILE_LINK_INFORMATION>(new_long_form, true);
-  return set_information(handle, record.data(), static_cast<ULONG>(record.size()), FileLinkInformation) ? 0 : 1;
+  return set_information(handle.get(), record.data(), static_cast<ULONG>(record.size()), FileLinkInformation) ? 0 : 1;
 }
 
 int native_unlink(const std::string &path) { return native_delete(long_path(path), false) ? 0 : -1; }

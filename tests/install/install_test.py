@@ -22,6 +22,15 @@ from fixtures import Member, Mirror, Version, archive_bytes, directory, script  
 HEADER = "INSTALLED.DB 2\n"
 
 
+def wine_env():
+    """A Wine prefix of these tests' own: the runs write the root and pending renames into its
+    registry and start holders, which no other test may see."""
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix-install")
+    return env
+
+
 def standin(name):
     return os.path.join(os.path.dirname(Config.host), "standins", name)
 
@@ -87,9 +96,7 @@ class Scenario:
         return process, Lines(process)
 
     def env(self):
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
-        return env
+        return wine_env()
 
 
 def order_script(name, text):
@@ -287,20 +294,13 @@ class Scripts(unittest.TestCase):
             self.assertIn("oops", log)
 
 
-def build_prefix_env():
-    env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix")
-    return env
-
-
 class Holder:
     """holder.exe keeping a file open without sharing (--lock) or loaded as a module (--load)."""
 
     def __init__(self, how, path):
         self.process = subprocess.Popen([wine_run(), standin("holder.exe"), how, windows_path(path)],
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        stdin=subprocess.DEVNULL, text=True, env=build_prefix_env())
+                                        stdin=subprocess.DEVNULL, text=True, env=wine_env())
         Lines(self.process).wait_for(lambda line: line == "ready", 60)
 
     def __enter__(self):
@@ -314,14 +314,14 @@ class Holder:
 def pending_renames():
     result = subprocess.run([wine_run(), "reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
                              "/v", "PendingFileRenameOperations"], capture_output=True, text=True, timeout=60,
-                            stdin=subprocess.DEVNULL, env=build_prefix_env())
+                            stdin=subprocess.DEVNULL, env=wine_env())
     return result.stdout
 
 
 def restart_wine():
     """wineboot -r: what Wine does at a restart, the pending renames included."""
     subprocess.run([wine_run(), "wineboot", "-r"], capture_output=True, timeout=120, stdin=subprocess.DEVNULL,
-                   env=build_prefix_env())
+                   env=wine_env())
 
 
 class FilesInUse(unittest.TestCase):
