@@ -1,5 +1,7 @@
 #include "install/removal.h"
 
+#include <map>
+#include <set>
 #include <vector>
 
 #include "frame/log.h"
@@ -8,6 +10,7 @@
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/removal_plan.h"
+#include "io/dirwalk.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -35,6 +38,39 @@ bool delete_file(const std::string &native) {
   return false;
 }
 
+// The shortcuts of one removal's directories, read once per directory: asking for every listed
+// file's ".lnk" beside it would make the system look through the directory each time.
+class ShortcutNames : public FindVisitor {
+public:
+  bool exists(const std::string &native_file) {
+    const size_t separator = native_file.find_last_of("/\\");
+    const std::string directory = native_file.substr(0, separator + 1);
+    auto listed = directories_.find(directory);
+    if (listed == directories_.end()) {
+      listed = directories_.emplace(directory, std::set<std::string>()).first;
+      reading_ = &listed->second;
+      DirWalk(directory).walk(*this, 0);
+    }
+    return listed->second.count(lower(native_file.substr(separator + 1) + ".lnk")) != 0;
+  }
+  void visit_file(const DirWalk &, const FindEntry &entry) override {
+    const std::string name = entry.name;
+    if (name.size() > 4 && lower(name.substr(name.size() - 4)) == ".lnk")
+      reading_->insert(lower(name));
+  }
+
+private:
+  // The file system compares names ignoring letter case.
+  static std::string lower(std::string text) {
+    for (char &c : text)
+      if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  }
+  std::map<std::string, std::set<std::string>> directories_;
+  std::set<std::string> *reading_ = nullptr;
+};
+
 void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index) {
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
@@ -45,13 +81,14 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
                          << end_log;
   for (const std::string &name : plan.shared)
     Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
+  ShortcutNames shortcuts;
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
     if (!delete_file(native))
       ++run.error_count;
-    if (!delete_file(native + ".lnk"))
+    if (shortcuts.exists(native) && !delete_file(native + ".lnk"))
       ++run.error_count;
   }
   installed->remove_file_list();

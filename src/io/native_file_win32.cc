@@ -60,19 +60,39 @@ bool usable_name(const std::wstring &long_form) {
   return long_form.size() >= 5 && long_form.size() <= kLongestLongPath;
 }
 
+// A long path as the NT calls name an object, compared ignoring case.
+class NtName {
+public:
+  NtName(const std::wstring &long_form, PSECURITY_DESCRIPTOR descriptor) : nt_(nt_path(long_form)) {
+    name_.Buffer = &nt_[0];
+    name_.Length = static_cast<USHORT>(nt_.size() * sizeof(wchar_t));
+    name_.MaximumLength = name_.Length;
+    InitializeObjectAttributes(&object_, &name_, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
+  }
+  NtName(const NtName &) = delete;
+  NtName &operator=(const NtName &) = delete;
+  OBJECT_ATTRIBUTES *object() { return &object_; }
+
+  // STATUS_SUCCESS for a name the NT calls take, else the status they would give it.
+  static NTSTATUS check(const std::wstring &long_form) {
+    if (usable_name(long_form))
+      return STATUS_SUCCESS;
+    return long_form.size() > kLongestLongPath ? STATUS_NAME_TOO_LONG : STATUS_OBJECT_NAME_INVALID;
+  }
+
+private:
+  std::wstring nt_;
+  UNICODE_STRING name_;
+  OBJECT_ATTRIBUTES object_;
+};
+
 NTSTATUS nt_create(const std::wstring &long_form, ACCESS_MASK access, ULONG attributes, ULONG share, ULONG disposition,
                    ULONG options, PSECURITY_DESCRIPTOR descriptor, Handle &handle) {
-  if (!usable_name(long_form))
-    return failed(long_form.size() > kLongestLongPath ? STATUS_NAME_TOO_LONG : STATUS_OBJECT_NAME_INVALID);
-  std::wstring nt = nt_path(long_form);
-  UNICODE_STRING name;
-  name.Buffer = &nt[0];
-  name.Length = static_cast<USHORT>(nt.size() * sizeof(wchar_t));
-  name.MaximumLength = name.Length;
-  OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &name, OBJ_CASE_INSENSITIVE, nullptr, descriptor);
+  if (NTSTATUS refused = NtName::check(long_form))
+    return failed(refused);
+  NtName name(long_form, descriptor);
   IO_STATUS_BLOCK io;
-  NTSTATUS status = NtCreateFile(handle.out(), access | SYNCHRONIZE, &object, &io, nullptr, attributes, share,
+  NTSTATUS status = NtCreateFile(handle.out(), access | SYNCHRONIZE, name.object(), &io, nullptr, attributes, share,
                                  disposition, options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     *handle.out() = nullptr;
@@ -167,19 +187,13 @@ bool parse_mode(const std::string &mode, OpenMode &parsed) {
 uint32_t native_get_attributes(const std::wstring &long_form) {
   // Asked by name, without opening a handle: like the system's own attribute query, a reparse
   // point reports its own attributes.
-  if (!usable_name(long_form)) {
-    failed(long_form.size() > kLongestLongPath ? STATUS_NAME_TOO_LONG : STATUS_OBJECT_NAME_INVALID);
+  if (NTSTATUS refused = NtName::check(long_form)) {
+    failed(refused);
     return kNoAttributes;
   }
-  std::wstring nt = nt_path(long_form);
-  UNICODE_STRING name;
-  name.Buffer = &nt[0];
-  name.Length = static_cast<USHORT>(nt.size() * sizeof(wchar_t));
-  name.MaximumLength = name.Length;
-  OBJECT_ATTRIBUTES object;
-  InitializeObjectAttributes(&object, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+  NtName name(long_form, nullptr);
   FILE_BASIC_INFORMATION basic;
-  NTSTATUS status = NtQueryAttributesFile(&object, &basic);
+  NTSTATUS status = NtQueryAttributesFile(name.object(), &basic);
   if (!NT_SUCCESS(status)) {
     failed(status);
     return kNoAttributes;

@@ -14,7 +14,6 @@
 
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
-#include "frame/progress.h"
 #include "frame/state.h"
 #include "install/install_engine.h"
 #include "io/filename.h"
@@ -24,24 +23,14 @@
 #include "packages/package_version.h"
 #include "packages/zelpackage.h"
 
+#include "../support/silent_progress.h"
+
 namespace {
 
 LogFile bench_log;
 
-class NoProgress : public Progress {
-public:
-  void set_action_text(const std::string &) override {}
-  void set_package_text(const std::string &) override {}
-  void set_file_text(const std::string &) override {}
-  void set_bar_label(const std::string &) override {}
-  void set_package_bar(int64_t, int64_t) override {}
-  void set_total_bar(int64_t, int64_t) override {}
-  void set_disk_bar(uint32_t, uint32_t) override {}
-  void show_single_bar(bool) override {}
-};
-
 double timed_run() {
-  NoProgress progress;
+  SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
   run_install(nullptr, progress);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

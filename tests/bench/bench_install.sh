@@ -9,15 +9,8 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$(cd "$here/../.." && pwd)
-windows_build=$build-win
-if [ ! -f "$windows_build/build.ninja" ]; then
-  cmake -S "$source_tree" -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/mingw-w64-x86_64.cmake" \
-    -DZELVAN_DEPS_PREFIX="$(bash "$source_tree/scripts/deps")" -DCMAKE_BUILD_TYPE=Release -DZELVAN_BENCH=ON >/dev/null
-fi
-cmake --build "$windows_build" --target bench_install >/dev/null
-program=$windows_build/tests/bench/bench_install.exe
-
 . "$here/lib.sh"
+program=$(windows_bench_program "$build" bench_install)
 archive=$(tar_benchmark_archives "$build")/set.tar.xz
 work=$build/bench_install
 windows() { echo "Z:${1//\//\\}"; }

@@ -10,13 +10,8 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source_tree=$(cd "$here/../.." && pwd)
-windows_build=$build-win
-if [ ! -f "$windows_build/build.ninja" ]; then
-  cmake -S "$source_tree" -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/mingw-w64-x86_64.cmake" \
-    -DZELVAN_DEPS_PREFIX="$(bash "$source_tree/scripts/deps")" -DCMAKE_BUILD_TYPE=Release -DZELVAN_BENCH=ON >/dev/null
-fi
-cmake --build "$windows_build" --target bench_md5 >/dev/null
-program=$windows_build/tests/bench/bench_md5.exe
+. "$here/lib.sh"
+program=$(windows_bench_program "$build" bench_md5)
 data=$build/bench_md5/data.bin
 mkdir -p "$(dirname "$data")"
 if [ ! -f "$data" ] || [ "$(stat -c %s "$data")" -ne 209715200 ]; then
@@ -25,8 +20,6 @@ fi
 # Drive Z: of the Wine prefix is the root directory.
 absolute=$(cd "$(dirname "$data")" && pwd)/$(basename "$data")
 windows_path="Z:${absolute//\//\\}"
-
-. "$here/lib.sh"
 
 # Read once beforehand so that both start from a warm page cache.
 cat "$data" >/dev/null

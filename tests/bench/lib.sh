@@ -31,3 +31,17 @@ tar_benchmark_archives() {
   fi
   echo "$data"
 }
+
+# windows_bench_program BUILD TARGET: builds a benchmark program that needs the Windows build in
+# the Release tree "BUILD-win" beside the bench tree (configured on first use) and prints the path
+# of its .exe, which runs under Wine.
+windows_bench_program() {
+  local windows_build=$1-win source_tree
+  source_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  if [ ! -f "$windows_build/build.ninja" ]; then
+    cmake -S "$source_tree" -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$source_tree/cmake/mingw-w64-x86_64.cmake" \
+      -DZELVAN_DEPS_PREFIX="$(bash "$source_tree/scripts/deps")" -DCMAKE_BUILD_TYPE=Release -DZELVAN_BENCH=ON >/dev/null
+  fi
+  cmake --build "$windows_build" --target "$2" >/dev/null
+  echo "$windows_build/tests/bench/$2.exe"
+}

@@ -27,7 +27,6 @@
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
-#include "frame/progress.h"
 #include "frame/state.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
@@ -38,20 +37,16 @@
 #include "packages/package_entry.h"
 #include "packages/package_version.h"
 
+#include "../support/silent_progress.h"
+
 namespace {
 
 LogFile host_log;
 
-class PrintedProgress : public Progress {
+class PrintedProgress : public SilentProgress {
 public:
   void set_action_text(const std::string &text) override { print("action", text); }
   void set_package_text(const std::string &text) override { print("package", text); }
-  void set_file_text(const std::string &) override {}
-  void set_bar_label(const std::string &) override {}
-  void set_package_bar(int64_t, int64_t) override {}
-  void set_total_bar(int64_t, int64_t) override {}
-  void set_disk_bar(uint32_t, uint32_t) override {}
-  void show_single_bar(bool) override {}
 
 private:
   void print(const char *what, const std::string &text) {

@@ -156,9 +156,12 @@ class Upgrade(unittest.TestCase):
                                                    "usr/share/alpha/NEWS\netc/postinstall/alpha.sh\n")
             self.assertEqual(s.database(), HEADER + "alpha alpha-2.0-1.tar.bz2 0\n")
 
+            # A shortcut beside a listed file goes with it.
+            s.write("usr/bin/alpha.exe.LNK", "shortcut")
             third = s.run("--quiet", "--drop", "alpha")
             self.assertEqual(third.returncode, 0, third.stdout + third.stderr)
-            for gone in ("usr/bin/alpha.exe", "usr/share/alpha", "usr/share", "etc/setup/alpha.lst.gz"):
+            for gone in ("usr/bin/alpha.exe", "usr/bin/alpha.exe.LNK", "usr/share/alpha", "usr/share",
+                         "etc/setup/alpha.lst.gz"):
                 self.assertFalse(os.path.exists(s.path(gone)), gone)
             for kept in ("usr/bin", "etc/postinstall", "etc/setup", "usr/src/alpha-1.0/configure"):
                 self.assertTrue(os.path.exists(s.path(kept)), kept)
