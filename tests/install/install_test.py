@@ -187,6 +187,17 @@ class Upgrade(unittest.TestCase):
             self.assertEqual(s.read("usr/bin/beta.exe"), "new")
 
 
+    def test_attended_closing_messages(self):
+        with scratch_dir("closing") as base:
+            s = Scenario(base)
+            s.mirror.add("gamma", Version("1-1", archive_bytes([Member("usr/bin/gamma.exe", b"g")])))
+            for args, closing in [([], 106), (["--want", "gamma=1-1"], 107), (["--drop", "gamma"], 112)]:
+                result = s.run(*args)
+                self.assertEqual(result.returncode, 0, result.stdout)
+                self.assertIn("exit_msg %d\n" % closing, result.stdout, args)
+            self.assertEqual(s.database(), HEADER)
+
+
 class Archives(unittest.TestCase):
     def test_empty_zero_plain_and_garbage_archives(self):
         with scratch_dir("archives") as base:
