@@ -65,3 +65,10 @@ char *new_cstring(const std::string &s) {
   std::memcpy(copy, s.c_str(), s.size() + 1);
   return copy;
 }
+
+std::string ascii_lower(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}

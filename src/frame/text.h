@@ -6,6 +6,8 @@
 // Orders a and b ignoring letter case; with n > 0 only the first n characters count.
 int casecompare(const std::string &a, const std::string &b, size_t n = 0);
 
+// The text with A to Z made a to z: names compared as the file system compares them.
+std::string ascii_lower(std::string text);
 // Replaces every occurrence of what; inserted text is never searched again.
 std::string replace_all(const std::string &text, const std::string &what, const std::string &with);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "frame/text.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
 
@@ -34,9 +35,7 @@ std::string InstalledFileIndex::key(const std::string &name) {
     }
     start = end + 1;
   }
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
-  return result;
+  return ascii_lower(result);
 }
 
 void InstalledFileIndex::add_package(const std::string &package, const std::vector<std::string> &list) {

@@ -7,6 +7,7 @@
 #include "frame/log.h"
 #include "frame/progress.h"
 #include "frame/system.h"
+#include "frame/text.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/removal_plan.h"
@@ -51,22 +52,15 @@ public:
       reading_ = &listed->second;
       DirWalk(directory).walk(*this, 0);
     }
-    return listed->second.count(lower(native_file.substr(separator + 1) + ".lnk")) != 0;
+    return listed->second.count(ascii_lower(native_file.substr(separator + 1) + ".lnk")) != 0;
   }
   void visit_file(const DirWalk &, const FindEntry &entry) override {
     const std::string name = entry.name;
-    if (name.size() > 4 && lower(name.substr(name.size() - 4)) == ".lnk")
-      reading_->insert(lower(name));
+    if (name.size() > 4 && ascii_lower(name.substr(name.size() - 4)) == ".lnk")
+      reading_->insert(ascii_lower(name));
   }
 
 private:
-  // The file system compares names ignoring letter case.
-  static std::string lower(std::string text) {
-    for (char &c : text)
-      if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c - 'A' + 'a');
-    return text;
-  }
   std::map<std::string, std::set<std::string>> directories_;
   std::set<std::string> *reading_ = nullptr;
 };

@@ -50,3 +50,8 @@ TEST(TextHelpers, FormatIntAndCString) {
   std::unique_ptr<char[]> copy(new_cstring("setup"));
   EXPECT_STREQ(copy.get(), "setup");
 }
+
+TEST(TextHelpers, AsciiLowerLeavesOtherBytesAlone) {
+  EXPECT_EQ(ascii_lower("Usr/BIN/X.LNK"), "usr/bin/x.lnk");
+  EXPECT_EQ(ascii_lower("\xC3\x84@[`{"), "\xC3\x84@[`{");
+}
