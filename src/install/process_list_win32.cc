@@ -41,7 +41,9 @@ bool same_path(const std::wstring &a, const std::wstring &b) {
 // The module handles of the process, of 32-bit and 64-bit modules alike.
 bool list_modules(HANDLE process, DWORD pid, std::vector<HMODULE> &modules) {
   modules.resize(1024);
-  for (;;) {
+  // A process that loads modules while it is asked may need more room each time; it is asked a
+  // few times only.
+  for (int round = 0; round < 8; ++round) {
     const DWORD capacity = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
     DWORD needed = 0;
     if (!EnumProcessModulesEx(process, modules.data(), capacity, &needed, LIST_MODULES_ALL)) {
@@ -57,6 +59,7 @@ bool list_modules(HANDLE process, DWORD pid, std::vector<HMODULE> &modules) {
     }
     modules.resize(needed / sizeof(HMODULE));
   }
+  return false;
 }
 
 // long_form: a module_long_path.
@@ -100,6 +103,9 @@ void terminate_holder(DWORD pid, const std::wstring &module_path) {
 
 } // namespace
 
+// More processes than any system runs: the list stops growing there.
+const size_t kMostProcesses = size_t(1) << 20;
+
 std::vector<DWORD> list_processes() {
   // Grows until a whole list fits, and keeps its size for the next call of this thread.
   static thread_local std::vector<DWORD> ids(1);
@@ -111,7 +117,7 @@ std::vector<DWORD> list_processes() {
       return {};
     }
     // A full buffer may have cut the list short.
-    if (returned < capacity)
+    if (returned < capacity || ids.size() >= kMostProcesses)
       return std::vector<DWORD>(ids.begin(), ids.begin() + returned / sizeof(DWORD));
     ids.resize(ids.size() * 2);
   }

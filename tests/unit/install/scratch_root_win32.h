@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -39,10 +40,12 @@ inline std::string utf8(const fs::path &path) { return wide_to_utf8(path.wstring
 class ScratchRoot {
 public:
   ScratchRoot() {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("zelvan root (" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + ")");
-    fs::remove_all(dir_);
+    // Test programs run side by side in Wine prefixes of their own, whose process ids repeat:
+    // the name takes a random part, and a directory that exists already is never taken over.
+    std::random_device random;
+    do
+      dir_ = fs::temp_directory_path() / ("zelvan root (" + std::to_string(random()) + ")");
+    while (!fs::create_directory(dir_));
     fs::create_directories(dir_ / "bin");
     read_mounts(utf8(dir_));
     // The stand-ins must find the root through their current directory, as the installer sets it.
@@ -102,8 +105,10 @@ auto within(std::chrono::seconds limit, const ScratchRoot &root, Call call) -> d
   ADD_FAILURE() << "no result within " << limit.count() << " seconds";
   root.end_processes_from_root();
   if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Not abort(): under Wine that starts the crash debugger, which may wait for nobody.
     std::fputs("a call hangs even after its programs were ended\n", stderr);
-    std::abort();
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 3);
   }
   return result.get();
 }
