@@ -1,0 +1,49 @@
+// The user names and passwords a server, a proxy or an FTP server asked for. They are entered in
+// the login dialogs, kept for the rest of the run, and never logged, shown or stored. Server and
+// FTP credentials go only to the origin (scheme, host and port) that asked for them, proxy
+// credentials only to the proxy.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frame/win32_types.h"
+
+struct Credentials {
+  std::optional<std::string> user;
+  std::optional<std::string> password;
+  // "scheme://host:port" of the peer that asked; credentials are sent to it only.
+  std::string origin;
+  bool complete() const { return user && password; }
+  // Complete and asked for by origin.
+  bool for_origin(const std::string &peer) const { return complete() && origin == peer; }
+};
+
+Credentials &server_credentials(); // dialog 207
+Credentials &proxy_credentials();  // dialog 206
+Credentials &ftp_credentials();    // dialog 208
+
+// "scheme://host:port", the scheme in lower case.
+std::string origin_of(const std::string &scheme, const std::string &host, int port);
+
+// Shows a login dialog (206, 207 or 208) for the pair and returns false when the user cancelled.
+// The real presenter is the dialog; tests install a scripted one.
+class LoginPresenter {
+public:
+  virtual ~LoginPresenter() = default;
+  virtual bool ask(int dialog, Credentials &credentials) = 0;
+};
+LoginPresenter &system_login_presenter();
+// nullptr restores the system presenter.
+void set_login_presenter(LoginPresenter *presenter);
+
+// Ask for the credentials of origin. True when new credentials were entered. In an unattended run
+// nothing is shown: "authentication required for HOST" is logged and the answer is false, so the
+// transfer fails. Cancelling the dialog ends the program with status 1.
+bool ask_server_login(const std::string &origin, const std::string &host);
+bool ask_proxy_login(const std::string &proxy_host);
+// Forgets the FTP credentials first; shows nothing and answers false unless allowed.
+bool ask_ftp_login(const std::string &origin, const std::string &host, bool allowed);
+
+// The URL as the log may show it: a password in its user information replaced by "****".
+std::string url_for_log(const std::string &url);

@@ -1,0 +1,36 @@
+// Turning a URL into bytes through the transport NetIO::open chooses: into memory, a string or a
+// file, showing the file, its source, a percentage, the amount and the rate on the progress page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frame/win32_types.h"
+
+class io_stream;
+class Progress;
+
+// The most a retrieval into memory takes; more is a failure, not a cut.
+const size_t kCatalogueLimit = size_t(64) << 20;
+const size_t kSignatureLimit = size_t(64) << 10;
+const size_t kPublicKeyLimit = size_t(1) << 20;
+const size_t kMirrorListLimit = size_t(4) << 20;
+
+// Where retrievals show their progress; nullptr (the default) shows nothing.
+void set_retrieval_progress(Progress *progress);
+
+// The whole content in a memory stream positioned at its start; nullptr when the URL could not be
+// opened, a read failed or the content is larger than maximum.
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND owner, size_t maximum);
+// The content up to its first zero byte; empty when nothing could be retrieved.
+std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum);
+// Writes the content to the native path: 0 on success; 1 when the URL could not be opened, a read
+// or a write failed, or more than expected_size arrived (when it is above 0); the partial file is
+// then deleted.
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner);
+
+// Sizes of the package files of the current download, for the total bar (0 outside a download).
+extern int64_t download_total_bytes;
+extern int64_t download_done_bytes;

@@ -1,0 +1,56 @@
+// The one interface every read of a URL goes through: a transport opened for one URL, read to its
+// end and destroyed. NetIO::open chooses the transport from the URL's scheme and the connection
+// method; the transports are NetIO_HTTP and NetIO_FTP (the program's own clients), NetIO_IE5 (the
+// system's internet library) and NetIO_File (local files).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The connection page's choices.
+enum NetMethod {
+  kNetMethodUnset = 0,
+  kNetMethodSystem = 511, // the system's internet settings (NetIO_IE5)
+  kNetMethodDirect = 512,
+  kNetMethodProxy = 513,  // through an HTTP proxy, which also fetches ftp:// URLs
+};
+extern int net_method;
+extern std::optional<std::string> net_proxy_host;
+extern int net_proxy_port;
+
+// How long a transport waits: for a connection, and for any progress of a send or a receive.
+// A wait that runs out is a read error; see unreachable_hosts for what follows from it.
+const int kConnectTimeoutSeconds = 15;
+const int kTransferTimeoutSeconds = 30;
+
+class NetIO {
+public:
+  // The transport for url, or nullptr when there is none for it or it could not open its source.
+  static std::unique_ptr<NetIO> open(const std::string &url);
+
+  virtual ~NetIO() = default;
+  // Whether the transport could open its source.
+  virtual bool ok() { return false; }
+  // Up to count bytes: the number read, 0 at the end, negative on error (a timeout included).
+  virtual int64_t read(char *buffer, size_t count) { return 0; }
+
+  // (Re)parses a URL into the fields below; transports call it again when they follow a redirect.
+  void set_url(const std::string &text);
+
+  // Announced by the remote side; 0 when unknown.
+  int64_t file_size = 0;
+  std::string url;
+  std::optional<std::string> scheme;
+  std::optional<std::string> host;
+  // 0 when the URL gives none.
+  int port = 0;
+  std::optional<std::string> path;
+  // Whether a rejected FTP login may offer the login dialog (attended runs only).
+  bool ftp_login_allowed = false;
+
+protected:
+  NetIO() = default;
+  explicit NetIO(const std::string &text) { set_url(text); }
+};
