@@ -1,0 +1,35 @@
+#include "net/netio.h"
+
+#include <cstdlib>
+
+int net_method = kNetMethodUnset;
+std::optional<std::string> net_proxy_host;
+int net_proxy_port = 0;
+
+void NetIO::set_url(const std::string &text) {
+  file_size = 0;
+  url = text;
+  scheme.reset();
+  host.reset();
+  path.reset();
+  port = 0;
+  const size_t separator = text.find("://");
+  if (separator == std::string::npos) {
+    path = text;
+    return;
+  }
+  scheme = text.substr(0, separator);
+  const size_t host_start = separator + 3;
+  const size_t host_end = text.find_first_of(":/", host_start);
+  host = text.substr(host_start, host_end == std::string::npos ? std::string::npos : host_end - host_start);
+  if (host_end == std::string::npos)
+    return;
+  if (text[host_end] == ':') {
+    port = std::atoi(text.c_str() + host_end + 1);
+    const size_t slash = text.find('/', host_end + 1);
+    if (slash != std::string::npos)
+      path = text.substr(slash);
+  } else {
+    path = text.substr(host_end);
+  }
+}

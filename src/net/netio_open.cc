@@ -1,0 +1,41 @@
+#include "net/netio.h"
+
+#include "frame/log.h"
+#include "frame/text.h"
+#include "net/credentials.h"
+#include "net/transports.h"
+
+namespace {
+
+std::unique_ptr<NetIO> make_transport(const std::string &url) {
+  const size_t separator = url.find("://");
+  const std::string scheme = separator == std::string::npos ? "file" : ascii_lower(url.substr(0, separator));
+  if (scheme == "file")
+    return make_file_transport(url);
+  if (scheme == "https")
+    return make_system_transport(url);
+  if (scheme == "http" || scheme == "ftp") {
+    switch (net_method) {
+    case kNetMethodSystem:
+      return make_system_transport(url);
+    case kNetMethodProxy:
+      return make_http_transport(url);
+    case kNetMethodDirect:
+      return scheme == "http" ? make_http_transport(url) : make_ftp_transport(url);
+    default:
+      Log(LogLevel::Plain) << "No connection method is chosen for " << url_for_log(url) << end_log;
+      return nullptr;
+    }
+  }
+  Log(LogLevel::Plain) << "No transport for " << url_for_log(url) << end_log;
+  return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<NetIO> NetIO::open(const std::string &url) {
+  std::unique_ptr<NetIO> transport = make_transport(url);
+  if (transport && !transport->ok())
+    transport.reset();
+  return transport;
+}

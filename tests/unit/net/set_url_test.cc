@@ -1,0 +1,43 @@
+#include "net/netio.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ParsedUrl : public NetIO {
+public:
+  explicit ParsedUrl(const std::string &text) : NetIO(text) {}
+};
+
+struct UrlCase {
+  const char *text;
+  std::optional<std::string> scheme, host;
+  int port;
+  std::optional<std::string> path;
+};
+
+TEST(SetUrl, SplitsSchemeHostPortAndPath) {
+  const UrlCase cases[] = {
+      {"http://mirror.example.org/zelvan/setup.ini", "http", "mirror.example.org", 0, "/zelvan/setup.ini"},
+      {"ftp://127.0.0.1:2121/p", "ftp", "127.0.0.1", 2121, "/p"},
+      {"HTTP://Host:8080/x/y", "HTTP", "Host", 8080, "/x/y"},
+      {"http://host:8080", "http", "host", 8080, std::nullopt},
+      {"http://host", "http", "host", 0, std::nullopt},
+      {"http://host:x/p", "http", "host", 0, "/p"},
+      {"file:///C:/zelvan/setup.ini", "file", "", 0, "/C:/zelvan/setup.ini"},
+      {"file://C:\\zelvan\\setup.ini", "file", "C", 0, std::nullopt},
+      {"C:\\zelvan\\setup.ini", std::nullopt, std::nullopt, 0, "C:\\zelvan\\setup.ini"},
+      {"relative/path", std::nullopt, std::nullopt, 0, "relative/path"},
+  };
+  for (const UrlCase &c : cases) {
+    ParsedUrl url(c.text);
+    EXPECT_EQ(url.url, c.text);
+    EXPECT_EQ(url.scheme, c.scheme) << c.text;
+    EXPECT_EQ(url.host, c.host) << c.text;
+    EXPECT_EQ(url.port, c.port) << c.text;
+    EXPECT_EQ(url.path, c.path) << c.text;
+    EXPECT_EQ(url.file_size, 0);
+  }
+}
+
+} // namespace
