@@ -1,0 +1,66 @@
+#include "net/http_reply.h"
+
+#include <limits>
+
+#include "frame/text.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+} // namespace
+
+std::optional<int> parse_status_line(const std::string &line) {
+  const std::string prefix = "HTTP/";
+  if (line.compare(0, prefix.size(), prefix) != 0)
+    return std::nullopt;
+  const size_t version_end = line.find(' ', prefix.size());
+  if (version_end == std::string::npos || version_end == prefix.size())
+    return std::nullopt;
+  size_t code_start = version_end;
+  while (code_start < line.size() && line[code_start] == ' ')
+    ++code_start;
+  if (line.size() < code_start + 3)
+    return std::nullopt;
+  int code = 0;
+  for (size_t i = code_start; i < code_start + 3; ++i) {
+    if (!is_digit(line[i]))
+      return std::nullopt;
+    code = code * 10 + (line[i] - '0');
+  }
+  if (line.size() > code_start + 3 && line[code_start + 3] != ' ')
+    return std::nullopt;
+  return code;
+}
+
+std::optional<std::string> header_value(const std::string &line, const std::string &name) {
+  if (line.size() <= name.size() || line[name.size()] != ':' || casecompare(line, name, name.size()) != 0)
+    return std::nullopt;
+  size_t start = name.size() + 1;
+  size_t end = line.size();
+  while (start < end && is_blank(line[start]))
+    ++start;
+  while (end > start && is_blank(line[end - 1]))
+    --end;
+  return line.substr(start, end - start);
+}
+
+std::optional<int64_t> parse_content_length(const std::string &value) {
+  if (value.empty())
+    return std::nullopt;
+  int64_t length = 0;
+  for (char c : value) {
+    if (!is_digit(c) || length > (std::numeric_limits<int64_t>::max() - (c - '0')) / 10)
+      return std::nullopt;
+    length = length * 10 + (c - '0');
+  }
+  return length;
+}
+
+std::optional<std::string> ReplyHeader::field(const std::string &name) const {
+  for (const std::string &line : lines)
+    if (std::optional<std::string> value = header_value(line, name))
+      return value;
+  return std::nullopt;
+}
