@@ -1,0 +1,54 @@
+// One IPv4 stream connection on Winsock, as the HTTP and FTP transports use it: every wait is
+// bounded (kConnectTimeoutSeconds to connect, kTransferTimeoutSeconds for any progress of a send
+// or a receive), and a wait that runs out closes the socket and counts as an error.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/line_reader.h"
+
+class TcpConnection {
+public:
+  // Connects at once; ok() tells whether that worked.
+  TcpConnection(const std::string &host, int port);
+  ~TcpConnection();
+  TcpConnection(const TcpConnection &) = delete;
+  TcpConnection &operator=(const TcpConnection &) = delete;
+
+  bool ok() const { return socket_ != kNoSocket; }
+  // Whether the connect, a send or a receive ran out of time: the peer is then taken for dead.
+  bool timed_out() const { return timed_out_; }
+
+  // Formats into a buffer of 1024 characters and sends the text whole. A text that does not fit
+  // is refused with a log line (it is not logged itself: it may carry a password). -1 on an
+  // error, which closes the socket, else 0.
+  int send_text(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  // See LineReader.
+  std::optional<std::string> read_line() { return reader_.read_line(); }
+  int64_t read_bytes(char *buffer, size_t count) { return reader_.read_bytes(buffer, count); }
+
+  // The peer's dotted IPv4 address; empty when not connected.
+  std::string peer_address() const;
+
+private:
+  static const int kSendBufferSize = 1024;
+  // Winsock's SOCKET and INVALID_SOCKET, kept out of this header so that its users need not
+  // order winsock2.h before windows.h.
+  static const uintptr_t kNoSocket = ~uintptr_t(0);
+
+  // One receive of at most count bytes, waiting for no longer than the transfer bound.
+  int64_t receive(char *buffer, size_t count);
+  // Waits until the socket can be read (or written); false when the bound ran out or on an error.
+  bool wait_until_ready(bool for_writing, int seconds);
+  // Logs that the peer made no progress for the transfer bound.
+  void log_stall(const char *what);
+  void close();
+
+  // "host:port", for the log.
+  const std::string peer_name_;
+  uintptr_t socket_ = kNoSocket;
+  bool timed_out_ = false;
+  LineReader reader_;
+};
