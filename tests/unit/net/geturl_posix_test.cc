@@ -1,51 +1,16 @@
-// Retrieval over scripted transports: the native build has no network transports of its own, so
-// this test provides them; "file://" is the in-memory provider.
+// Retrieval over the scripted transports; "file://" is the in-memory provider.
 #include "net/geturl.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "io/io_stream.h"
 #include "memory_provider.h"
 #include "net/netio.h"
-#include "net/transports.h"
 #include "recording_progress.h"
+#include "scripted_transports.h"
 #include "test_log.h"
 
 namespace {
-
-// What a scripted peer sends: its pieces, then the end or an error.
-struct Peer {
-  std::vector<std::string> pieces;
-  bool error_at_end = false;
-  int64_t announced = 0;
-};
-std::map<std::string, Peer> peers;
-
-class ScriptedTransport : public NetIO {
-public:
-  explicit ScriptedTransport(const std::string &url) : NetIO(url) {
-    auto found = peers.find(url);
-    if (found != peers.end()) {
-      peer_ = &found->second;
-      file_size = peer_->announced;
-    }
-  }
-  bool ok() override { return peer_ != nullptr; }
-  int64_t read(char *buffer, size_t count) override {
-    if (next_ == peer_->pieces.size())
-      return peer_->error_at_end ? -1 : 0;
-    const std::string &piece = peer_->pieces[next_++];
-    EXPECT_LE(piece.size(), count);
-    piece.copy(buffer, piece.size());
-    return static_cast<int64_t>(piece.size());
-  }
-
-private:
-  Peer *peer_ = nullptr;
-  size_t next_ = 0;
-};
 
 class Retrieval : public ::testing::Test {
 protected:
@@ -108,8 +73,3 @@ TEST_F(Retrieval, TheDisplayNamesTheFileAndItsSourceWithoutAPassword) {
 }
 
 } // namespace
-
-std::unique_ptr<NetIO> make_http_transport(const std::string &url) { return std::make_unique<ScriptedTransport>(url); }
-std::unique_ptr<NetIO> make_ftp_transport(const std::string &url) { return std::make_unique<ScriptedTransport>(url); }
-std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return std::make_unique<ScriptedTransport>(url); }
-std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return std::make_unique<ScriptedTransport>(url); }
