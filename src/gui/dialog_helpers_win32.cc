@@ -1,7 +1,6 @@
 #include "gui/dialog_helpers_win32.h"
 
 #include "frame/utf8.h"
-#include "io/long_path.h"
 
 std::string control_text(HWND dialog, int control) {
   wchar_t buffer[4000];
@@ -37,11 +36,3 @@ void check_radio(HWND dialog, const int *buttons, int number) {
     CheckDlgButton(dialog, *buttons, *buttons == number ? BST_CHECKED : BST_UNCHECKED);
 }
 
-int disk_use_percent(const std::string &directory) {
-  ULARGE_INTEGER available, total;
-  const std::wstring long_form = long_path(directory);
-  if (long_form.empty() || !GetDiskFreeSpaceExW(long_form.c_str(), &available, &total, nullptr) ||
-      total.QuadPart == 0)
-    return 0;
-  return static_cast<int>(100 - available.QuadPart * 100 / total.QuadPart);
-}

@@ -16,5 +16,3 @@ void set_control_int(HWND dialog, int control, int value);
 int checked_radio(HWND dialog, const int *buttons);
 // Checks number and clears the other buttons of the list.
 void check_radio(HWND dialog, const int *buttons, int number);
-// How full the volume holding the directory is, 0 when it cannot be asked.
-int disk_use_percent(const std::string &directory);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frame/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -19,7 +20,6 @@
 #include "packages/package_entry.h"
 #include "packages/package_source.h"
 #include "packages/package_version.h"
-#include "gui/dialog_helpers_win32.h"
 #include "io/mount.h"
 
 namespace {

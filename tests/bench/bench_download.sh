@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Downloading 200 MB from a loopback server that sends from memory (static_server.py), through the
+# program's own HTTP and FTP transports into a file under Wine (bench_download.cc, timed inside the
+# program), against curl -o of the same URL in the same run; medians of five runs each. Both must
+# have written every byte, else a failure line takes the place of the ratio.
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source_tree=$(cd "$here/../.." && pwd)
+. "$here/lib.sh"
+program=$(windows_bench_program "$build" bench_download)
+size=209715200
+work=$build/bench_download
+mkdir -p "$work"
+ports=$(mktemp)
+python3 "$here/static_server.py" "$size" >"$ports" &
+server=$!
+ours_times=$(mktemp) curl_times=$(mktemp)
+trap 'kill $server 2>/dev/null; rm -f "$ports" "$ours_times" "$curl_times"; rm -rf "$work"' EXIT
+for wait in $(seq 100); do [ -s "$ports" ] && break; sleep 0.1; done
+read -r _ http_port _ ftp_port <"$ports"
+target="Z:$(cd "$work" && pwd | tr / '\\')\\ours.bin"
+for kind in http ftp; do
+  port=$http_port target_ratio=1.2
+  [ $kind = ftp ] && port=$ftp_port target_ratio=1.3
+  url=$kind://127.0.0.1:$port/blob.bin
+  : >"$ours_times"
+  : >"$curl_times"
+  for run in 1 2 3 4 5; do
+    ours=$("$source_tree/scripts/wine-run" "$program" "$url" "$target" 2>/dev/null | tr -d '\r' | tail -n 1)
+    read -r _ ours_seconds _ ours_bytes <<<"$ours"
+    seconds "$curl_times" curl -s -o "$work/curl.bin" "$url"
+    if [ "${ours%% *}" != seconds ] || [ "$ours_bytes" != "$size" ] || [ "$(stat -c %s "$work/curl.bin")" != "$size" ]; then
+      echo "bench $kind-download: a download came out short (ours: $ours; curl: $(stat -c %s "$work/curl.bin") bytes)"
+      continue 2
+    fi
+    echo "$ours_seconds" >>"$ours_times"
+  done
+  echo "bench $kind-download: ours $(median "$ours_times") s, reference $(median "$curl_times") s," \
+    "ratio $(ratio "$(median "$ours_times")" "$(median "$curl_times")") (target <= $target_ratio)"
+done
