@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frame/log.h"
+#include "frame/state.h"
 #include "net/credentials.h"
 #include "net/ftp_command.h"
 #include "net/ftp_reply.h"
@@ -79,6 +80,8 @@ private:
 };
 
 NetIO_FTP::NetIO_FTP(const std::string &url) : NetIO(url) {
+  // The whole login happens here, before any caller could allow the dialog: attended runs offer it.
+  ftp_login_allowed = unattended_mode == 0;
   if (port == 0)
     port = 21;
   if (!host || host->empty() || !path || !ftp_command("RETR", *path)) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/log.h"
+#include "frame/state.h"
 #include "frame/text.h"
 #include "io/filename_escape.h"
 #include "net/credentials.h"
@@ -63,6 +64,9 @@ private:
 };
 
 NetIO_HTTP::NetIO_HTTP(const std::string &url) : NetIO(url) {
+  // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
+  // ftp:// URL through the proxy): attended runs offer it.
+  ftp_login_allowed = unattended_mode == 0;
   for (;;) {
     const Outcome outcome = exchange();
     if (outcome == Outcome::Failed)

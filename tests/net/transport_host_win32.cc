@@ -1,0 +1,127 @@
+// Opens URLs with NetIO::open under a chosen connection method and copies each body to a file,
+// so that the tests of tests/net can run the transports under Wine against loopback peers.
+//
+//   transport_host [--method direct|proxy|system] [--proxy HOST:PORT] [--quiet]
+//                  [--login USER:PASSWORD]... [--wait SECONDS] URL FILE [URL FILE]...
+//
+// --login gives the answers of the next login dialogs, in order; a dialog with no answer left is
+// cancelled (which ends the program with status 1).
+// --wait idles between the URLs (so that a server may time out the kept FTP connection).
+// Every dialog prints "login DIALOG"; every URL prints
+// "result URL opened=0|1 size=N bytes=N read=R seconds=S" (R: the last read's result, 0 at the
+// end, negative on an error). Ends through the log with 0.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "frame/log.h"
+#include "frame/state.h"
+#include "net/credentials.h"
+#include "net/netio.h"
+
+namespace {
+
+LogFile host_log;
+
+class ScriptedLogins : public LoginPresenter {
+public:
+  bool ask(int dialog, Credentials &credentials) override {
+    std::printf("login %d\n", dialog);
+    std::fflush(stdout);
+    if (answers.empty())
+      return false;
+    const std::string answer = answers.front();
+    answers.pop_front();
+    const size_t colon = answer.find(':');
+    credentials.user = answer.substr(0, colon);
+    credentials.password = colon == std::string::npos ? std::string() : answer.substr(colon + 1);
+    return true;
+  }
+  std::deque<std::string> answers;
+};
+
+[[noreturn]] void usage(const std::string &why) {
+  std::fprintf(stderr, "transport_host: %s\n", why.c_str());
+  std::exit(2);
+}
+
+void fetch(const std::string &url, const std::string &file) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  int64_t bytes = 0;
+  int64_t result = 0;
+  if (transport) {
+    std::FILE *out = std::fopen(file.c_str(), "wb");
+    if (!out)
+      usage("cannot write " + file);
+    char buffer[8192];
+    while ((result = transport->read(buffer, sizeof buffer)) > 0) {
+      std::fwrite(buffer, 1, static_cast<size_t>(result), out);
+      bytes += result;
+    }
+    std::fclose(out);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("result %s opened=%d size=%lld bytes=%lld read=%lld seconds=%.1f\n", url.c_str(), transport ? 1 : 0,
+              static_cast<long long>(transport ? transport->file_size : 0), static_cast<long long>(bytes),
+              static_cast<long long>(result), seconds);
+  std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  LogSingleton::SetInstance(host_log);
+  ScriptedLogins logins;
+  set_login_presenter(&logins);
+  net_method = kNetMethodDirect;
+  int wait_seconds = 0;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc)
+        usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--method") {
+      const std::string method = value();
+      net_method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
+    } else if (a == "--proxy") {
+      const std::string proxy = value();
+      const size_t colon = proxy.rfind(':');
+      if (colon == std::string::npos)
+        usage("--proxy needs HOST:PORT");
+      net_proxy_host = proxy.substr(0, colon);
+      net_proxy_port = std::atoi(proxy.c_str() + colon + 1);
+    } else if (a == "--quiet") {
+      unattended_mode = 1;
+    } else if (a == "--wait") {
+      wait_seconds = std::atoi(value().c_str());
+    } else if (a == "--login") {
+      logins.answers.push_back(value());
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (rest.empty() || rest.size() % 2 != 0)
+    usage("URL FILE pairs expected");
+  for (size_t i = 0; i < rest.size(); i += 2) {
+    if (i > 0)
+      Sleep(wait_seconds * 1000);
+    fetch(rest[i], rest[i + 1]);
+  }
+  host_log.exit(0);
+}
+
+// Link-only stand-ins for what another branch delivers (the system transport and the login
+// dialogs); they go when that branch is merged.
+std::unique_ptr<NetIO> make_system_transport(const std::string &) { return nullptr; }
+LoginPresenter &system_login_presenter() {
+  static ScriptedLogins none;
+  return none;
+}
