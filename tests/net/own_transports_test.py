@@ -35,14 +35,17 @@ def wine_env():
 
 
 class Result:
+    """One "result" line of the host."""
+
     def __init__(self, line):
-        fields = dict(item.split("=", 1) for item in line.split()[2:])
-        self.url = line.split()[1]
-        self.opened = fields["opened"] == "1"
-        self.size = int(fields["size"])
-        self.bytes = int(fields["bytes"])
-        self.read = int(fields["read"])
-        self.seconds = float(fields["seconds"])
+        fields, url = line[len("result "):].split(" url=", 1)
+        values = dict(item.split("=", 1) for item in fields.split())
+        self.url = url
+        self.opened = values["opened"] == "1"
+        self.size = int(values["size"])
+        self.bytes = int(values["bytes"])
+        self.read = int(values["read"])
+        self.seconds = float(values["seconds"])
 
 
 class Run:
@@ -99,13 +102,29 @@ class Scenario:
         return Run(self.base, urls, *options, **kwargs)
 
 
+class Recorded:
+    """A request's input stream that keeps every line read from it."""
+
+    def __init__(self, stream):
+        self.stream = stream
+        self.lines = bytearray()
+
+    def readline(self, *args):
+        line = self.stream.readline(*args)
+        self.lines += line
+        return line
+
+    def __getattr__(self, name):
+        return getattr(self.stream, name)
+
+
 class Request:
     def __init__(self, handler):
         self.line = handler.requestline
         self.path = handler.path
         self.headers = handler.headers
-        # The header as it came, for checks of exact bytes.
-        self.raw = bytes(handler.headers.as_bytes())
+        # The request line and header exactly as they came.
+        self.raw = bytes(handler.rfile.lines)
 
 
 class HttpPeer:
@@ -120,6 +139,10 @@ class HttpPeer:
 
         class Handler(http.server.BaseHTTPRequestHandler):
             protocol_version = "HTTP/1.0"
+
+            def setup(self):
+                super().setup()
+                self.rfile = Recorded(self.rfile)
 
             def do_GET(self):
                 peer.requests.append(Request(self))
@@ -224,8 +247,7 @@ class Http(unittest.TestCase):
         self.assertEqual((result.size, result.bytes, result.read), (len(data), len(data), 0))
         self.assertEqual(run.body(0), data)
         (request,) = peer.requests
-        self.assertEqual(request.line, "GET /dir/a%20b.bin HTTP/1.0")
-        self.assertEqual(request.raw, b"Host: 127.0.0.1:%d\r\n\r\n" % peer.port)
+        self.assertEqual(request.raw, b"GET /dir/a%%20b.bin HTTP/1.0\r\nHost: 127.0.0.1:%d\r\n\r\n" % peer.port)
 
     def test_short_body_is_a_read_error(self):
         s = Scenario(self)
@@ -338,7 +360,7 @@ class Http(unittest.TestCase):
         self.assertEqual(run.body(0), b"secret")
         self.assertEqual(run.count("login 207"), 1)
         self.assertNotIn(b"Authorization", peer.requests[0].raw)
-        self.assertIn(b"\r\nAuthorization: Basic YW5uZTpzZTpjcmV0\r\n", b"\r\n" + peer.requests[1].raw)
+        self.assertIn(b"\r\nAuthorization: Basic YW5uZTpzZTpjcmV0\r\n", peer.requests[1].raw)
         # Later requests to the same origin carry it at once.
         self.assertIn(b"Authorization: Basic YW5uZTpzZTpjcmV0\r\n", peer.requests[2].raw)
         self.assertNotIn(b"Authorization", elsewhere.requests[0].raw)
@@ -393,7 +415,7 @@ class Http(unittest.TestCase):
         self.assertEqual(seen, ["http://mirror.invalid/old", "http://mirror.invalid/old", "http://mirror.invalid/new"])
         self.assertEqual(peer.requests[-1].headers["Host"], "mirror.invalid")
         self.assertIn(b"Proxy-Authorization: " + expected.encode() + b"\r\n", peer.requests[-1].raw)
-        self.assertNotIn(b"\r\nAuthorization", b"\r\n" + peer.requests[-1].raw)
+        self.assertNotIn(b"\r\nAuthorization", peer.requests[-1].raw)
 
 
 class FtpPeer:

@@ -8,8 +8,8 @@
 // cancelled (which ends the program with status 1).
 // --wait idles between the URLs (so that a server may time out the kept FTP connection).
 // Every dialog prints "login DIALOG"; every URL prints
-// "result URL opened=0|1 size=N bytes=N read=R seconds=S" (R: the last read's result, 0 at the
-// end, negative on an error). Ends through the log with 0.
+// "result opened=0|1 size=N bytes=N read=R seconds=S url=URL" (R: the last read's result, 0 at
+// the end, negative on an error). Ends through the log with 0.
 #include <windows.h>
 
 #include <chrono>
@@ -66,9 +66,9 @@ void fetch(const std::string &url, const std::string &file) {
     std::fclose(out);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("result %s opened=%d size=%lld bytes=%lld read=%lld seconds=%.1f\n", url.c_str(), transport ? 1 : 0,
+  std::printf("result opened=%d size=%lld bytes=%lld read=%lld seconds=%.1f url=%s\n", transport ? 1 : 0,
               static_cast<long long>(transport ? transport->file_size : 0), static_cast<long long>(bytes),
-              static_cast<long long>(result), seconds);
+              static_cast<long long>(result), seconds, url.c_str());
   std::fflush(stdout);
 }
 
