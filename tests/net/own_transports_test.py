@@ -1,17 +1,16 @@
 """The program's own HTTP and FTP transports under Wine (transport_host) against peers on 127.0.0.1
 that the tests start: http.server handlers with faults put in on purpose, a fake proxy, raw sockets
-that accept and then say nothing, and pyftpdlib for FTP. The hang cases must end within the
+that accept and then say nothing, pyftpdlib for FTP and squid as a real proxy. The hang cases must end within the
 transports' bounds, so every run of the host has a timeout of its own."""
 
 import base64
 import http.server
 import os
-import re
 import socket
-import socketserver
 import subprocess
 import sys
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
@@ -95,6 +94,11 @@ class Scenario:
 
     def ftp(self, anonymous=True, idle_timeout=300, busy_after=None):
         peer = FtpPeer(self.base, anonymous, idle_timeout, busy_after)
+        self._stops.append(peer.stop)
+        return peer
+
+    def squid(self):
+        peer = SquidPeer(self.base)
         self._stops.append(peer.stop)
         return peer
 
@@ -517,6 +521,52 @@ class Ftp(unittest.TestCase):
         run = s.run(["ftp://127.0.0.1:%d/x" % listener.getsockname()[1]])
         self.assertFalse(run.results[0].opened)
         self.assertIn("greeted with 120 instead of 220", run.output)
+
+
+class SquidPeer:
+    """Debian's squid as a real proxy on a free port, with a configuration of the test's own that
+    caches nothing and logs nowhere."""
+
+    def __init__(self, base):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        config = os.path.join(base, "squid.conf")
+        with open(config, "w") as f:
+            f.write("http_port 127.0.0.1:%d\nhttp_access allow all\ncache deny all\npid_filename none\n"
+                    "cache_log /dev/null\naccess_log none\nshutdown_lifetime 0 seconds\n" % self.port)
+        self.process = subprocess.Popen(["/usr/sbin/squid", "-N", "-f", config], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.stop()
+                    raise RuntimeError("squid did not start")
+                time.sleep(0.2)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
+
+
+class Proxy(unittest.TestCase):
+    def test_http_and_ftp_through_a_real_proxy(self):
+        s = Scenario(self)
+        proxy = s.squid()
+        web = s.http({"/dir/start": redirect("next.bin"), "/dir/next.bin": body(b"over http")})
+        ftp = s.ftp()
+        data = os.urandom(70000)
+        run = s.run([web.url("/dir/start"), ftp.add("f.bin", data)], "--method", "proxy",
+                    "--proxy", "127.0.0.1:%d" % proxy.port)
+        self.assertEqual([r.opened for r in run.results], [True, True], run.output)
+        self.assertEqual((run.body(0), run.body(1)), (b"over http", data))
+        self.assertEqual(web.paths(), ["/dir/start", "/dir/next.bin"])
+        self.assertIn("Via", web.requests[0].headers)
+        self.assertNotIn("ftp > ", run.output)
 
 
 if __name__ == "__main__":
