@@ -330,7 +330,7 @@ class Http(unittest.TestCase):
         # An over-long line is dropped whole: the redirect then has no Location at all.
         self.assertIn("/long: status 302", run.output)
 
-    def test_no_status_line_is_unusable(self):
+    def test_unusable_replies_and_requests(self):
         s = Scenario(self)
 
         def no_status(handler):
@@ -340,9 +340,13 @@ class Http(unittest.TestCase):
             pass
 
         peer = s.http({"/html": no_status, "/empty": empty})
-        run = s.run([peer.url("/html"), peer.url("/empty")])
-        self.assertEqual([r.opened for r in run.results], [False, False])
+        too_long = peer.url("/" + "a" * 1100)
+        run = s.run([peer.url("/html"), peer.url("/empty"), too_long])
+        self.assertEqual([r.opened for r in run.results], [False, False, False])
         self.assertEqual(run.count("sent no HTTP status line"), 2)
+        # A request line that does not fit the send buffer is refused, never sent cut short.
+        self.assertIn("Not sending a request line of 1116 characters", run.output)
+        self.assertEqual(peer.paths(), ["/html", "/empty"])
 
     def test_basic_login_goes_only_to_the_origin_that_asked(self):
         s = Scenario(self)
