@@ -75,7 +75,6 @@ private:
   std::string origin() const { return origin_of("ftp", *host, port); }
 
   std::unique_ptr<TcpConnection> data_;
-  bool reused_control_ = false;
   bool finished_ = false;
 };
 
@@ -174,8 +173,8 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
   ControlConnection &shared = control();
   if (shared.connection && (shared.host != *host || shared.port != port || !shared.connection->ok()))
     quit_control();
-  reused_control_ = shared.connection != nullptr;
-  if (!reused_control_ && !log_in())
+  const bool reused = shared.connection != nullptr;
+  if (!reused && !log_in())
     return Outcome::Failed;
   TcpConnection &connection = *shared.connection;
   FtpReply reply = command(connection, "PASV\r\n");
@@ -185,9 +184,9 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
   const int code = reply.code();
   // 421: the server closed a connection that idled too long; a reused connection may also have
   // been closed without a word.
-  if (code == 421 || (code == 0 && reused_control_ && !connection.timed_out())) {
+  if (code == 421 || (code == 0 && reused && !connection.timed_out())) {
     quit_control();
-    if (reused_control_)
+    if (reused)
       return Outcome::Reconnect;
     Log(LogLevel::Plain) << "FTP server " << *host << ":" << port << " closed the new connection" << end_log;
     return Outcome::Failed;
