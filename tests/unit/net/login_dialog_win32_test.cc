@@ -43,7 +43,8 @@ std::vector<std::string> labels_of(HWND dialog) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t kind[32] = L"";
     GetClassNameW(child, kind, 32);
-    if (std::wstring(kind) == L"Static" && !text_of(child).empty())
+    const bool icon = (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    if (std::wstring(kind) == L"Static" && !icon && !text_of(child).empty())
       labels.push_back(text_of(child));
   }
   return labels;

@@ -37,7 +37,8 @@ using Clock = std::chrono::steady_clock;
 
 std::string unix_path(const fs::path &path) {
   using ToUnix = char *(CDECL *)(const wchar_t *);
-  auto to_unix = reinterpret_cast<ToUnix>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+  auto to_unix = reinterpret_cast<ToUnix>(
+      reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
   if (!to_unix)
     return std::string();
   char *converted = to_unix(path.wstring().c_str());
@@ -70,7 +71,8 @@ public:
     const std::string unix_dir = unix_path(dir);
     std::wstring command = L"python3 \"" + std::wstring(ZELVAN_IE5_PEER, ZELVAN_IE5_PEER + strlen(ZELVAN_IE5_PEER)) +
                            L"\" \"" + std::wstring(unix_dir.begin(), unix_dir.end()) + L"\"";
-    STARTUPINFOW startup = {sizeof startup};
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     if (unix_dir.empty() || !CreateProcessW(L"Z:\\usr\\bin\\python3", command.data(), nullptr, nullptr, FALSE, 0,
                                             nullptr, nullptr, &startup, &process))
@@ -301,9 +303,14 @@ TEST_F(SystemTransport, SendsServerCredentialsOnlyToTheOriginThatAskedForThem) {
   const Fetched fetched = fetch(peer_->url("/to-other/auth/origins/other/secret"));
   EXPECT_TRUE(fetched.ok);
   EXPECT_EQ(logins_.asked().size(), 2u);
-  for (const SeenRequest &request : peer_->requests("/auth/origins"))
-    if (request.port == peer_->other_port())
-      EXPECT_NE(request.authorization, basic("zelvan:sesame")) << "the first origin's login went to the second";
+  int seen_by_other = 0;
+  for (const SeenRequest &request : peer_->requests("/auth/origins")) {
+    if (request.port != peer_->other_port())
+      continue;
+    ++seen_by_other;
+    EXPECT_NE(request.authorization, basic("zelvan:sesame")) << "the first origin's login went to the second";
+  }
+  EXPECT_GE(seen_by_other, 2);
 }
 
 TEST_F(SystemTransport, UnattendedRunsShowNoLoginAndFail) {
@@ -400,7 +407,8 @@ void run_in_child_with_proxy(const Peer &peer) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=SystemTransportProxy.*";
-  STARTUPINFOW startup = {sizeof startup};
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   ASSERT_TRUE(CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                              environment.data(), nullptr, &startup, &process));
