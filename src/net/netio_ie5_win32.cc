@@ -89,6 +89,8 @@ HINTERNET root() {
 // What the helper works on. Between calls only the transport touches it; during a call only the
 // helper does.
 struct Request {
+  // The server's connection of an http:// or https:// request; the request itself.
+  HINTERNET connection = nullptr;
   HINTERNET handle = nullptr;
   // The outcome of the last call.
   bool succeeded = false;
@@ -100,6 +102,14 @@ struct Request {
 };
 
 using Call = std::function<void(Request &)>;
+
+void close_request(Request &request) {
+  for (HINTERNET *handle : {&request.handle, &request.connection}) {
+    if (*handle)
+      InternetCloseHandle(*handle);
+    *handle = nullptr;
+  }
+}
 
 struct HelperState {
   std::mutex mutex;
@@ -125,9 +135,7 @@ void helper_loop(std::shared_ptr<HelperState> state) {
     state->busy = false;
     state->changed.notify_all();
   }
-  if (state->request.handle)
-    InternetCloseHandle(state->request.handle);
-  state->request.handle = nullptr;
+  close_request(state->request);
 }
 
 class HelperThread {
@@ -196,12 +204,80 @@ Call open_url(HINTERNET root, const std::string &url) {
   };
 }
 
-Call send_again() {
-  return [](Request &request) {
-    request.succeeded = HttpSendRequestA(request.handle, nullptr, 0, nullptr, 0) != FALSE;
+// The parts of an http:// or https:// URL that a request is made of.
+struct HttpTarget {
+  std::string host;
+  INTERNET_PORT port;
+  std::string path;
+  bool secure;
+};
+
+bool http_target(const std::string &url, HttpTarget &target) {
+  URL_COMPONENTSA parts = {sizeof parts};
+  parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = 1;
+  if (!InternetCrackUrlA(url.c_str(), DWORD(url.size()), 0, &parts) || !parts.lpszHostName)
+    return false;
+  target.host.assign(parts.lpszHostName, parts.dwHostNameLength);
+  target.port = parts.nPort;
+  target.path.assign(parts.lpszUrlPath ? parts.lpszUrlPath : "", parts.dwUrlPathLength);
+  // The query goes to the server; a fragment stays here.
+  std::string extra(parts.lpszExtraInfo ? parts.lpszExtraInfo : "", parts.dwExtraInfoLength);
+  target.path += extra.substr(0, extra.find('#'));
+  if (target.path.empty() || target.path[0] != '/')
+    target.path.insert(0, "/");
+  target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+  return true;
+}
+
+// An HTTP request is made in steps rather than opened as a URL, and the library's own answers to
+// challenges are off: it would answer one with whatever it remembers for the host name, whatever
+// the port. The transport sends credentials itself, in headers, to the origin that asked only.
+Call open_request(HINTERNET root, const HttpTarget &target, const std::string &headers) {
+  return [root, target, headers](Request &request) {
+    request.connection = InternetConnectA(root, target.host.c_str(), target.port, nullptr, nullptr,
+                                          INTERNET_SERVICE_HTTP, 0, 0);
+    if (request.connection) {
+      const DWORD flags = (kOpenFlags & ~INTERNET_FLAG_PASSIVE) | INTERNET_FLAG_NO_AUTH |
+                          (target.secure ? INTERNET_FLAG_SECURE : 0);
+      request.handle = HttpOpenRequestA(request.connection, "GET", target.path.c_str(), nullptr, nullptr, nullptr,
+                                        flags, 0);
+    }
+    request.succeeded =
+        request.handle && HttpSendRequestA(request.handle, headers.c_str(), DWORD(headers.size()), nullptr, 0);
     if (!request.succeeded)
       note_failure(request);
   };
+}
+
+// The same request again, with headers that replace those of the same names.
+Call send_again(const std::string &headers) {
+  return [headers](Request &request) {
+    request.succeeded = HttpSendRequestA(request.handle, headers.c_str(), DWORD(headers.size()), nullptr, 0) != FALSE;
+    if (!request.succeeded)
+      note_failure(request);
+  };
+}
+
+std::string base64(const std::string &bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string encoded;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = bytes.size() - i;
+    unsigned group = unsigned((unsigned char)bytes[i]) << 16;
+    if (left > 1)
+      group |= unsigned((unsigned char)bytes[i + 1]) << 8;
+    if (left > 2)
+      group |= unsigned((unsigned char)bytes[i + 2]);
+    encoded += digits[(group >> 18) & 63];
+    encoded += digits[(group >> 12) & 63];
+    encoded += left > 1 ? digits[(group >> 6) & 63] : '=';
+    encoded += left > 2 ? digits[group & 63] : '=';
+  }
+  return encoded;
+}
+
+std::string basic_header(const char *name, const Credentials &credentials) {
+  return std::string(name) + ": Basic " + base64(*credentials.user + ":" + *credentials.password) + "\r\n";
 }
 
 // Waits until some data has come (or the end), then takes at most count bytes of it, so that the
@@ -344,7 +420,19 @@ private:
 
   // Opens url on the helper; the failure, when the library has the server's text for it, is shown.
   bool run_open(HINTERNET library) {
-    if (!helper_.run(open_url(library, url), kConnectTimeoutSeconds)) {
+    const std::string kind = lower_scheme();
+    Call open;
+    if (kind == "http" || kind == "https") {
+      HttpTarget target;
+      if (!http_target(url, target)) {
+        Log(LogLevel::Plain) << "Cannot open " << url_for_log(url) << ": not a URL" << end_log;
+        return false;
+      }
+      open = open_request(library, target, credential_headers());
+    } else {
+      open = open_url(library, url);
+    }
+    if (!helper_.run(open, kConnectTimeoutSeconds)) {
       Log(LogLevel::Plain) << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds"
                            << end_log;
       give_up_on_host();
@@ -360,8 +448,7 @@ private:
   }
 
   bool resend() {
-    set_credentials();
-    if (!helper_.run(send_again(), kConnectTimeoutSeconds)) {
+    if (!helper_.run(send_again(credential_headers()), kConnectTimeoutSeconds)) {
       Log(LogLevel::Plain) << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds"
                            << end_log;
       give_up_on_host();
@@ -372,13 +459,6 @@ private:
     Log(LogLevel::Plain) << "Cannot send the request for " << url_for_log(url) << " again (error "
                          << helper_.request().error << ")" << end_log;
     return false;
-  }
-
-  void close_handle() {
-    Request &request = helper_.request();
-    if (request.handle)
-      InternetCloseHandle(request.handle);
-    request.handle = nullptr;
   }
 
   bool is_http_handle() {
@@ -432,22 +512,13 @@ private:
   }
 
   // Credentials go only to the origin that asked for them, proxy credentials only to the proxy.
-  void set_credentials() {
-    HINTERNET handle = helper_.request().handle;
-    const Credentials &server = server_credentials();
-    if (server.for_origin(origin())) {
-      InternetSetOptionA(handle, INTERNET_OPTION_USERNAME, const_cast<char *>(server.user->c_str()),
-                         DWORD(server.user->size()));
-      InternetSetOptionA(handle, INTERNET_OPTION_PASSWORD, const_cast<char *>(server.password->c_str()),
-                         DWORD(server.password->size()));
-    }
-    const Credentials &proxy = proxy_credentials();
-    if (proxy.for_origin(proxy_origin())) {
-      InternetSetOptionA(handle, INTERNET_OPTION_PROXY_USERNAME, const_cast<char *>(proxy.user->c_str()),
-                         DWORD(proxy.user->size()));
-      InternetSetOptionA(handle, INTERNET_OPTION_PROXY_PASSWORD, const_cast<char *>(proxy.password->c_str()),
-                         DWORD(proxy.password->size()));
-    }
+  std::string credential_headers() const {
+    std::string headers;
+    if (server_credentials().for_origin(origin()))
+      headers += basic_header("Authorization", server_credentials());
+    if (proxy_credentials().for_origin(proxy_origin()))
+      headers += basic_header("Proxy-Authorization", proxy_credentials());
+    return headers;
   }
 
   bool follow_redirect(HINTERNET library) {
@@ -461,7 +532,7 @@ private:
       return false;
     }
     Log(LogLevel::Detail) << "Redirected from " << url_for_log(url) << " to " << url_for_log(target) << end_log;
-    close_handle();
+    close_request(helper_.request());
     set_url(target);
     if (is_unreachable(host.value_or(""), effective_port()))
       return false;
