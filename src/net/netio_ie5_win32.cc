@@ -23,6 +23,7 @@
 #include "frame/messages.h"
 #include "frame/text.h"
 #include "net/credentials.h"
+#include "net/http_request.h"
 #include "net/netio.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
@@ -258,26 +259,8 @@ Call send_again(const std::string &headers) {
   };
 }
 
-std::string base64(const std::string &bytes) {
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string encoded;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    const size_t left = bytes.size() - i;
-    unsigned group = unsigned((unsigned char)bytes[i]) << 16;
-    if (left > 1)
-      group |= unsigned((unsigned char)bytes[i + 1]) << 8;
-    if (left > 2)
-      group |= unsigned((unsigned char)bytes[i + 2]);
-    encoded += digits[(group >> 18) & 63];
-    encoded += digits[(group >> 12) & 63];
-    encoded += left > 1 ? digits[(group >> 6) & 63] : '=';
-    encoded += left > 2 ? digits[group & 63] : '=';
-  }
-  return encoded;
-}
-
 std::string basic_header(const char *name, const Credentials &credentials) {
-  return std::string(name) + ": Basic " + base64(*credentials.user + ":" + *credentials.password) + "\r\n";
+  return std::string(name) + ": " + basic_authorization(*credentials.user, *credentials.password) + "\r\n";
 }
 
 // Waits until some data has come (or the end), then takes at most count bytes of it, so that the
