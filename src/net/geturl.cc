@@ -22,7 +22,8 @@ int64_t download_done_bytes = 0;
 namespace {
 
 const size_t kMemoryReadSize = 2048;
-const size_t kFileReadSize = 8192;
+// Large pieces: every read and write is a call into the system, and under Wine each is dear.
+const size_t kFileReadSize = size_t(256) << 10;
 // The progress line is written at most this often.
 const uint32_t kDisplayInterval = 200;
 
@@ -164,11 +165,11 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   if (transport->file_size > 0)
     shown.expected = transport->file_size;
   show_progress(0);
-  char buffer[kFileReadSize];
+  std::unique_ptr<char[]> buffer(new char[kFileReadSize]);
   int64_t total = 0;
   const char *failure = nullptr;
   for (;;) {
-    const int64_t got = transport->read(buffer, sizeof buffer);
+    const int64_t got = transport->read(buffer.get(), kFileReadSize);
     if (got == 0)
       break;
     if (got < 0) {
@@ -180,7 +181,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
       failure = "more arrived than expected";
       break;
     }
-    if (file->write(buffer, static_cast<size_t>(got)) != got) {
+    if (file->write(buffer.get(), static_cast<size_t>(got)) != got) {
       failure = "the file could not be written";
       break;
     }

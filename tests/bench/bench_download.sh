@@ -2,7 +2,7 @@
 # Downloading 200 MB from a loopback server that sends from memory (static_server.py), through the
 # program's own HTTP and FTP transports into a file under Wine (bench_download.cc, timed inside the
 # program), against curl -o of the same URL in the same run; medians of five runs each. Both must
-# have written every byte, else a failure line takes the place of the ratio.
+# have written the same bytes, else a failure line takes the place of the ratio.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,8 +30,9 @@ for kind in http ftp; do
     ours=$("$source_tree/scripts/wine-run" "$program" "$url" "$target" 2>/dev/null | tr -d '\r' | tail -n 1)
     read -r _ ours_seconds _ ours_bytes <<<"$ours"
     seconds "$curl_times" curl -s -o "$work/curl.bin" "$url"
-    if [ "${ours%% *}" != seconds ] || [ "$ours_bytes" != "$size" ] || [ "$(stat -c %s "$work/curl.bin")" != "$size" ]; then
-      echo "bench $kind-download: a download came out short (ours: $ours; curl: $(stat -c %s "$work/curl.bin") bytes)"
+    if [ "${ours%% *}" != seconds ] || [ "$ours_bytes" != "$size" ] ||
+      [ "$(md5sum <"$work/ours.bin")" != "$(md5sum <"$work/curl.bin")" ]; then
+      echo "bench $kind-download: the downloads differ (ours: $ours; curl: $(stat -c %s "$work/curl.bin") bytes)"
       continue 2
     fi
     echo "$ours_seconds" >>"$ours_times"
