@@ -117,11 +117,3 @@ int main(int argc, char **argv) {
   }
   host_log.exit(0);
 }
-
-// Link-only stand-ins for what another branch delivers (the system transport and the login
-// dialogs); they go when that branch is merged.
-std::unique_ptr<NetIO> make_system_transport(const std::string &) { return nullptr; }
-LoginPresenter &system_login_presenter() {
-  static ScriptedLogins none;
-  return none;
-}
