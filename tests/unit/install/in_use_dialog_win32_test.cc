@@ -1,9 +1,6 @@
 #include "install/in_use_dialog_win32.h"
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +8,7 @@
 #include "frame/utf8.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
+#include "window_person_win32.h"
 
 namespace {
 
@@ -22,89 +20,6 @@ const char kKillInstruction[] =
     "Select 'Kill' to kill Zelvan processes and retry, or select 'Continue' to go on anyway (you will need to reboot).";
 const char kForceInstruction[] = "Select 'Kill' to forcibly kill all processes and retry, or select 'Continue' to go "
                                  "on anyway (you will need to reboot).";
-
-std::string text_of(HWND window) {
-  wchar_t text[1024] = L"";
-  GetWindowTextW(window, text, 1024);
-  return wide_to_utf8(text);
-}
-
-// Plays the person in front of a window that the test's thread shows: from another thread it waits
-// (at most 20 seconds) for a visible top-level window with the caption, lets inspect look at it
-// until it returns true (or the bound passes), then clicks the button. A window that does not
-// close within 10 seconds after that stops the test program, so nothing waits for a person.
-class Person {
-public:
-  template <class Inspect>
-  Person(const std::string &caption, int button, Inspect inspect)
-      : thread_(GetCurrentThreadId()), worker_([=] { play(caption, button, inspect); }) {}
-  ~Person() { worker_.join(); }
-
-  bool saw_window() const { return window_ != nullptr; }
-
-private:
-  struct Search {
-    std::wstring caption;
-    HWND found;
-  };
-
-  static BOOL CALLBACK match(HWND window, LPARAM lparam) {
-    Search &search = *reinterpret_cast<Search *>(lparam);
-    wchar_t text[256] = L"";
-    GetWindowTextW(window, text, 256);
-    if (IsWindowVisible(window) && search.caption == text) {
-      search.found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  template <class Inspect> void play(const std::string &caption, int button, Inspect inspect) {
-    Search search{std::wstring(caption.begin(), caption.end()), nullptr};
-    for (auto deadline = std::chrono::steady_clock::now() + 20s;
-         !search.found && std::chrono::steady_clock::now() < deadline;) {
-      EnumThreadWindows(thread_, match, reinterpret_cast<LPARAM>(&search));
-      std::this_thread::sleep_for(20ms);
-    }
-    window_ = search.found;
-    if (!window_)
-      return;
-    for (auto deadline = std::chrono::steady_clock::now() + 10s;
-         !inspect(window_) && std::chrono::steady_clock::now() < deadline;)
-      std::this_thread::sleep_for(20ms);
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window_, button)));
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; IsWindow(window_);) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        std::fputs("the window did not close after its button was clicked\n", stderr);
-        std::abort();
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
-  DWORD thread_;
-  std::atomic<HWND> window_{nullptr};
-  std::thread worker_;
-};
-
-// Windows need a display; ctest runs these suites a second time under Xvfb (install_dialogs),
-// where a missing display is a failure instead.
-class WithDisplay : public ::testing::Test {
-protected:
-  void SetUp() override {
-    HWND probe = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (probe) {
-      DestroyWindow(probe);
-      return;
-    }
-    if (std::getenv("ZELVAN_REQUIRE_DISPLAY"))
-      FAIL() << "no window can be made (error " << GetLastError() << ")";
-    GTEST_SKIP() << "no display; run as install_dialogs under Xvfb";
-  }
-
-  TestLog &log_ = fresh_test_log();
-  QuietStdout quiet_;
-};
 
 using InUseDialog = WithDisplay;
 

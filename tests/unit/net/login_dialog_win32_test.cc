@@ -2,19 +2,15 @@
 // thread as a person would.
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "frame/utf8.h"
 #include "net/credentials.h"
 #include "test_log.h"
+#include "window_person_win32.h"
 
 namespace {
 
@@ -22,12 +18,6 @@ using namespace std::chrono_literals;
 
 const int kUserBox = 527;
 const int kPasswordBox = 528;
-
-std::string text_of(HWND window) {
-  wchar_t text[8192] = L"";
-  GetWindowTextW(window, text, 8192);
-  return wide_to_utf8(text);
-}
 
 void type_into(HWND dialog, int control, const std::string &text) {
   std::wstring wide;
@@ -50,81 +40,7 @@ std::vector<std::string> labels_of(HWND dialog) {
   return labels;
 }
 
-// From another thread: waits (at most 20 seconds) for the test thread's visible window with the
-// caption, lets act look at it and change it, then clicks the button. A window that does not close
-// within 10 seconds after that stops the program, so nothing waits for a person.
-class Person {
-public:
-  Person(const std::string &caption, int button, std::function<void(HWND)> act)
-      : thread_(GetCurrentThreadId()), worker_([=] { play(caption, button, act); }) {}
-  ~Person() { worker_.join(); }
-  bool saw_window() const { return window_ != nullptr; }
-
-private:
-  struct Search {
-    std::wstring caption;
-    HWND found;
-  };
-
-  static BOOL CALLBACK match(HWND window, LPARAM lparam) {
-    Search &search = *reinterpret_cast<Search *>(lparam);
-    if (IsWindowVisible(window) && utf8_to_wide_or_empty(text_of(window)) == search.caption) {
-      search.found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  static std::wstring utf8_to_wide_or_empty(const std::string &text) {
-    std::wstring wide;
-    utf8_to_wide(text, wide);
-    return wide;
-  }
-
-  void play(const std::string &caption, int button, std::function<void(HWND)> act) {
-    Search search{utf8_to_wide_or_empty(caption), nullptr};
-    for (auto deadline = std::chrono::steady_clock::now() + 20s;
-         !search.found && std::chrono::steady_clock::now() < deadline;) {
-      EnumThreadWindows(thread_, match, reinterpret_cast<LPARAM>(&search));
-      std::this_thread::sleep_for(20ms);
-    }
-    window_ = search.found;
-    if (!window_)
-      return;
-    act(window_);
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window_, button)));
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; IsWindow(window_);) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        std::fputs("the login dialog did not close after its button was clicked\n", stderr);
-        std::abort();
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
-  DWORD thread_;
-  std::atomic<HWND> window_{nullptr};
-  std::thread worker_;
-};
-
-// Windows need a display; ctest runs this suite a second time under Xvfb (net_dialogs), where a
-// missing display is a failure instead.
-class LoginDialog : public ::testing::Test {
-protected:
-  void SetUp() override {
-    HWND probe = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (probe) {
-      DestroyWindow(probe);
-      return;
-    }
-    if (std::getenv("ZELVAN_REQUIRE_DISPLAY"))
-      FAIL() << "no window can be made (error " << GetLastError() << ")";
-    GTEST_SKIP() << "no display; run as net_dialogs under Xvfb";
-  }
-
-  TestLog &log_ = fresh_test_log();
-  QuietStdout quiet_;
-};
+using LoginDialog = WithDisplay;
 
 TEST_F(LoginDialog, EnablesOkOnlyWithAUserNameAndFillsThePairOnOk) {
   Credentials credentials;
@@ -142,6 +58,7 @@ TEST_F(LoginDialog, EnablesOkOnlyWithAUserNameAndFillsThePairOnOk) {
       type_into(dialog, kPasswordBox, "");
       type_into(dialog, kUserBox, std::string(5000, 'u'));
       enabled.push_back(ok_enabled(dialog));
+      return true;
     });
     answer = system_login_presenter().ask(207, credentials);
     EXPECT_TRUE(person.saw_window());
@@ -176,6 +93,7 @@ TEST_F(LoginDialog, ShowsItsTextsAndTheKnownPair) {
         enabled = ok_enabled(dialog);
         password_style = GetWindowLongPtrW(GetDlgItem(dialog, kPasswordBox), GWL_STYLE);
         type_into(dialog, kPasswordBox, "changed");
+        return true;
       });
       EXPECT_TRUE(system_login_presenter().ask(c.dialog, credentials));
       EXPECT_TRUE(person.saw_window());
@@ -194,7 +112,10 @@ TEST_F(LoginDialog, CancelEndsTheProgramWithStatus1) {
   Credentials credentials{std::string("zelvan"), std::string("sesame"), "http://h:80"};
   int status = -1;
   {
-    Person person("FTP Authentication required", IDCANCEL, [](HWND dialog) { type_into(dialog, kUserBox, "other"); });
+    Person person("FTP Authentication required", IDCANCEL, [](HWND dialog) {
+      type_into(dialog, kUserBox, "other");
+      return true;
+    });
     try {
       system_login_presenter().ask(208, credentials);
     } catch (const ProcessEnded &ended) {
