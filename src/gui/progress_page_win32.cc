@@ -16,6 +16,7 @@
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
 #include "io/mount.h"
+#include "net/geturl.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 
@@ -138,6 +139,8 @@ void ThreeBarProgressPage::handle_init() {
   bar_label_ = GetDlgItem(window_, 549);
   total_label_ = GetDlgItem(window_, 550);
   disk_label_ = GetDlgItem(window_, 551);
+  // Every retrieval a worker makes shows its progress here.
+  set_retrieval_progress(this);
 }
 
 void ThreeBarProgressPage::handle_activate() {

@@ -64,9 +64,6 @@ int run_postinstall(Progress &progress, std::string &failures_text) {
   progress.set_file_text("");
   progress.set_package_bar(0, 1);
   progress.set_total_bar(0, 1);
-  // Scripts create their files with the user's own primary group, as at start-up.
-  if (install_for == 525)
-    process_security.restore_initial_group();
   prepare_script_environment();
 
   PackageDatabase &db = PackageDatabase::instance();
@@ -89,6 +86,8 @@ int run_postinstall(Progress &progress, std::string &failures_text) {
   run_batch("Unknown package", leftovers, progress, failures);
   progress.set_total_bar(steps, steps);
   failures_text = failures.text();
+  // The progress page gave the scripts the user's own primary group; new files of the run that
+  // follows belong to Administrators again.
   if (install_for == 525)
     process_security.set_group_to_administrators();
   return failures_text.empty() ? kDesktopPage : kResultsPage;
