@@ -18,6 +18,7 @@
 #include "frame/utf8.h"
 #include "install/process_list_win32.h"
 #include "io/mount.h"
+#include "remove_tree_win32.h"
 
 namespace scratch {
 
@@ -33,6 +34,7 @@ inline fs::path standin_dir() {
 }
 
 inline std::string utf8(const fs::path &path) { return wide_to_utf8(path.wstring()); }
+
 
 // A new directory under the system's temporary directory, made the install root of the mount
 // table, removed with everything in it at the end. Its name holds a blank and parentheses, as
@@ -51,10 +53,7 @@ public:
     // The stand-ins must find the root through their current directory, as the installer sets it.
     SetEnvironmentVariableW(L"ZELVANROOT", nullptr);
   }
-  ~ScratchRoot() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  ~ScratchRoot() { remove_tree(dir_); }
   ScratchRoot(const ScratchRoot &) = delete;
   ScratchRoot &operator=(const ScratchRoot &) = delete;
 

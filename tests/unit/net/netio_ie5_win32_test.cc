@@ -26,6 +26,7 @@
 #include "net/netio.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
+#include "remove_tree_win32.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 
@@ -95,8 +96,7 @@ public:
       return;
     std::ofstream(dir_ / "stop").put('\n');
     std::this_thread::sleep_for(500ms);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    scratch::remove_tree(dir_);
   }
 
   const fs::path &dir() const { return dir_; }
