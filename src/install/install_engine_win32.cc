@@ -78,7 +78,6 @@ public:
       Log(LogLevel::Plain) << "Warning: /etc/setup/" << name << " belongs to no package the installed database "
                            << "names; the files it lists are not tracked" << end_log;
   }
-  void visit_directory(const DirWalk &, const FindEntry &, int) override {}
 
 private:
   PackageDatabase &db_;
