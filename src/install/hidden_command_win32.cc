@@ -19,13 +19,6 @@ const int kCaptureNameAttempts = 100;
 // Not const: the start-up record takes the title as a plain pointer.
 wchar_t kWindowTitle[] = L"Zelvan Setup Post-Install Script";
 
-std::string native_separators(std::string path) {
-  for (char &c : path)
-    if (c == '/')
-      c = '\\';
-  return path;
-}
-
 std::string random_suffix(std::mt19937 &generator) {
   static const char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::uniform_int_distribution<size_t> pick(0, sizeof kCharacters - 2);
@@ -45,7 +38,7 @@ public:
                                                GetCurrentThreadId() * 2654435761u);
     for (int attempt = 0; attempt < kCaptureNameAttempts; ++attempt) {
       name_ = kCaptureNameStem + random_suffix(generator);
-      const std::string native = native_separators(to_native_path(name_));
+      const std::string native = to_native_backslash_path(name_);
       // A directory that cannot be made leaves the command without capture; it still runs.
       if (native.empty() || make_directories(false, native, 0755) != 0)
         return;

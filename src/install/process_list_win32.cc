@@ -84,10 +84,7 @@ bool still_running(HANDLE process) {
 }
 
 void send_signal(DWORD pid, const char *signal) {
-  std::string kill_program = to_native_path("/bin/kill.exe");
-  for (char &c : kill_program)
-    if (c == '/')
-      c = '\\';
+  const std::string kill_program = to_native_backslash_path("/bin/kill.exe");
   run_hidden_command("\"" + kill_program + "\" " + signal + " " + std::to_string(pid));
 }
 

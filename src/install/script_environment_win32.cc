@@ -3,13 +3,10 @@
 #include <windows.h>
 
 #include "frame/utf8.h"
-#include "frame/text.h"
 #include "install/script.h"
 #include "io/mount.h"
 
 namespace {
-
-std::string native_with_backslashes(const std::string &posix) { return replace_all(to_native_path(posix), "/", "\\"); }
 
 std::vector<std::string> current_environment() {
   std::vector<std::string> variables;
@@ -61,15 +58,15 @@ void prepare_script_environment() {
   prepared = true;
   ScriptEnvironmentPaths paths;
   paths.root = get_root_dir();
-  paths.bin = native_with_backslashes("/bin");
-  paths.usr_sbin = native_with_backslashes("/usr/sbin");
-  paths.sbin = native_with_backslashes("/sbin");
-  paths.tmp = native_with_backslashes("/tmp");
+  paths.bin = to_native_backslash_path("/bin");
+  paths.usr_sbin = to_native_backslash_path("/usr/sbin");
+  paths.sbin = to_native_backslash_path("/sbin");
+  paths.tmp = to_native_backslash_path("/tmp");
   paths.windows_directory = system_directory(GetWindowsDirectoryW);
   paths.all_users = install_for == 525;
   const std::vector<std::string> current = current_environment();
   replace_environment(current, script_environment(current, paths));
   ScriptInterpreters &interpreters = script_interpreters();
-  interpreters.shell = native_with_backslashes("/bin/bash.exe");
+  interpreters.shell = to_native_backslash_path("/bin/bash.exe");
   interpreters.batch = system_directory(GetSystemDirectoryW) + "\\cmd.exe";
 }

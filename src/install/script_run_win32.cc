@@ -1,7 +1,6 @@
 #include "install/script.h"
 
 #include "frame/log.h"
-#include "frame/text.h"
 #include "install/hidden_command.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
@@ -12,7 +11,7 @@ ScriptResult Script::run() const {
   ScriptResult result;
   if (extension().empty())
     return result;
-  const std::string native = replace_all(to_native_path(full_name_), "/", "\\");
+  const std::string native = to_native_backslash_path(full_name_);
   const std::wstring long_form = long_path(native);
   if (long_form.empty() || native_get_attributes(long_form) == kNoAttributes) {
     Log(LogLevel::Plain) << "can't run " << full_name_ << ": No such file" << end_log;

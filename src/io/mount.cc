@@ -161,6 +161,14 @@ std::string get_root_dir() { return process_table().root(); }
 
 std::string to_native_path(const std::string &posix) { return process_table().to_native(posix); }
 
+std::string to_native_backslash_path(const std::string &posix) {
+  std::string native = to_native_path(posix);
+  for (char &c : native)
+    if (c == '/')
+      c = '\\';
+  return native;
+}
+
 void store_root() {
   unsigned long error = 0;
   if (!mount_system_store_root(get_root_dir(), install_for, error))

@@ -55,6 +55,8 @@ void read_mounts(const std::string &root_override);
 std::string get_root_dir();
 // The native path of a POSIX path under the process-wide table; empty when nothing matches.
 std::string to_native_path(const std::string &posix);
+// The same with every "/" turned into "\", as command lines and the environment want it.
+std::string to_native_backslash_path(const std::string &posix);
 // Writes the root into the registry hive chosen by install_for; a failure ends the process.
 void store_root();
 
