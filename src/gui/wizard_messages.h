@@ -1,23 +1,7 @@
-// The wizard's page numbers (their dialog templates) and the messages the progress page and its
-// workers exchange.
+// The messages the progress page and its workers exchange.
 #pragma once
 
-enum WizardPage {
-  kSplashPage = 200,
-  kRootPage = 201,
-  kSourcePage = 202,
-  kSitePage = 204,
-  kConnectionPage = 205,
-  kLocalDirPage = 209,
-  kChooserPage = 213,
-  // No page: the install follows the download.
-  kInstallFollows = 215,
-  kProgressPage = 216,
-  kAntivirusPage = 218,
-  kDesktopPage = 219,
-  kPrereqPage = 220,
-  kPostInstallResultsPage = 222,
-};
+#include "frame/page_numbers.h"
 
 // WM_APP and the twelve after it; all but MSG_UNATTENDED_FINISH go to the progress page.
 enum WizardMessage {

@@ -6,6 +6,7 @@
 #include "frame/log.h"
 #include "frame/progress.h"
 #include "io/io_stream.h"
+#include "packages/file_digest.h"
 #include "packages/package_source.h"
 
 void verify_source_md5(const packagesource &file, Progress &progress) {
@@ -21,18 +22,11 @@ void verify_source_md5(const packagesource &file, Progress &progress) {
   progress.set_package_bar(0, 100);
 
   MD5Sum computed;
-  computed.begin();
-  const int64_t size = static_cast<int64_t>(stream->get_size());
-  unsigned char buffer[16384];
-  int64_t count;
-  while ((count = stream->read(buffer, sizeof buffer)) > 0) {
-    computed.append(buffer, static_cast<size_t>(count));
-    progress.set_package_bar(stream->tell(), size);
-  }
+  const bool read = md5_of_stream(*stream, computed,
+                                  [&](int64_t position, int64_t size) { progress.set_package_bar(position, size); });
   stream.reset();
-  if (count < 0)
+  if (!read)
     throw Exception("verify_source_md5", "IO Error reading " + path, APPERR_IO_ERROR);
-  computed.finish();
   if (computed != file.md5) {
     Log(LogLevel::Detail) << "INVALID PACKAGE: " << path << " - MD5 mismatch: Ini-file: " << file.md5.text()
                           << " != On-disk: " << computed.text() << end_log;

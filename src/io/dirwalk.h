@@ -7,6 +7,8 @@
 
 // The directory attribute of a find entry, as the system reports it.
 const uint32_t kFindDirectoryAttribute = 0x10;
+// A symbolic link or junction: a directory that may lead back above itself.
+const uint32_t kFindReparsePointAttribute = 0x400;
 
 // One entry of a directory as the system's find functions report it, in single-byte form.
 struct FindEntry {
@@ -19,6 +21,7 @@ struct FindEntry {
   char name[260] = {}; // UTF-8, zero-terminated, cut to fit
 
   bool is_directory() const { return (attributes & kFindDirectoryAttribute) != 0; }
+  bool is_reparse_point() const { return (attributes & kFindReparsePointAttribute) != 0; }
 };
 
 class DirWalk;

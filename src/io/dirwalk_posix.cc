@@ -34,8 +34,10 @@ void DirWalk::walk(FindVisitor &visitor, int depth) {
     struct stat status;
     if (stat((path_ + found->d_name).c_str(), &status) != 0)
       continue;
+    struct stat link_status;
+    const bool is_link = lstat((path_ + found->d_name).c_str(), &link_status) == 0 && S_ISLNK(link_status.st_mode);
     FindEntry entry;
-    entry.attributes = S_ISDIR(status.st_mode) ? kFindDirectoryAttribute : 0;
+    entry.attributes = (S_ISDIR(status.st_mode) ? kFindDirectoryAttribute : 0) | (is_link ? kFindReparsePointAttribute : 0);
     entry.creation_time = find_time(status.st_ctim);
     entry.access_time = find_time(status.st_atim);
     entry.write_time = find_time(status.st_mtim);

@@ -188,6 +188,9 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
     show_progress(total);
   }
   download_done_bytes += total;
+  // On disk before anyone renames it into place.
+  if (!failure && file->sync() != 0)
+    failure = "the file could not be flushed";
   file.reset();
   transport.reset();
   show_disk_use();

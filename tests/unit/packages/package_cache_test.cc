@@ -54,19 +54,54 @@ TEST_F(PackageCacheTest, MissingCopyAndNamelessFileAreNotPresent) {
   EXPECT_EQ(nameless.cached_path(), nullptr);
 }
 
-TEST_F(PackageCacheTest, CopyOfWrongSizeIsCorrupt) {
-  const std::string where = kMirrorDirectory + std::string(kName);
-  cache.put(where, 4);
+TEST_F(PackageCacheTest, CopyOfWrongSizeDirectlyInTheDirectoryIsCorrupt) {
+  cache.put(kName, 4);
   try {
     check_for_cached(file);
     FAIL() << "no exception";
   } catch (const Exception &e) {
     EXPECT_EQ(e.errNo(), APPERR_CORRUPT_PACKAGE);
-    EXPECT_EQ(std::string(e.what()), "Package validation failure for " + CacheFiles::url(where));
+    EXPECT_EQ(std::string(e.what()), "Package validation failure for " + CacheFiles::url(kName));
   }
   EXPECT_EQ(file.cached_path(), nullptr);
-  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(where) +
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(kName) +
                                                      " - Size mismatch: Ini-file: 5 != On-disk: 4"});
+}
+
+// A mirror's directory is the download's own: a copy of the wrong size there (an interrupted or
+// replaced download) is fetched again, and a good copy below a later mirror still counts.
+TEST_F(PackageCacheTest, CopyOfWrongSizeBelowAMirrorIsAbsent) {
+  const std::string wrong = kMirrorDirectory + std::string(kName);
+  cache.put(wrong, 4);
+  EXPECT_FALSE(check_for_cached(file));
+  EXPECT_EQ(file.cached_path(), nullptr);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(wrong) +
+                                                     " - Size mismatch: Ini-file: 5 != On-disk: 4"});
+  const std::string good = kSecondMirrorDirectory + std::string(kName);
+  cache.put(good, 5);
+  EXPECT_TRUE(check_for_cached(file));
+  EXPECT_EQ(file.cached_path(), CacheFiles::url(good));
+}
+
+TEST(CacheNames, OnlyRelativeNamesInsideTheDirectoryAreSafe) {
+  const struct {
+    const char *name;
+    bool safe;
+  } cases[] = {
+      {"x86_64/release/foo/foo-1.0-1.tar.xz", true},
+      {"release/..foo/foo..-1.tar.xz", true},
+      {"", false},
+      {"../outside.tar.xz", false},
+      {"x86_64/../../outside.tar.xz", false},
+      {"x86_64\\..\\..\\outside.tar.xz", false},
+      {"x86_64/release/..", false},
+      {"/etc/passwd", false},
+      {"\\server\\share\\a.tar.xz", false},
+      {"C:/Windows/a.tar.xz", false},
+      {"x86_64/a.tar.xz:stream", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(is_safe_cache_name(c.name), c.safe) << c.name;
 }
 
 TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {

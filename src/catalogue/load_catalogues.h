@@ -1,0 +1,10 @@
+// The catalogue worker's body: every catalogue this run needs into the package database, from the
+// selected mirrors or from the local package directory.
+#pragma once
+
+#include "frame/win32_types.h"
+
+class Progress;
+
+// 1 when at least one catalogue was parsed without error, else 0.
+int load_catalogues(HWND owner, Progress &progress);

@@ -1,0 +1,19 @@
+// One mirror's catalogue: the compressed one, else the plain one, each checked against its
+// detached signature unless verification is off, parsed into the builder and saved into the
+// local package directory in the layout an install from that directory reads back.
+#pragma once
+
+#include <string>
+
+#include "frame/win32_types.h"
+
+class IniDBBuilderPackage;
+class IniParseFeedback;
+class Progress;
+
+// Decompressed catalogues larger than this are refused.
+const size_t kDecompressedCatalogueLimit = size_t(256) << 20;
+
+// 1 when a catalogue of site (a URL ending in "/") was parsed without error, else 0.
+int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
+                          Progress &progress, HWND owner);

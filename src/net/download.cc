@@ -1,0 +1,169 @@
+#include "net/download.h"
+
+#include <memory>
+#include <string>
+
+#include "frame/exception.h"
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/page_numbers.h"
+#include "frame/progress.h"
+#include "frame/state.h"
+#include "io/filename.h"
+#include "io/filename_escape.h"
+#include "io/io_stream.h"
+#include "net/geturl.h"
+#include "net/unreachable_hosts.h"
+#include "packages/file_digest.h"
+#include "packages/install_source.h"
+#include "packages/package_cache.h"
+#include "packages/package_db.h"
+#include "packages/package_source.h"
+#include "packages/package_version.h"
+
+int download_retries = 4;
+
+namespace {
+
+// The versions of an entry whose files this run needs: the desired version and its source
+// package, each when picked.
+template <typename Visit> void for_each_picked_file(PackageEntry &entry, Visit visit) {
+  const VersionHandle &desired = entry.desired_version;
+  if (desired && desired->picked)
+    for (packagesource &file : desired->package_files)
+      visit(file);
+  VersionHandle source = desired ? desired->source_package() : VersionHandle();
+  if (source && source->picked)
+    for (packagesource &file : source->package_files)
+      visit(file);
+}
+
+bool takes_part(PackageEntry &entry) {
+  const VersionHandle &desired = entry.desired_version;
+  if (!desired)
+    return false;
+  VersionHandle source = desired->source_package();
+  return desired->picked || (source && source->picked);
+}
+
+// The fetched copy is the catalogue's file: its size, and its digest when one is given.
+bool fetched_copy_is_right(const std::string &tmp, const std::string &local, const packagesource &file) {
+  const int64_t size = static_cast<int64_t>(size_of_url("file://" + tmp));
+  if (size != file.size) {
+    Log(LogLevel::Plain) << "Download " << local << " wrong size (" << size << " actual vs " << file.size
+                         << " expected)" << end_log;
+    return false;
+  }
+  if (file.md5.state() != MD5Sum::Set)
+    return true;
+  std::unique_ptr<io_stream> stream = io_stream::open("file://" + tmp, "rb", 0);
+  MD5Sum computed;
+  if (!stream || !md5_of_stream(*stream, computed)) {
+    Log(LogLevel::Plain) << "Download " << local << " could not be read back for its MD5 check" << end_log;
+    return false;
+  }
+  if (computed != file.md5) {
+    Log(LogLevel::Plain) << "Download " << local << " wrong MD5 (" << computed.text() << " actual vs "
+                         << file.md5.text() << " expected)" << end_log;
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+int download_one(packagesource &file, HWND owner) {
+  try {
+    if (check_for_cached(file))
+      return 0;
+  } catch (const Exception &e) {
+    if (e.errNo() != APPERR_CORRUPT_PACKAGE)
+      throw;
+    fatal(owner, 119, file.canonical_name());
+  }
+  const std::string name = file.canonical_name() ? file.canonical_name() : "";
+  if (!is_safe_cache_name(name)) {
+    Log(LogLevel::Plain) << "Refusing package file name \"" << name
+                         << "\": it would reach outside the local package directory" << end_log;
+    return 1;
+  }
+  for (const std::string &mirror : file.sites) {
+    const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
+    const std::string tmp = local + ".tmp";
+    io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
+    if (get_url_to_file(mirror + "/" + name, tmp, file.size, owner) != 0)
+      continue;
+    if (!fetched_copy_is_right(tmp, local, file)) {
+      io_stream::remove("file://" + tmp);
+      continue;
+    }
+    if (io_stream::move("file://" + tmp, "file://" + local) != 0) {
+      Log(LogLevel::Plain) << "Download " << local << " could not be moved into place" << end_log;
+      io_stream::remove("file://" + tmp);
+      continue;
+    }
+    Log(LogLevel::Plain) << "Downloaded " << local << end_log;
+    file.set_cached_path("file://" + local);
+    return 0;
+  }
+  return 1;
+}
+
+int download_packages(HWND owner, Progress &progress) {
+  download_total_bytes = 0;
+  download_done_bytes = 0;
+  progress.set_action_text("Checking for packages to download...");
+  progress.set_package_text("");
+  progress.set_file_text("");
+  forget_unreachable_hosts();
+
+  PackageDatabase &db = PackageDatabase::instance();
+  for (auto &named : db.packages) {
+    PackageEntry &entry = *named.second;
+    if (!takes_part(entry))
+      continue;
+    for_each_picked_file(entry, [&](packagesource &file) {
+      try {
+        if (!check_for_cached(file))
+          download_total_bytes += file.size;
+      } catch (const Exception &e) {
+        if (e.errNo() != APPERR_CORRUPT_PACKAGE)
+          throw;
+        fatal(owner, 119, entry.name.c_str());
+      }
+    });
+  }
+
+  int errors = 0;
+  for (auto &named : db.packages) {
+    PackageEntry &entry = *named.second;
+    if (takes_part(entry))
+      for_each_picked_file(entry, [&](packagesource &file) { errors += download_one(file, owner); });
+  }
+
+  if (errors == 0) {
+    if (install_source != download_only)
+      return kInstallFollows;
+    if (unattended_mode == 0)
+      exit_msg = 110;
+    return kDesktopPage;
+  }
+  if (unattended_mode != 0) {
+    const int budget = download_retries--;
+    if (budget > 0) {
+      const int left = budget - 1;
+      Log(LogLevel::Plain) << "download error in unattended_mode: " << left << (left > 1 ? " retries" : " retry")
+                           << " remaining." << end_log;
+      return kSitePage;
+    }
+    Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
+    exit_msg = 117;
+    LogSingleton::GetInstance().exit(1);
+  }
+  if (yesno(owner, 116) == IDYES)
+    return kSitePage;
+  if (install_source != download_only)
+    return kInstallFollows;
+  exit_msg = 116;
+  return kDesktopPage;
+}

@@ -1,0 +1,21 @@
+// The download worker: brings every package file of the versions picked for this run into the
+// local package directory, each below the directory of the mirror it came from.
+#pragma once
+
+#include "frame/win32_types.h"
+
+class packagesource;
+class Progress;
+
+// Download passes an unattended run may still repeat after a failed one (five passes in all).
+extern int download_retries;
+
+// The worker's body: sizes, then fetches what is missing. Returns the page the run goes on to:
+// kInstallFollows, kDesktopPage (download only, or nothing to install after "No" to 116) or
+// kSitePage to try again. An unattended run out of retries ends the program with status 1.
+int download_packages(HWND owner, Progress &progress);
+
+// 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
+// A fetched file is written beside its final name (".tmp"), checked for size and, when the
+// catalogue gives one, MD5 digest, and only then renamed into place.
+int download_one(packagesource &file, HWND owner);

@@ -1,0 +1,203 @@
+// The download worker over the scripted transports, with the local package directory in memory.
+#include "net/download.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/page_numbers.h"
+#include "frame/state.h"
+#include "io/filename_escape.h"
+#include "memory_provider.h"
+#include "net/geturl.h"
+#include "net/netio.h"
+#include "package_db_fixture.h"
+#include "packages/md5sum.h"
+#include "recording_progress.h"
+#include "scripted_boxes.h"
+#include "scripted_transports.h"
+
+namespace {
+
+const char *const kFirst = "http://one.example/zelvan";
+const char *const kSecond = "http://two.example/zelvan";
+const char *const kThird = "ftp://three.example/pub";
+const char *const kName = "x86_64/release/foo/foo-1.0-1.tar.xz";
+const std::string kGood = "the archive's bytes";
+
+MD5Sum md5_of(const std::string &text) {
+  MD5Sum sum;
+  sum.begin();
+  sum.append(reinterpret_cast<const unsigned char *>(text.data()), text.size());
+  sum.finish();
+  return sum;
+}
+
+std::string cached(const std::string &mirror, const std::string &name = kName) {
+  return "/cache/" + url_escape(mirror, 1) + "/" + name;
+}
+
+class Download : public PackageDbTest {
+protected:
+  void SetUp() override {
+    peers.clear();
+    files.clear();
+    net_method = kNetMethodDirect;
+    local_dir = "/cache";
+    install_source = internet_install;
+    download_retries = 4;
+  }
+  void TearDown() override {
+    net_method = kNetMethodUnset;
+    exit_msg = 0;
+    download_total_bytes = 0;
+    download_done_bytes = 0;
+  }
+
+  // foo 1.0-1, picked, offered by the given mirrors with the good archive's size and digest.
+  packagesource &picked_foo(std::initializer_list<std::string> mirrors) {
+    PackageEntry &foo = entry("foo");
+    VersionHandle v = version("foo", "1.0-1", false);
+    foo.add_version(v);
+    foo.desired_version = v;
+    v->picked = true;
+    packagesource &file = first_package_file(v);
+    file.size = static_cast<int64_t>(kGood.size());
+    file.md5 = md5_of(kGood);
+    file.sites = SiteList();
+    for (const std::string &m : mirrors)
+      file.sites.push_back(m);
+    return file;
+  }
+
+  MemoryProvider &files = memory_provider("file://");
+  RecordingProgress progress;
+  ScriptedBoxes boxes;
+};
+
+TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
+  packagesource &file = picked_foo({kFirst});
+  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+  // A second package lies in the directory already: it is neither counted nor fetched.
+  PackageEntry &bar = entry("bar");
+  VersionHandle b = version("bar", "2.0-1");
+  bar.add_version(b);
+  bar.desired_version = b;
+  b->picked = true;
+  files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
+
+  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
+  EXPECT_EQ(files.files[cached(kFirst)], kGood);
+  EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
+  EXPECT_EQ(files.moves, std::vector<std::string>{cached(kFirst) + ".tmp>" + cached(kFirst)});
+  // Forced onto the disk before the rename.
+  EXPECT_EQ(files.synced, std::vector<std::string>{cached(kFirst) + ".tmp"});
+  EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
+  EXPECT_EQ(log.messages().back(), "Downloaded " + cached(kFirst));
+}
+
+TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
+  packagesource &file = picked_foo({kFirst, kSecond, kThird});
+  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood.substr(0, 5)}};
+  std::string wrong = kGood;
+  wrong[0] = 'T';
+  peers[std::string(kSecond) + "/" + kName] = Peer{{wrong}};
+  peers[std::string(kThird) + "/" + kName] = Peer{{kGood}};
+
+  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
+  EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
+  EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
+  EXPECT_EQ(files.files.count(cached(kSecond) + ".tmp"), 0u);
+  EXPECT_EQ(files.files[cached(kThird)], kGood);
+  EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kThird));
+  const std::vector<std::string> messages = log.messages();
+  auto logged = [&](const std::string &text) {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+  };
+  EXPECT_TRUE(logged("Download " + cached(kFirst) + " wrong size (5 actual vs 19 expected)"));
+  EXPECT_TRUE(logged("Download " + cached(kSecond) + " wrong MD5 (" + md5_of(wrong).text() + " actual vs " +
+                     md5_of(kGood).text() + " expected)"));
+}
+
+TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
+  packagesource &file = picked_foo({kFirst});
+  files.files[cached(kFirst)] = "short";
+  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(files.files[cached(kFirst)], kGood);
+  EXPECT_NE(file.cached_path(), nullptr);
+}
+
+TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
+  picked_foo({kFirst});
+  files.files[std::string("/cache/") + kName] = "short";
+  try {
+    download_packages(nullptr, progress);
+    FAIL() << "the run went on";
+  } catch (const ProcessEnded &ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_EQ(boxes.shown().back().text, "Package file foo has a corrupt local copy, please remove and retry.");
+}
+
+TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
+  packagesource &file = picked_foo({kFirst});
+  file.set_canonical_name("x86_64/../../outside.tar.xz");
+  peers[std::string(kFirst) + "/x86_64/../../outside.tar.xz"] = Peer{{kGood}};
+  last_factory.clear();
+  EXPECT_EQ(download_one(file, nullptr), 1);
+  EXPECT_EQ(last_factory, "");
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
+  unattended_mode = 1;
+  picked_foo({});
+  for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
+    EXPECT_EQ(download_packages(nullptr, progress), kSitePage);
+    EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
+  }
+  try {
+    download_packages(nullptr, progress);
+    FAIL() << "the run went on";
+  } catch (const ProcessEnded &ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  EXPECT_EQ(exit_msg, 117);
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "download error in unattended_mode: out of retries"),
+            messages.end());
+}
+
+TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
+  struct Case {
+    int source;
+    bool fails;
+    int answer;
+    int page;
+    int message;
+  } cases[] = {
+      {internet_install, true, IDYES, kSitePage, 0},      {internet_install, true, IDNO, kInstallFollows, 0},
+      {download_only, true, IDNO, kDesktopPage, 116},     {download_only, false, 0, kDesktopPage, 110},
+      {internet_install, false, 0, kInstallFollows, 0},
+  };
+  for (const Case &c : cases) {
+    clear_database();
+    peers.clear();
+    files.clear();
+    exit_msg = 0;
+    install_source = c.source;
+    picked_foo({kFirst});
+    if (!c.fails)
+      peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+    if (c.answer)
+      boxes.answer(c.answer);
+    EXPECT_EQ(download_packages(nullptr, progress), c.page) << c.source << " " << c.answer;
+    EXPECT_EQ(exit_msg, c.message) << c.source << " " << c.answer;
+  }
+  EXPECT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown().front().text, "Download Incomplete.  Try again?");
+}
+
+} // namespace
