@@ -140,7 +140,10 @@ void IniDBBuilderPackage::set_install_file(const std::string &path) {
   packagesource &file = first_package_file(version_);
   if (!file.canonical_name())
     file.set_canonical_name(path.c_str());
-  file.sites.push_back(site);
+  // A catalogue read without a site (a copy directly in the local package directory, or a scan)
+  // names no mirror.
+  if (!site.empty())
+    file.sites.push_back(site);
   PackageFileName parsed;
   if (version_->canonical_version().empty() && parse_package_file_name(path.substr(path.rfind('/') + 1), parsed)) {
     rename_version(parsed.version);
@@ -190,7 +193,8 @@ void IniDBBuilderPackage::set_source_file(const std::string &path, const std::st
   packagesource &file = first_package_file(source_version_);
   if (!file.canonical_name())
     file.set_canonical_name(path.c_str());
-  file.sites.push_back(site);
+  if (!site.empty())
+    file.sites.push_back(site);
 
   PackageRequirement &spec = version_->source_package_spec();
   spec.set_package_name(source_version_->name());

@@ -1,0 +1,191 @@
+// The catalogue load and the package download on real files and real peers, without the wizard's
+// pages: the program's own options choose the sites, the keys, the local package directory and the
+// root; the host then loads the catalogues, selects packages and downloads them. Used by the tests
+// of tests/fetch under Wine.
+//
+//   fetch_host --logs DIR [--select NAME]... [--answer N]... -- PROGRAM OPTIONS
+//
+// With -L it first asks the local-directory scan whether a catalogue lies there. It prints
+// "scan catalogue|archives", "catalogue 1|0", one "package NAME VERSION FILE SIZE [SITE...]" line
+// per version file of the database, "download PAGE" per download pass (passes repeat while the
+// download leads back to the mirror page, as the wizard's would) and "cached FILE URL" per file
+// fetched or found, then ends through the log with status 0.
+#include <windows.h>
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/load_catalogues.h"
+#include "catalogue/local_scan.h"
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/options.h"
+#include "frame/page_numbers.h"
+#include "frame/process_security_win32.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
+#include "frame/settings_extra_keys.h"
+#include "frame/startup.h"
+#include "frame/state.h"
+#include "frame/utf8.h"
+#include "io/mount.h"
+#include "net/download.h"
+#include "net/mirror_site.h"
+#include "net/netio.h"
+#include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/package_version.h"
+
+#include "../support/silent_progress.h"
+
+namespace {
+
+LogFile host_log;
+
+class AnsweringBoxes : public BoxPresenter {
+public:
+  int show(HWND, const std::string &text, const char *caption, unsigned) override {
+    const int answer = answers.empty() ? IDOK : answers.front();
+    if (!answers.empty())
+      answers.pop_front();
+    std::printf("box %s: %s -> %d\n", caption, text.c_str(), answer);
+    std::fflush(stdout);
+    return answer;
+  }
+  std::deque<int> answers;
+};
+
+[[noreturn]] void usage(const std::string &why) {
+  std::fprintf(stderr, "fetch_host: %s\n", why.c_str());
+  std::exit(2);
+}
+
+std::vector<std::string> command_line_arguments() {
+  int count = 0;
+  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; wide && i < count; ++i)
+    arguments.push_back(wide_to_utf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+void print_database() {
+  for (auto &named : PackageDatabase::instance().packages)
+    for (const VersionHandle &v : named.second->version_set)
+      for (const packagesource &file : v->package_files) {
+        if (!file.canonical_name())
+          continue;
+        std::printf("package %s %s %s %lld", named.first.c_str(), v->canonical_version().c_str(),
+                    file.canonical_name(), static_cast<long long>(file.size));
+        for (const std::string &site : file.sites)
+          std::printf(" %s", site.c_str());
+        std::printf("\n");
+      }
+  std::fflush(stdout);
+}
+
+void print_cached() {
+  for (auto &named : PackageDatabase::instance().packages)
+    for (const VersionHandle &v : named.second->version_set)
+      for (const packagesource &file : v->package_files)
+        if (file.cached_path())
+          std::printf("cached %s %s\n", file.canonical_name(), file.cached_path());
+  std::fflush(stdout);
+}
+
+} // namespace
+
+int main() {
+  std::vector<std::string> args = command_line_arguments();
+  std::string logs;
+  std::vector<std::string> selected;
+  AnsweringBoxes boxes;
+  size_t i = 1;
+  for (; i < args.size() && args[i] != "--"; ++i) {
+    const std::string &a = args[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= args.size())
+        usage(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--logs")
+      logs = value();
+    else if (a == "--select")
+      selected.push_back(value());
+    else if (a == "--answer")
+      boxes.answers.push_back(std::stoi(value()));
+    else
+      usage("unknown argument " + a);
+  }
+  if (logs.empty() || i == args.size())
+    usage("--logs and the program options after -- are required");
+  std::vector<std::string> program = {"setup-x86_64.exe"};
+  program.insert(program.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+  std::vector<char *> argv;
+  for (std::string &argument : program)
+    argv.push_back(&argument[0]);
+  argv.push_back(nullptr);
+  if (!GetOption::GetInstance().parse_options(static_cast<int>(program.size()), argv.data(), nullptr))
+    usage("the program options were refused");
+
+  LogSingleton::SetInstance(host_log);
+  host_log.set_log_file(0, logs + "\\setup.log", false);
+  host_log.set_log_file(1, logs + "\\setup.log.full", false);
+  set_box_presenter(&boxes);
+  process_security.initialise();
+  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  select_architecture(ArchOption, is_64bit);
+  read_mounts(RootOption.value());
+  local_dir = LocalPackageDirOption.value();
+  install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
+  net_method = kNetMethodDirect;
+  if (!ProxyOption.value().empty()) {
+    const std::string proxy = ProxyOption.value();
+    const size_t colon = proxy.rfind(':');
+    net_method = kNetMethodProxy;
+    net_proxy_host = proxy.substr(0, colon);
+    net_proxy_port = std::stoi(proxy.substr(colon + 1));
+  }
+  for (const std::string &site : SiteOption.values())
+    selected_sites.push_back(MirrorSite(site));
+
+  SilentProgress progress;
+  {
+    SettingsStore store(local_dir);
+    ExtraKeys keys(store);
+    bool catalogue = true;
+    if (install_source == local_install) {
+      catalogue = scan_local_directory(local_dir);
+      std::printf("scan %s\n", catalogue ? "catalogue" : "archives");
+    }
+    if (catalogue) {
+      const int loaded = load_catalogues(nullptr, progress);
+      std::printf("catalogue %d\n", loaded);
+    }
+    PackageDatabase &db = PackageDatabase::instance();
+    db.scan_local_files();
+    print_database();
+    for (const std::string &name : selected) {
+      auto found = db.packages.find(name);
+      if (found == db.packages.end() || !found->second->curr_version)
+        usage("nothing to select for " + name);
+      found->second->desired_version = found->second->curr_version;
+      found->second->desired_version->picked = true;
+    }
+    if (!selected.empty()) {
+      int page;
+      do {
+        page = download_packages(nullptr, progress);
+        std::printf("download %d\n", page);
+        std::fflush(stdout);
+      } while (page == kSitePage);
+      print_cached();
+    }
+  }
+  host_log.exit(0);
+}
