@@ -1,34 +1,26 @@
-"""Package archives, catalogues and roots for the install engine's tests, made with tarfile."""
+"""Package archives, catalogues and roots for the install engine's tests; the archives are made
+with tarfile by tools/mkmirror."""
 
-import bz2
-import gzip
 import hashlib
-import io
-import lzma
+import importlib.machinery
+import importlib.util
 import os
-import tarfile
 
 
-class Member:
-    """One archive member: a file (data), a directory, a symbolic or a hard link (target)."""
+def _load_mkmirror():
+    """The mirror builder of tools/ writes the archives, so the tests and the tool agree on them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "mkmirror")
+    loader = importlib.machinery.SourceFileLoader("mkmirror", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("mkmirror", loader))
+    loader.exec_module(module)
+    return module
 
-    def __init__(self, name, data=b"", kind="file", target="", mode=0o644):
-        self.name, self.data, self.kind, self.target, self.mode = name, data, kind, target, mode
 
-    def tarinfo(self):
-        info = tarfile.TarInfo(self.name)
-        info.mtime = 1700000000
-        info.mode = self.mode
-        if self.kind == "dir":
-            info.type = tarfile.DIRTYPE
-            info.mode = 0o755
-        elif self.kind == "symlink":
-            info.type, info.linkname = tarfile.SYMTYPE, self.target
-        elif self.kind == "hardlink":
-            info.type, info.linkname = tarfile.LNKTYPE, self.target
-        else:
-            info.size = len(self.data)
-        return info
+_mkmirror = _load_mkmirror()
+# One archive member: a file (data), a directory, a symbolic or a hard link (target); times fixed.
+Member = _mkmirror.Member
+tar_bytes = _mkmirror.tar_bytes
+archive_bytes = _mkmirror.archive_bytes
 
 
 def directory(name):
@@ -37,26 +29,6 @@ def directory(name):
 
 def script(name, *lines):
     return Member(name, ("\n".join(lines) + "\n").encode())
-
-
-def tar_bytes(members):
-    out = io.BytesIO()
-    with tarfile.open(fileobj=out, mode="w", format=tarfile.GNU_FORMAT) as tar:
-        for m in members:
-            tar.addfile(m.tarinfo(), io.BytesIO(m.data) if m.kind == "file" else None)
-    return out.getvalue()
-
-
-COMPRESSORS = {
-    "xz": lambda data: lzma.compress(data, format=lzma.FORMAT_XZ),
-    "bz2": bz2.compress,
-    "gz": lambda data: gzip.compress(data, mtime=0),
-    "tar": lambda data: data,
-}
-
-
-def archive_bytes(members, compression="xz"):
-    return COMPRESSORS[compression](tar_bytes(members))
 
 
 class Version:
