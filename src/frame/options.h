@@ -34,6 +34,8 @@ public:
   int apply(const std::optional<std::string> &value) override;
   ArgumentKind argumentKind() const override { return ArgumentKind::None; }
   operator bool() const { return value_; }
+  // Back to the default: one process may take several command lines (the tests do).
+  void reset() { value_ = default_value_; }
 
 private:
   bool value_;

@@ -91,7 +91,9 @@ int download_one(packagesource &file, HWND owner) {
     const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
-    if (get_url_to_file(mirror + "/" + name, tmp, file.size, owner) != 0)
+    // Site URLs end in "/"; a doubled one is a different path to some servers.
+    const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
+    if (get_url_to_file(url, tmp, file.size, owner) != 0)
       continue;
     if (!fetched_copy_is_right(tmp, local, file)) {
       io_stream::remove("file://" + tmp);

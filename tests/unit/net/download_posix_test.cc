@@ -17,7 +17,8 @@
 
 namespace {
 
-const char *const kFirst = "http://one.example/zelvan";
+// Sites as the catalogue load records them end in "/"; older records may lack it.
+const char *const kFirst = "http://one.example/zelvan/";
 const char *const kSecond = "http://two.example/zelvan";
 const char *const kThird = "ftp://three.example/pub";
 const char *const kName = "x86_64/release/foo/foo-1.0-1.tar.xz";
@@ -29,6 +30,11 @@ MD5Sum md5_of(const std::string &text) {
   sum.append(reinterpret_cast<const unsigned char *>(text.data()), text.size());
   sum.finish();
   return sum;
+}
+
+// Where a mirror serves the file: one "/" between the site and the name.
+std::string served(const std::string &mirror, const std::string &name = kName) {
+  return (mirror.back() == '/' ? mirror : mirror + "/") + name;
 }
 
 std::string cached(const std::string &mirror, const std::string &name = kName) {
@@ -75,7 +81,7 @@ protected:
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   packagesource &file = picked_foo({kFirst});
-  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+  peers[served(kFirst)] = Peer{{kGood}};
   // A second package lies in the directory already: it is neither counted nor fetched.
   PackageEntry &bar = entry("bar");
   VersionHandle b = version("bar", "2.0-1");
@@ -97,11 +103,11 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
 
 TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   packagesource &file = picked_foo({kFirst, kSecond, kThird});
-  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood.substr(0, 5)}};
+  peers[served(kFirst)] = Peer{{kGood.substr(0, 5)}};
   std::string wrong = kGood;
   wrong[0] = 'T';
-  peers[std::string(kSecond) + "/" + kName] = Peer{{wrong}};
-  peers[std::string(kThird) + "/" + kName] = Peer{{kGood}};
+  peers[served(kSecond)] = Peer{{wrong}};
+  peers[served(kThird)] = Peer{{kGood}};
 
   EXPECT_EQ(download_one(file, nullptr), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
@@ -122,7 +128,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
 TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
-  peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+  peers[served(kFirst)] = Peer{{kGood}};
   EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
@@ -144,7 +150,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
 TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   packagesource &file = picked_foo({kFirst});
   file.set_canonical_name("x86_64/../../outside.tar.xz");
-  peers[std::string(kFirst) + "/x86_64/../../outside.tar.xz"] = Peer{{kGood}};
+  peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
   EXPECT_EQ(download_one(file, nullptr), 1);
   EXPECT_EQ(last_factory, "");
@@ -190,7 +196,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
     install_source = c.source;
     picked_foo({kFirst});
     if (!c.fails)
-      peers[std::string(kFirst) + "/" + kName] = Peer{{kGood}};
+      peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
     EXPECT_EQ(download_packages(nullptr, progress), c.page) << c.source << " " << c.answer;
