@@ -5,6 +5,7 @@
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
+#include "net/mirror_site.h"
 #include "packages/dependency_resolver.h"
 #include "packages/install_source.h"
 
@@ -38,12 +39,9 @@ int LocalDirPage::handle_next() {
 
 int ConnectionPage::handle_next() { return run_on_progress_page(MSG_RUN_MIRROR_LIST); }
 
-std::vector<std::string> &chosen_sites() {
-  static std::vector<std::string> sites;
-  return sites;
-}
-
 int SitePage::handle_next() { return run_on_progress_page(MSG_RUN_CATALOGUE); }
+
+int SitePage::handle_unattended() { return selected_sites.empty() ? -2 : handle_next(); }
 
 ChooserPage::ChooserPage() { add_layout(kChooserRules); }
 

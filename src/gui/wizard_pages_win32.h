@@ -54,15 +54,12 @@ public:
   int handle_unattended() override { return handle_next(); }
 };
 
-// The sites chosen for this run.
-std::vector<std::string> &chosen_sites();
-
 class SitePage : public PropertyPage {
 public:
   bool create() { return create_page(204); }
   int handle_next() override;
   // With no site chosen an unattended run has nothing to fetch from.
-  int handle_unattended() override { return chosen_sites().empty() ? -2 : handle_next(); }
+  int handle_unattended() override;
 };
 
 class ChooserPage : public PropertyPage {

@@ -25,6 +25,7 @@
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "io/mount.h"
+#include "net/mirror_site.h"
 #include "packages/install_source.h"
 
 namespace {
@@ -193,7 +194,7 @@ int main(int argc, char **argv) {
     else if (option == "--source")
       install_source = source_number(value);
     else if (option == "--site")
-      chosen_sites().push_back(value);
+      selected_sites.push_back(MirrorSite(value));
     else if (option == "--mirror")
       script.mirror_ok = value == "ok";
     else if (option == "--catalogue")
