@@ -5,7 +5,6 @@
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
-#include "net/mirror_site.h"
 #include "packages/dependency_resolver.h"
 #include "packages/install_source.h"
 
@@ -36,12 +35,6 @@ int LocalDirPage::handle_next() {
     return 0;
   return run_on_progress_page(MSG_RUN_CATALOGUE);
 }
-
-int ConnectionPage::handle_next() { return run_on_progress_page(MSG_RUN_MIRROR_LIST); }
-
-int SitePage::handle_next() { return run_on_progress_page(MSG_RUN_CATALOGUE); }
-
-int SitePage::handle_unattended() { return selected_sites.empty() ? -2 : handle_next(); }
 
 ChooserPage::ChooserPage() { add_layout(kChooserRules); }
 

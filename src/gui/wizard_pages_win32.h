@@ -47,21 +47,6 @@ public:
   int handle_unattended() override { return handle_next(); }
 };
 
-class ConnectionPage : public PropertyPage {
-public:
-  bool create() { return create_page(205); }
-  int handle_next() override;
-  int handle_unattended() override { return handle_next(); }
-};
-
-class SitePage : public PropertyPage {
-public:
-  bool create() { return create_page(204); }
-  int handle_next() override;
-  // With no site chosen an unattended run has nothing to fetch from.
-  int handle_unattended() override;
-};
-
 class ChooserPage : public PropertyPage {
 public:
   ChooserPage();

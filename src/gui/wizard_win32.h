@@ -1,8 +1,10 @@
 // The whole wizard: the twelve pages in sheet order, run as one property sheet.
 #pragma once
 
+#include "gui/connection_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/site_page_win32.h"
 #include "gui/wizard_pages_win32.h"
 
 class Wizard {

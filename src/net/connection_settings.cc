@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "frame/log.h"
 #include "frame/settings.h"
 #include "frame/text.h"
 #include "net/netio.h"
@@ -37,4 +38,72 @@ void save_connection_settings(SettingsStore &store) {
   default:
     break;
   }
+}
+
+bool usable_proxy_port(int port) { return port >= 1 && port <= 65535; }
+
+bool usable_proxy(const std::optional<std::string> &host, int port) {
+  return host && !host->empty() && usable_proxy_port(port);
+}
+
+std::optional<ProxyAddress> parse_proxy_option(const std::string &value) {
+  const size_t colon = value.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == value.size())
+    return std::nullopt;
+  size_t digit = colon + 1;
+  while (digit < value.size() && (value[digit] == ' ' || value[digit] == '\t'))
+    ++digit;
+  if (digit == value.size())
+    return std::nullopt;
+  long port = 0;
+  for (size_t i = digit; i < value.size(); ++i) {
+    if (value[i] < '0' || value[i] > '9')
+      return std::nullopt;
+    port = port * 10 + (value[i] - '0');
+    if (port > 65535)
+      return std::nullopt;
+  }
+  if (!usable_proxy_port(static_cast<int>(port)))
+    return std::nullopt;
+  return ProxyAddress{value.substr(0, colon), static_cast<int>(port)};
+}
+
+const char *net_method_name(int method) {
+  switch (method) {
+  case kNetMethodSystem:
+    return "IE5";
+  case kNetMethodDirect:
+    return "Direct";
+  default:
+    return "Proxy";
+  }
+}
+
+bool connection_can_go_on(int method, const std::optional<std::string> &host, int port) {
+  return method != kNetMethodProxy || usable_proxy(host, port);
+}
+
+void apply_proxy_option(const std::string &value) {
+  if (!value.empty()) {
+    if (std::optional<ProxyAddress> proxy = parse_proxy_option(value)) {
+      net_method = kNetMethodProxy;
+      net_proxy_host = proxy->host;
+      net_proxy_port = proxy->port;
+    } else {
+      // Not the value itself: it may carry a user name and password.
+      Log(LogLevel::Plain) << "Ignoring --proxy: expected HOST:PORT with a port from 1 to 65535" << end_log;
+    }
+  }
+  if (net_method == kNetMethodUnset)
+    net_method = kNetMethodDirect;
+}
+
+std::string connection_unattended_stop(bool list_failed, int method, const std::optional<std::string> &host,
+                                       int port) {
+  if (list_failed)
+    return "Can't get list of download sites in an unattended run; name the download sites with --site "
+           "(and --only-site to use no others)";
+  if (!connection_can_go_on(method, host, port))
+    return "The proxy is not usable (a host and a port from 1 to 65535 are needed); give it with --proxy HOST:PORT";
+  return "";
 }

@@ -1,10 +1,28 @@
 #include "net/mirror_site.h"
 
+#include "frame/log.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
 #include "frame/text.h"
 
+std::vector<MirrorSite> all_sites;
+std::vector<MirrorSite> cached_sites;
 std::vector<MirrorSite> selected_sites;
+std::vector<MirrorSite> dropped_sites;
+std::string dropped_text;
+bool check_dropped = false;
+bool save_cache = false;
+bool list_fetched = false;
+bool list_failed = false;
 
 namespace {
+
+// Hosts the project gave up; a choice remembered from those days would only fail.
+const char *const kRetiredLocations[] = {
+    "ftp://ftp.zelvan.org/",
+    "ftp://sources.zelvan.org/",
+    "ftp://mirrors.zelvan.org/",
+};
 
 std::string display_name_of(const std::string &url) {
   const size_t dot = url.find('.');
@@ -28,6 +46,8 @@ std::string key_of(const std::string &name, const std::string &url) {
   return key + url;
 }
 
+bool begins_with(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
 } // namespace
 
 MirrorSite::MirrorSite(const std::string &url, const std::string &second, const std::string &third,
@@ -39,6 +59,138 @@ MirrorSite::MirrorSite(const std::string &url, const std::string &second, const 
   key_ = key_of(display_name_, url_);
 }
 
+std::string MirrorSite::cache_line() const { return url_ + ";" + second_ + ";" + third_ + ";" + fourth_; }
+
 bool MirrorSite::operator==(const MirrorSite &other) const { return casecompare(key_, other.key_) == 0; }
 
 bool MirrorSite::operator<(const MirrorSite &other) const { return casecompare(key_, other.key_) < 0; }
+
+void reset_mirror_state() {
+  all_sites.clear();
+  cached_sites.clear();
+  selected_sites.clear();
+  dropped_sites.clear();
+  dropped_text.clear();
+  check_dropped = save_cache = list_fetched = list_failed = false;
+}
+
+size_t find_site(const std::vector<MirrorSite> &sites, const MirrorSite &site) {
+  for (size_t i = 0; i < sites.size(); ++i)
+    if (sites[i] == site)
+      return i;
+  return std::string::npos;
+}
+
+// Linear: sites the user added sit unsorted at the end, so the list is not ordered throughout.
+void insert_sorted(std::vector<MirrorSite> &sites, const MirrorSite &site) {
+  auto place = sites.begin();
+  while (place != sites.end() && !(site < *place))
+    ++place;
+  sites.insert(place, site);
+}
+
+std::optional<MirrorSite> parse_mirror_line(std::string line) {
+  while (!line.empty() && line.back() == '\r')
+    line.pop_back();
+  if (line.empty() || line[0] == '#')
+    return std::nullopt;
+  if (!begins_with(line, "http://") && !begins_with(line, "https://") && !begins_with(line, "ftp://"))
+    return std::nullopt;
+  std::string fields[4];
+  size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t separator = line.find(';', start);
+    if (separator == std::string::npos) {
+      fields[i] = line.substr(start);
+      start = line.size() + 1;
+      break;
+    }
+    fields[i] = line.substr(start, separator - start);
+    start = separator + 1;
+  }
+  if (start <= line.size())
+    fields[3] = line.substr(start);
+  return MirrorSite(fields[0], fields[1], fields[2], fields[3]);
+}
+
+void merge_mirror_list(const std::string &text, std::vector<MirrorSite> &sites) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (std::optional<MirrorSite> site = parse_mirror_line(text.substr(start, end - start))) {
+      const size_t found = find_site(sites, *site);
+      if (found != std::string::npos)
+        sites[found] = *site;
+      else
+        insert_sorted(sites, *site);
+    }
+    start = end + 1;
+  }
+}
+
+std::string cache_lines(const std::vector<MirrorSite> &sites) {
+  std::string text;
+  for (const MirrorSite &site : sites)
+    if (site.published())
+      text += site.cache_line() + "\n";
+  return text;
+}
+
+bool is_retired_location(const std::string &url) {
+  for (const char *location : kRetiredLocations) {
+    const std::string prefix = location;
+    if (url.size() >= prefix.size() && casecompare(url, prefix, prefix.size()) == 0)
+      return true;
+  }
+  return false;
+}
+
+void add_previous_site(const std::string &url) {
+  const MirrorSite site(url);
+  if (find_site(all_sites, site) != std::string::npos) {
+    selected_sites.push_back(site);
+    return;
+  }
+  if (is_retired_location(url)) {
+    Log(LogLevel::Detail) << "Not using retired download site " << url << end_log;
+    return;
+  }
+  insert_sorted(all_sites, site);
+  selected_sites.push_back(site);
+}
+
+void load_previous_mirror_choice(const SettingsStore &store, const std::vector<std::string> &site_option) {
+  if (!site_option.empty()) {
+    for (const std::string &url : site_option)
+      add_previous_site(url);
+    return;
+  }
+  const std::optional<std::string> saved = store.get("last-mirror");
+  if (!saved)
+    return;
+  size_t start = 0;
+  while (start <= saved->size()) {
+    size_t end = saved->find('\n', start);
+    if (end == std::string::npos)
+      end = saved->size();
+    std::string line = saved->substr(start, end - start);
+    while (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (!line.empty())
+      add_previous_site(line);
+    start = end + 1;
+  }
+}
+
+void load_previous_mirror_choice(const SettingsStore &store) {
+  load_previous_mirror_choice(store, SiteOption.values());
+}
+
+void save_mirror_choice(SettingsStore &store) {
+  std::string text;
+  for (const MirrorSite &site : selected_sites)
+    text += (text.empty() ? "" : "\n") + site.url();
+  store.set("last-mirror", text);
+}

@@ -1,0 +1,70 @@
+#include "net/mirror_list.h"
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/page_numbers.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
+#include "frame/system.h"
+#include "net/geturl.h"
+#include "net/mirror_site.h"
+
+std::optional<std::string> mirror_list_address(const SettingsStore &store) {
+  if (std::optional<std::string> own = store.get("mirror-list-url"))
+    if (!own->empty())
+      return own;
+  std::string address;
+  if (!system_load_string(102, address) || address.empty())
+    return std::nullopt;
+  return address;
+}
+
+bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) {
+  if (list_fetched)
+    return true;
+  std::string cached;
+  const std::optional<std::string> saved = store.get("mirrors-lst");
+  if (only_site || !saved || saved->empty()) {
+    Log(LogLevel::Detail) << "Cached mirror list unavailable" << end_log;
+    check_dropped = false;
+  } else {
+    Log(LogLevel::Detail) << "Loaded cached mirror list" << end_log;
+    check_dropped = true;
+    cached = *saved;
+  }
+  const std::optional<std::string> address = mirror_list_address(store);
+  if (!address)
+    return false;
+  std::string fetched = only_site ? "" : get_url_to_string(*address, owner, kMirrorListLimit);
+  if (!fetched.empty()) {
+    save_cache = true;
+  } else {
+    if (!cached.empty()) {
+      fetched = cached;
+      Log(LogLevel::Detail) << "Using cached mirror list" << end_log;
+    } else {
+      Log(LogLevel::Detail) << "Defaulting to empty mirror list" << end_log;
+    }
+    check_dropped = false;
+    save_cache = false;
+  }
+  merge_mirror_list(fetched, all_sites);
+  merge_mirror_list(cached, cached_sites);
+  return true;
+}
+
+int finish_mirror_list(bool obtained, HWND owner) {
+  list_failed = !obtained;
+  if (obtained) {
+    list_fetched = true;
+    return kSitePage;
+  }
+  text_box(owner, "note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
+           kBoxCaption, MB_OK);
+  return kConnectionPage;
+}
+
+int mirror_list_body(HWND owner) {
+  const bool obtained = obtain_mirror_list(owner, SettingsStore::instance(), OnlySiteOption);
+  return finish_mirror_list(obtained, owner);
+}

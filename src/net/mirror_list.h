@@ -1,0 +1,24 @@
+// The mirror-list worker's body: the published list of download sites from the project's
+// address, merged with the list cached by an earlier run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frame/win32_types.h"
+
+class SettingsStore;
+
+// The published list's address: the setting "mirror-list-url" when it is set (an organisation's
+// own list, or a test's loopback server), else string 102; none when neither can be had.
+std::optional<std::string> mirror_list_address(const SettingsStore &store);
+
+// Fetches the list once per run (the cached one stands in when the fetch brings nothing) and
+// merges it into all_sites, the cached one into cached_sites. false only when there is no
+// address to fetch from.
+bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site);
+// After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
+// page (205).
+int finish_mirror_list(bool obtained, HWND owner);
+// The whole body with the running wizard's settings and the program's --only-site.
+int mirror_list_body(HWND owner);

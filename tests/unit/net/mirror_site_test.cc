@@ -1,0 +1,148 @@
+// The mirror lists: sites, the mirror-list text, and the choice kept between runs.
+#include "net/mirror_site.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/settings.h"
+#include "memory_provider.h"
+#include "test_log.h"
+
+namespace {
+
+std::vector<std::string> urls(const std::vector<MirrorSite> &sites) {
+  std::vector<std::string> out;
+  for (const MirrorSite &site : sites)
+    out.push_back(site.url());
+  return out;
+}
+
+TEST(MirrorSite, NameAndKeyComeFromTheHost) {
+  struct Case {
+    const char *given, *url, *name, *key;
+  } cases[] = {
+      // Three-letter top-level domains sort first; the empty text between the slashes of "://"
+      // gives one more blank.
+      {"http://a.b.org", "http://a.b.org/", "http://a.b.org", " org b a  http://a.b.org/"},
+      {"http://a.b.de/pub/", "http://a.b.de/pub/", "http://a.b.de", "de b a  http://a.b.de/pub/"},
+      {"http://127.0.0.1:8000/a", "http://127.0.0.1:8000/a/", "http://127.0.0.1:8000",
+       "1:8000 0 0 127  http://127.0.0.1:8000/a/"},
+      // No "." at all: the whole URL is the name.
+      {"ftp://localhost/pub", "ftp://localhost/pub/", "ftp://localhost/pub/", " pub localhost  ftp://localhost/pub/"},
+  };
+  for (const Case &c : cases) {
+    MirrorSite site(c.given);
+    EXPECT_EQ(site.url(), c.url);
+    EXPECT_EQ(site.display_name(), c.name) << c.given;
+    EXPECT_EQ(site.key(), c.key) << c.given;
+  }
+  EXPECT_EQ(MirrorSite("HTTP://A.B.ORG/"), MirrorSite("http://a.b.org"));
+  EXPECT_EQ(MirrorSite("http://a.org", "a", "Europe", "France").cache_line(), "http://a.org/;a;Europe;France");
+  EXPECT_EQ(MirrorSite("http://a.org").cache_line(), "http://a.org/;;;");
+}
+
+TEST(MirrorList, LinesOfKnownSchemesSplitAtTheirFirstThreeSemicolons) {
+  struct Case {
+    const char *line;
+    bool accepted;
+    const char *url = "", *second = "", *third = "", *fourth = "";
+  } cases[] = {
+      {"http://m.org/z/;m.org;Europe;Germany", true, "http://m.org/z/", "m.org", "Europe", "Germany"},
+      {"ftp://m.org/z;m.org;Europe\r\r", true, "ftp://m.org/z/", "m.org", "Europe", ""},
+      {"https://m.org/z/;a;b;c;d;e", true, "https://m.org/z/", "a", "b", "c;d;e"},
+      {"http://m.org/z/", true, "http://m.org/z/", "", "", ""},
+      {"HTTP://m.org/z/;m.org;Europe;Germany", false},
+      {"Ftp://m.org/z/;m.org", false},
+      {" http://m.org/z/;m.org", false},
+      {"#http://m.org/z/;m.org", false},
+      {"rsync://m.org/z/;m.org", false},
+      {"\r", false},
+      {"", false},
+  };
+  for (const Case &c : cases) {
+    std::optional<MirrorSite> site = parse_mirror_line(c.line);
+    ASSERT_EQ(site.has_value(), c.accepted) << c.line;
+    if (!site)
+      continue;
+    EXPECT_EQ(site->url(), c.url);
+    EXPECT_EQ(site->second(), c.second);
+    EXPECT_EQ(site->third(), c.third);
+    EXPECT_EQ(site->fourth(), c.fourth) << c.line;
+  }
+}
+
+TEST(MirrorList, MergingSortsByDomainAndTheLaterOfEqualLinesWins) {
+  std::vector<MirrorSite> sites = {MirrorSite("http://mine.example.net/")};
+  // The user's own site sits unsorted at the end; merging inserts around it.
+  sites.push_back(MirrorSite("http://a.example.com/"));
+  merge_mirror_list("# published mirrors\n"
+                    "http://z.example.com/;z;Asia;Japan\n"
+                    "http://a.example.de/;a;Europe;Germany\r\n"
+                    "\n"
+                    "ftp://m.example.org/;m;America;Canada\n"
+                    "http://b.example.com/;b;Europe;France\n"
+                    "http://Z.Example.COM/;z2;Asia;Korea\n"
+                    "HTTP://q.example.com/;q;Asia;Korea",
+                    sites);
+  EXPECT_EQ(urls(sites),
+            (std::vector<std::string>{"http://b.example.com/", "http://Z.Example.COM/", "http://mine.example.net/",
+                                      "http://a.example.com/", "ftp://m.example.org/", "http://a.example.de/"}));
+  EXPECT_EQ(sites[1].fourth(), "Korea");
+  EXPECT_EQ(cache_lines(sites), "http://b.example.com/;b;Europe;France\nhttp://Z.Example.COM/;z2;Asia;Korea\n"
+                                "ftp://m.example.org/;m;America;Canada\nhttp://a.example.de/;a;Europe;Germany\n");
+}
+
+class PreviousChoice : public ::testing::Test {
+protected:
+  void SetUp() override {
+    files.clear();
+    reset_mirror_state();
+  }
+  void TearDown() override { reset_mirror_state(); }
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  MemoryProvider &files = memory_provider("file://");
+};
+
+TEST_F(PreviousChoice, TheSiteOptionWinsOverTheLastChoiceAndRetiredLocationsAreDropped) {
+  files.files["/cache/setup.rc"] = "last-mirror\n\thttp://old.example.org/\n";
+  struct Case {
+    std::vector<std::string> option;
+    std::vector<std::string> listed, selected;
+  } cases[] = {
+      {{}, {"http://old.example.org/"}, {"http://old.example.org/"}},
+      {{"http://b.example.org/z", "ftp://FTP.zelvan.org/pub/zelvan/", "http://a.example.org/", "http://B.example.org/z/"},
+       {"http://a.example.org/", "http://b.example.org/z/"},
+       {"http://b.example.org/z/", "http://a.example.org/", "http://B.example.org/z/"}},
+  };
+  for (const Case &c : cases) {
+    reset_mirror_state();
+    SettingsStore store("/cache");
+    load_previous_mirror_choice(store, c.option);
+    EXPECT_EQ(urls(all_sites), c.listed);
+    EXPECT_EQ(urls(selected_sites), c.selected);
+  }
+  for (const char *retired : {"ftp://ftp.zelvan.org/x/", "FTP://Sources.Zelvan.org/", "ftp://mirrors.zelvan.org/a"})
+    EXPECT_TRUE(is_retired_location(retired)) << retired;
+  for (const char *kept : {"http://ftp.zelvan.org/", "ftp://ftp.zelvan.org", "ftp://ftp.zelvan.org.example/"})
+    EXPECT_FALSE(is_retired_location(kept)) << kept;
+}
+
+TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
+  files.files["/cache/setup.rc"] = "";
+  {
+    SettingsStore store("/cache");
+    selected_sites = {MirrorSite("http://b.example.org/"), MirrorSite("ftp://a.example.de/pub")};
+    save_mirror_choice(store);
+  }
+  EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n");
+  files.files["/cache/setup.rc"] += "\t\r\n\thttp://b.example.org/\n";
+  reset_mirror_state();
+  SettingsStore store("/cache");
+  load_previous_mirror_choice(store, {});
+  EXPECT_EQ(urls(all_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/"}));
+  // Listed once, chosen as often as it was written.
+  EXPECT_EQ(urls(selected_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/",
+                                                             "http://b.example.org/"}));
+}
+
+} // namespace
