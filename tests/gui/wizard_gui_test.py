@@ -101,6 +101,8 @@ class UnattendedRuns(unittest.TestCase):
                 self.assertEqual(code, 1, seen[-10:])
                 if page:
                     self.assertTrue(any(l.startswith("Unattended run cannot go on: " + page) for l in seen), seen)
+                    self.assertIn("No download site is chosen: name one with --site, or choose one in an attended "
+                                  "run", seen)
                 else:
                     self.assertIn("can't install from bad local package dir", seen)
                 self.assertNotIn("wizard ended", seen)
@@ -118,7 +120,8 @@ class AttendedRuns(unittest.TestCase):
             ("Zelvan Setup - Select Packages", "chooser"),
         ]
         with harness.XServer() as x, scratch_dir("attended") as cwd:
-            process, lines = run_host(["--mode", "0"], cwd, x.display)
+            # A chosen site: the mirror page offers Next only then.
+            process, lines = run_host(["--mode", "0"] + SITE, cwd, x.display)
             with ended(process):
                 for index, (caption, name) in enumerate(walk):
                     sheet = x.wait_for_window(literal(caption))

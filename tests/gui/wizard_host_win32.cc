@@ -1,11 +1,16 @@
 // The real wizard (its pages, sheet and progress page) with workers that follow a script instead
 // of reaching the network and the disk, so that its flow, its windows and Cancel can be driven
-// from outside. The log echoes every line, page activations included, on standard output.
+// from outside. The log echoes every line, page activations included, on standard output. The
+// settings live in "setup.rc" in the working directory: the mirror choice, its cache and the
+// connection are loaded before the wizard and saved after it, as a run of the program does.
 //
-//   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
-//               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
+//   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--only-site]
+//               [--proxy HOST:PORT] [--antivirus]
+//               [--mirror ok|fail|real] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
-//               [--report-layout]
+//               [--report-layout] [--report-focus]
+// --mirror real runs the real mirror-list body: it fetches the list from the setting
+// "mirror-list-url", which the test writes into setup.rc.
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
 #include <windows.h>
 #include <commctrl.h>
@@ -18,6 +23,8 @@
 
 #include "frame/cancellation.h"
 #include "frame/log.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "gui/prop_sheet_win32.h"
@@ -25,6 +32,8 @@
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "io/mount.h"
+#include "net/connection_settings.h"
+#include "net/mirror_list.h"
 #include "net/mirror_site.h"
 #include "packages/install_source.h"
 
@@ -33,10 +42,11 @@ namespace {
 LogFile the_log;
 
 struct Script {
-  bool mirror_ok = true, catalogue_ok = true, deps_missing = false, postinstall_ok = true;
+  std::string mirror = "ok";
+  bool catalogue_ok = true, deps_missing = false, postinstall_ok = true;
   std::string download = "install";
   double slow_download = 0;
-  bool report_layout = false;
+  bool report_layout = false, report_focus = false;
 };
 
 // Reports like a real worker: its name, a few steps on the bars, and the title it leaves.
@@ -55,10 +65,14 @@ void work(Progress &progress, const char *name, bool total_bar) {
 
 void install_bodies(const Script &script) {
   WorkerBodies &bodies = worker_bodies();
-  bodies.mirror_list = [script](Progress &p) {
-    work(p, "mirror list", false);
-    return script.mirror_ok ? kSitePage : kConnectionPage;
-  };
+  if (script.mirror == "real")
+    install_mirror_list_body();
+  else
+    bodies.mirror_list = [script](Progress &p) {
+      work(p, "mirror list", false);
+      // What follows a list obtained or not is the real body's: the box, and where it leads.
+      return finish_mirror_list(script.mirror == "ok", progress_page().window());
+    };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);
     return script.catalogue_ok ? 1 : 0;
@@ -129,6 +143,17 @@ void CALLBACK report_layout(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Every 200 ms, logs "focus N" when the keyboard focus moved to another control: a test can Tab
+// its way to a control that has no mnemonic.
+void CALLBACK report_focus(HWND, UINT, UINT_PTR, DWORD) {
+  static int last = -1;
+  const int control = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
+  if (control != last) {
+    last = control;
+    Log(LogLevel::Plain) << "focus " << control << end_log;
+  }
+}
+
 // Counts what reaches the object: everything from its creation message on.
 class CountingWindow : public Window {
 public:
@@ -175,6 +200,8 @@ int main(int argc, char **argv) {
   Script script;
   install_source = internet_install;
   bool antivirus = false;
+  // The program's own options that the pages read.
+  std::vector<std::string> program_options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -188,15 +215,23 @@ int main(int argc, char **argv) {
       script.report_layout = true;
       continue;
     }
+    if (option == "--report-focus") {
+      script.report_focus = true;
+      continue;
+    }
+    if (option == "--only-site") {
+      program_options.push_back(option);
+      continue;
+    }
     ++i;
     if (option == "--mode")
       unattended_mode = std::stoi(value);
     else if (option == "--source")
       install_source = source_number(value);
-    else if (option == "--site")
-      selected_sites.push_back(MirrorSite(value));
+    else if (option == "--site" || option == "--proxy")
+      program_options.insert(program_options.end(), {option, value});
     else if (option == "--mirror")
-      script.mirror_ok = value == "ok";
+      script.mirror = value;
     else if (option == "--catalogue")
       script.catalogue_ok = value == "ok";
     else if (option == "--deps")
@@ -212,15 +247,32 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
+  if (!GetOption::GetInstance().parse_options(program_options)) {
+    std::fprintf(stderr, "bad program options\n");
+    return 2;
+  }
   install_bodies(script);
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
-  Wizard wizard;
-  wizard.antivirus().set_detected(antivirus);
-  wizard.run();
+  if (script.report_focus)
+    SetTimer(nullptr, 0, 200, report_focus);
+  {
+    // The settings file is the working directory's own, made empty when there is none.
+    const std::string settings_file = std::string(cwd) + "\\setup.rc";
+    if (GetFileAttributesA(settings_file.c_str()) == INVALID_FILE_ATTRIBUTES)
+      CloseHandle(CreateFileA(settings_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    SettingsStore store(cwd);
+    load_previous_mirror_choice(store);
+    load_connection_settings(store);
+    Wizard wizard;
+    wizard.antivirus().set_detected(antivirus);
+    wizard.run();
+    save_mirror_choice(store);
+    save_connection_settings(store);
+  }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
   the_log.exit(0);
 }

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/settings.h"
-#include "memory_provider.h"
 #include "net/mirror_site.h"
 #include "test_log.h"
 

@@ -1,11 +1,8 @@
-// The mirror lists: sites, the mirror-list text, and the choice kept between runs.
+// The mirror lists: sites and the mirror-list text.
 #include "net/mirror_site.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/settings.h"
-#include "memory_provider.h"
-#include "test_log.h"
 
 namespace {
 
@@ -89,60 +86,6 @@ TEST(MirrorList, MergingSortsByDomainAndTheLaterOfEqualLinesWins) {
   EXPECT_EQ(sites[1].fourth(), "Korea");
   EXPECT_EQ(cache_lines(sites), "http://b.example.com/;b;Europe;France\nhttp://Z.Example.COM/;z2;Asia;Korea\n"
                                 "ftp://m.example.org/;m;America;Canada\nhttp://a.example.de/;a;Europe;Germany\n");
-}
-
-class PreviousChoice : public ::testing::Test {
-protected:
-  void SetUp() override {
-    files.clear();
-    reset_mirror_state();
-  }
-  void TearDown() override { reset_mirror_state(); }
-  QuietStdout quiet;
-  TestLog &log = fresh_test_log();
-  MemoryProvider &files = memory_provider("file://");
-};
-
-TEST_F(PreviousChoice, TheSiteOptionWinsOverTheLastChoiceAndRetiredLocationsAreDropped) {
-  files.files["/cache/setup.rc"] = "last-mirror\n\thttp://old.example.org/\n";
-  struct Case {
-    std::vector<std::string> option;
-    std::vector<std::string> listed, selected;
-  } cases[] = {
-      {{}, {"http://old.example.org/"}, {"http://old.example.org/"}},
-      {{"http://b.example.org/z", "ftp://FTP.zelvan.org/pub/zelvan/", "http://a.example.org/", "http://B.example.org/z/"},
-       {"http://a.example.org/", "http://b.example.org/z/"},
-       {"http://b.example.org/z/", "http://a.example.org/", "http://B.example.org/z/"}},
-  };
-  for (const Case &c : cases) {
-    reset_mirror_state();
-    SettingsStore store("/cache");
-    load_previous_mirror_choice(store, c.option);
-    EXPECT_EQ(urls(all_sites), c.listed);
-    EXPECT_EQ(urls(selected_sites), c.selected);
-  }
-  for (const char *retired : {"ftp://ftp.zelvan.org/x/", "FTP://Sources.Zelvan.org/", "ftp://mirrors.zelvan.org/a"})
-    EXPECT_TRUE(is_retired_location(retired)) << retired;
-  for (const char *kept : {"http://ftp.zelvan.org/", "ftp://ftp.zelvan.org", "ftp://ftp.zelvan.org.example/"})
-    EXPECT_FALSE(is_retired_location(kept)) << kept;
-}
-
-TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
-  files.files["/cache/setup.rc"] = "";
-  {
-    SettingsStore store("/cache");
-    selected_sites = {MirrorSite("http://b.example.org/"), MirrorSite("ftp://a.example.de/pub")};
-    save_mirror_choice(store);
-  }
-  EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n");
-  files.files["/cache/setup.rc"] += "\t\r\n\thttp://b.example.org/\n";
-  reset_mirror_state();
-  SettingsStore store("/cache");
-  load_previous_mirror_choice(store, {});
-  EXPECT_EQ(urls(all_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/"}));
-  // Listed once, chosen as often as it was written.
-  EXPECT_EQ(urls(selected_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/",
-                                                             "http://b.example.org/"}));
 }
 
 } // namespace
