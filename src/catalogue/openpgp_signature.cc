@@ -64,12 +64,27 @@ bool skip_subpacket_area(PacketBody &body, int64_t length, HWND owner) {
   return body.seek(start + length);
 }
 
-int q_bits(gcry_sexp_t key) {
-  SexpPtr q(gcry_sexp_find_token(key, "q", 0));
-  if (!q)
-    return -1;
-  MpiPtr value(gcry_sexp_nth_mpi(q.get(), 1, GCRYMPI_FMT_USG));
-  return value ? static_cast<int>(gcry_mpi_get_nbits(value.get())) : -1;
+MpiPtr key_part(gcry_sexp_t key, const char *name) {
+  SexpPtr part(gcry_sexp_find_token(key, name, 0));
+  return MpiPtr(part ? gcry_sexp_nth_mpi(part.get(), 1, GCRYMPI_FMT_USG) : nullptr);
+}
+
+// DSA's largest sizes are a 3072-bit p and a 256-bit q; anything far beyond is no key to spend time on.
+const unsigned kLargestP = 8192, kLargestQ = 512;
+
+// The bits of q of a key that can check the signature, or 0. libgcrypt ends the process on some
+// parameters that no real key has (an s without an inverse modulo a q that is not prime), so
+// those are refused here.
+unsigned usable_q_bits(gcry_sexp_t key, gcry_mpi_t s) {
+  MpiPtr p = key_part(key, "p"), q = key_part(key, "q"), g = key_part(key, "g"), y = key_part(key, "y");
+  if (!p || !q || !g || !y)
+    return 0;
+  const unsigned q_bits = gcry_mpi_get_nbits(q.get());
+  if (gcry_mpi_cmp_ui(q.get(), 2) < 0 || gcry_mpi_cmp(q.get(), p.get()) >= 0 || q_bits > kLargestQ ||
+      gcry_mpi_get_nbits(p.get()) > kLargestP)
+    return 0;
+  MpiPtr inverse(gcry_mpi_new(0));
+  return gcry_mpi_invm(inverse.get(), s, q.get()) ? q_bits : 0;
 }
 
 } // namespace
@@ -247,15 +262,15 @@ int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t
 
   // DSA signs the leftmost bits of the digest, as many as q has (FIPS 186-4, 4.6); libgcrypt
   // would reduce a longer raw value modulo q instead. Keys of one size share the value.
-  std::vector<std::pair<int, SexpPtr>> values;
+  std::vector<std::pair<unsigned, SexpPtr>> values;
   for (size_t n = 0; n < keys.size(); ++n) {
-    const int bits = q_bits(keys[n]);
-    if (bits <= 0)
-      continue; // no DSA key
-    const unsigned used = static_cast<unsigned>(bits) < digest_bits ? static_cast<unsigned>(bits) : digest_bits;
+    const unsigned bits = usable_q_bits(keys[n], context.s.get());
+    if (bits == 0)
+      continue;
+    const unsigned used = bits < digest_bits ? bits : digest_bits;
     gcry_sexp_t data = nullptr;
     for (const auto &value : values)
-      if (value.first == static_cast<int>(used))
+      if (value.first == used)
         data = value.second.get();
     if (!data) {
       gcry_mpi_t scanned = nullptr;
@@ -270,7 +285,7 @@ int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t
         signature_note(owner, gcry_err_code(error), "while creating hash s-expr.");
         return -1;
       }
-      values.emplace_back(static_cast<int>(used), SexpPtr(data));
+      values.emplace_back(used, SexpPtr(data));
     }
     if (gcry_pk_verify(signature.get(), data, keys[n]) == 0)
       return static_cast<int>(n);

@@ -8,6 +8,7 @@
 #include <gcrypt.h>
 
 #include "catalogue/signature_handles.h"
+#include "catalogue/signature_key_line.h"
 #include "frame/win32_types.h"
 
 class io_stream;
@@ -20,10 +21,6 @@ bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND
 
 // Remembers a key in "extrakeys" unless it is there already.
 void store_key(gcry_sexp_t key);
-
-// A key as the one line "extrakeys" keeps: the S-expression in text form, its octet strings in
-// base64 rather than hex, since the settings file takes "#" for the start of a comment.
-std::string key_line(gcry_sexp_t key);
 
 // What the command line says about keys.
 struct KeyOptions {

@@ -24,6 +24,13 @@ std::string note_text(int number, const char *text) {
   return "Internal Error:  gcrypt library error " + std::to_string(number) + " " + text;
 }
 
+struct WalkCase {
+  const char *what;
+  std::string bytes;
+  std::vector<Walked> walked;
+  std::string note; // empty when the walk ends cleanly
+};
+
 class PacketWalk : public ::testing::Test {
 protected:
   struct Result {
@@ -42,23 +49,21 @@ protected:
                            : walk_packets(*in, 0, static_cast<int64_t>(bytes.size()), handler, nullptr);
     return result;
   }
-  std::vector<std::string> notes() const {
-    std::vector<std::string> texts;
-    for (const ShownBox &box : boxes.shown())
-      texts.push_back(box.text);
-    return texts;
+  void expect(const WalkCase &c, bool subpackets) {
+    SCOPED_TRACE(c.what);
+    const size_t before = boxes.shown().size();
+    Result result = walk(c.bytes, subpackets);
+    EXPECT_EQ(result.walked, c.walked);
+    EXPECT_EQ(result.ok, c.note.empty());
+    std::vector<std::string> added;
+    for (size_t n = before; n < boxes.shown().size(); ++n)
+      added.push_back(boxes.shown()[n].text);
+    EXPECT_EQ(added, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
   }
 
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
-};
-
-struct WalkCase {
-  const char *what;
-  std::string bytes;
-  std::vector<Walked> walked;
-  std::string note; // empty when the walk ends cleanly
 };
 
 TEST_F(PacketWalk, HeaderFormsAndTheirErrors) {
@@ -82,16 +87,8 @@ TEST_F(PacketWalk, HeaderFormsAndTheirErrors) {
       {"new five-octet length cut off", std::string("\xC2\xFF\x00\x00", 4), {}, note_text(-1, "invalid packet")},
       {"body past the end", "\xC2\x05" "abc", {}, note_text(5, "malformed packet")},
   };
-  for (const WalkCase &c : cases) {
-    SCOPED_TRACE(c.what);
-    const size_t before = boxes.shown().size();
-    Result result = walk(c.bytes);
-    EXPECT_EQ(result.walked, c.walked);
-    EXPECT_EQ(result.ok, c.note.empty());
-    const std::vector<std::string> shown = notes();
-    std::vector<std::string> added(shown.begin() + static_cast<long>(before), shown.end());
-    EXPECT_EQ(added, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
-  }
+  for (const WalkCase &c : cases)
+    expect(c, false);
 }
 
 TEST_F(PacketWalk, SubpacketLengthsCountTheTypeOctet) {
@@ -102,16 +99,8 @@ TEST_F(PacketWalk, SubpacketLengthsCountTheTypeOctet) {
       {"partial", "\xE0" "ab", {}, note_text(-3, "invalid packet")},
       {"past the area", "\x09\x10" "abc", {}, note_text(8, "malformed packet")},
   };
-  for (const WalkCase &c : cases) {
-    SCOPED_TRACE(c.what);
-    const size_t before = boxes.shown().size();
-    Result result = walk(c.bytes, true);
-    EXPECT_EQ(result.walked, c.walked);
-    EXPECT_EQ(result.ok, c.note.empty());
-    EXPECT_EQ(boxes.shown().size() - before, c.note.empty() ? 0u : 1u);
-    if (!c.note.empty() && boxes.shown().size() > before)
-      EXPECT_EQ(boxes.shown().back().text, c.note);
-  }
+  for (const WalkCase &c : cases)
+    expect(c, true);
 }
 
 TEST_F(PacketWalk, AHandlerEndsTheWalkWithOne) {

@@ -189,6 +189,22 @@ TEST_F(SignatureCheck, SignaturePacketsThatAreRefused) {
   EXPECT_TRUE(check(kCatalogue, good + signature_file(test_key_b(), kCatalogue), sexpr(key.public_text)));
 }
 
+TEST_F(SignatureCheck, KeysNoRealDsaKeyHasAreRefusedBeforeTheLibrarySeesThem) {
+  // r = 1, s = 2 over SHA-1, without subpackets.
+  const std::string signature = packet(2, std::string("\x04\x00\x11\x02\x00\x00\x00\x00\x00\x00"
+                                                       "\x00\x01\x01\x00\x02\x02", 16));
+  const char *keys[] = {
+      // libgcrypt would end the process: s has no inverse modulo a q that is not prime.
+      "(public-key (dsa (p #0B#) (q #06#) (g #02#) (y #03#)))",
+      "(public-key (dsa (p #05#) (q #07#) (g #02#) (y #03#)))", // q above p
+      "(public-key (dsa (p #0B#) (q #01#) (g #02#) (y #03#)))",
+      "(public-key (dsa (p #0B#) (q #05#) (g #02#)))",
+      "(public-key (rsa (n #0B#) (e #03#)))",
+  };
+  for (const char *key : keys)
+    EXPECT_FALSE(check(kCatalogue, signature, sexpr(key))) << key;
+}
+
 TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
   const TestKey &key = test_key_a();
   const std::string other = test_key_b().packet();
