@@ -121,7 +121,7 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
     return 1;
   }
   int64_t hashed_start;
-  size_t hashed_count;
+  size_t hashed_count = 0;
   if (version == 3) {
     const int hashed_length = body.octet();
     if (hashed_length != 5) {

@@ -137,8 +137,8 @@ TEST_F(SignatureCheck, EveryAcceptedDigestAndBothPacketVersions) {
 
 TEST_F(SignatureCheck, SignaturePacketsThatAreRefused) {
   const TestKey &key = test_key_a();
-  const std::string good = signature_file(key, kCatalogue);
   const std::string good_body = signature_body(key, kCatalogue);
+  const std::string good = packet(2, good_body);
   auto shaped = [&](void (*change)(SignatureShape &)) {
     SignatureShape shape;
     change(shape);
