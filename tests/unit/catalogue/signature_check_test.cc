@@ -344,16 +344,16 @@ TEST_F(SignatureCheck, TheBuiltInKeyIsADsaKeyOfTheExpectedSize) {
   EXPECT_EQ(text.size(), 858u);
   SexpPtr key = parse(text);
   ASSERT_TRUE(key);
-  struct Part {
+  struct Parameter {
     const char *name;
     size_t octets;
-  } parts[] = {{"p", 129}, {"q", 21}, {"g", 128}, {"y", 128}};
-  for (const Part &part : parts) {
-    SexpPtr found(gcry_sexp_find_token(key.get(), part.name, 0));
-    ASSERT_TRUE(found) << part.name;
+  } parameters[] = {{"p", 129}, {"q", 21}, {"g", 128}, {"y", 128}};
+  for (const Parameter &parameter : parameters) {
+    SexpPtr found(gcry_sexp_find_token(key.get(), parameter.name, 0));
+    ASSERT_TRUE(found) << parameter.name;
     size_t length = 0;
     EXPECT_NE(gcry_sexp_nth_data(found.get(), 1, &length), nullptr);
-    EXPECT_EQ(length, part.octets) << part.name;
+    EXPECT_EQ(length, parameter.octets) << parameter.name;
   }
   EXPECT_EQ(gcry_pk_get_nbits(key.get()), 1024u);
 }
