@@ -80,7 +80,7 @@ void print_database() {
       for (const packagesource &file : v->package_files) {
         if (!file.canonical_name())
           continue;
-        std::printf("package %s %s %s %lld", named.first.c_str(), v->canonical_version().c_str(),
+        std::printf("package %s %s %s %lld", named.second->name.c_str(), v->canonical_version().c_str(),
                     file.canonical_name(), static_cast<long long>(file.size));
         for (const std::string &site : file.sites)
           std::printf(" %s", site.c_str());

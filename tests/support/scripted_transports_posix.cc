@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "net/netio.h"
 #include "net/transports.h"
 
@@ -15,6 +18,8 @@ class ScriptedTransport : public NetIO {
 public:
   explicit ScriptedTransport(const std::string &url) : NetIO(url) {
     auto found = peers.find(url);
+    if (found == peers.end())
+      found = read_from_disk(url);
     if (found != peers.end()) {
       peer_ = &found->second;
       file_size = peer_->announced;
@@ -34,6 +39,22 @@ private:
   Peer *peer_ = nullptr;
   size_t next_ = 0;
 };
+
+// A "file://" URL that no test scripted is the file on disk, served in small pieces.
+std::map<std::string, Peer>::iterator read_from_disk(const std::string &url) {
+  if (url.compare(0, 7, "file://") != 0)
+    return peers.end();
+  std::ifstream in(url.substr(7), std::ios::binary);
+  if (!in)
+    return peers.end();
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string bytes = content.str();
+  Peer peer;
+  for (size_t at = 0; at < bytes.size(); at += 1024)
+    peer.pieces.push_back(bytes.substr(at, 1024));
+  return peers.emplace(url, peer).first;
+}
 
 std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url) {
   last_factory = factory;
