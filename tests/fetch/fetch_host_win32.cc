@@ -5,11 +5,12 @@
 //
 //   fetch_host --logs DIR [--select NAME]... [--answer N]... -- PROGRAM OPTIONS
 //
-// With -L it first asks the local-directory scan whether a catalogue lies there. It prints
-// "scan catalogue|archives", "catalogue 1|0", one "package NAME VERSION FILE SIZE [SITE...]" line
-// per version file of the database, "download PAGE" per download pass (passes repeat while the
-// download leads back to the mirror page, as the wizard's would) and "cached FILE URL" per file
-// fetched or found, then ends through the log with status 0.
+// With -L it first asks the local-directory scan whether a catalogue lies there. Among the log's
+// echo it prints, each line starting with "= ": "scan catalogue|archives", "catalogue 1|0", one
+// "package NAME VERSION FILE SIZE [SITE...]" line per version file of the database, "download PAGE"
+// per download pass (passes repeat while the download leads back to the mirror page, as the
+// wizard's would) and "cached FILE URL" per file fetched or found, then ends through the log with
+// status 0.
 #include <windows.h>
 
 #include <cstdio>
@@ -80,7 +81,7 @@ void print_database() {
       for (const packagesource &file : v->package_files) {
         if (!file.canonical_name())
           continue;
-        std::printf("package %s %s %s %lld", named.second->name.c_str(), v->canonical_version().c_str(),
+        std::printf("= package %s %s %s %lld", named.second->name.c_str(), v->canonical_version().c_str(),
                     file.canonical_name(), static_cast<long long>(file.size));
         for (const std::string &site : file.sites)
           std::printf(" %s", site.c_str());
@@ -94,7 +95,7 @@ void print_cached() {
     for (const VersionHandle &v : named.second->version_set)
       for (const packagesource &file : v->package_files)
         if (file.cached_path())
-          std::printf("cached %s %s\n", file.canonical_name(), file.cached_path());
+          std::printf("= cached %s %s\n", file.canonical_name(), file.cached_path());
   std::fflush(stdout);
 }
 
@@ -161,11 +162,11 @@ int main() {
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
-      std::printf("scan %s\n", catalogue ? "catalogue" : "archives");
+      std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
       const int loaded = load_catalogues(nullptr, progress);
-      std::printf("catalogue %d\n", loaded);
+      std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
     db.scan_local_files();
@@ -181,7 +182,7 @@ int main() {
       int page;
       do {
         page = download_packages(nullptr, progress);
-        std::printf("download %d\n", page);
+        std::printf("= download %d\n", page);
         std::fflush(stdout);
       } while (page == kSitePage);
       print_cached();

@@ -108,7 +108,8 @@ class Result:
             self.log = f.read()
 
     def lines(self, word):
-        return [line.split(" ", 1)[1] for line in self.out.splitlines() if line.startswith(word + " ")]
+        """What the host printed after "= WORD " (the rest of its output is the log's echo)."""
+        return [line.split(" ", 2)[2] for line in self.out.splitlines() if line.startswith("= " + word + " ")]
 
     def boxes(self):
         """The texts of the boxes the run showed or, unattended, logged ("mbox KIND: TEXT")."""
