@@ -14,13 +14,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
+#include "frame/command_line_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/options.h"
@@ -31,7 +31,6 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
 #include "frame/state.h"
-#include "frame/utf8.h"
 #include "io/mount.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
@@ -41,38 +40,16 @@
 #include "packages/package_entry.h"
 #include "packages/package_version.h"
 
+#include "../support/printed_boxes.h"
 #include "../support/silent_progress.h"
 
 namespace {
 
 LogFile host_log;
 
-class AnsweringBoxes : public BoxPresenter {
-public:
-  int show(HWND, const std::string &text, const char *caption, unsigned) override {
-    const int answer = answers.empty() ? IDOK : answers.front();
-    if (!answers.empty())
-      answers.pop_front();
-    std::printf("box %s: %s -> %d\n", caption, text.c_str(), answer);
-    std::fflush(stdout);
-    return answer;
-  }
-  std::deque<int> answers;
-};
-
 [[noreturn]] void usage(const std::string &why) {
   std::fprintf(stderr, "fetch_host: %s\n", why.c_str());
   std::exit(2);
-}
-
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i)
-    arguments.push_back(wide_to_utf8(wide[i]));
-  LocalFree(wide);
-  return arguments;
 }
 
 void print_database() {
@@ -105,7 +82,7 @@ int main() {
   std::vector<std::string> args = command_line_arguments();
   std::string logs;
   std::vector<std::string> selected;
-  AnsweringBoxes boxes;
+  PrintedBoxes boxes;
   size_t i = 1;
   for (; i < args.size() && args[i] != "--"; ++i) {
     const std::string &a = args[i];

@@ -11,20 +11,13 @@
 
 #include "catalogue/openpgp_signature.h"
 #include "catalogue/signature_key_line.h"
+#include "discarding_log.h"
 #include "frame/log.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "packages/gcrypt_init.h"
 
 namespace {
-
-// Keeps nothing, so that a long run does not grow.
-class DiscardingLog : public LogSingleton {
-public:
-  [[noreturn]] void exit(int status) override { __builtin_trap(); }
-  std::ostream &select_level(LogLevel) override { return *this; }
-  void close_entry() override { clear(); }
-};
 
 void set_up() {
   static DiscardingLog log;
