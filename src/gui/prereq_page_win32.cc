@@ -30,8 +30,8 @@ void PrereqPage::handle_init() {
 
 void PrereqPage::handle_activate() {
   set_control_text(window(), 577, DependencyResolver::instance().missing_report());
-  // Posted: the sheet sets its own focus once activation is over.
-  PostMessageA(window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window(), 578)), TRUE);
+  // Posted to the sheet, which owns the focus and sets its own once the activation is over.
+  PostMessageA(GetParent(window()), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window(), 578)), TRUE);
 }
 
 int PrereqPage::handle_next() {

@@ -35,8 +35,10 @@ def screenshot(x, name):
 
 
 def full_log(cwd):
-    """The verbose log: under the root once the local directory page moved it there."""
-    for path in (os.path.join(cwd, "root", "var", "log", "setup.log.full"), os.path.join(cwd, "setup.log.full")):
+    """The verbose log: under the root once the local directory page moved it there, or in the local
+    package directory of a download-only run ("cache" when a test gives one)."""
+    for path in (os.path.join(cwd, "root", "var", "log", "setup.log.full"), os.path.join(cwd, "cache", "setup.log.full"),
+                 os.path.join(cwd, "setup.log.full")):
         if os.path.exists(path):
             with open(path) as log:
                 return log.read()
