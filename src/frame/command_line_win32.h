@@ -5,3 +5,6 @@
 #include <vector>
 
 std::vector<std::string> command_line_arguments();
+
+// The command line's text after the program's name, as typed (quotes kept).
+std::string command_line_tail();

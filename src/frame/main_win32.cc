@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/command_line_win32.h"
+#include "frame/elevation.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -19,6 +20,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "frame/wizard_run_win32.h"
 
 namespace {
 
@@ -78,10 +80,16 @@ std::string current_directory() {
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
   process_security.initialise();
 
-  if (HelpOption)
+  if (HelpOption) {
     log_usage();
+  } else if (needs_elevation(system_elevation(), NoAdminOption)) {
+    the_log.exit(hand_over_to_elevated_copy(system_elevation(), command_line_tail(), the_log));
+  } else {
+    run_wizard();
+  }
 
-  the_log.exit(reboot_needed ? 118 : 0);
+  // A run that ended incomplete says so to whoever started it, attended or not.
+  the_log.exit(exit_msg == 117 ? 1 : reboot_needed ? 118 : 0);
 }
 
 } // namespace

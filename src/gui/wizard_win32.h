@@ -17,6 +17,9 @@ public:
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 
+  // Shows the post-install worker's list of failed scripts.
+  PostInstallResultsPage &results() { return results_; }
+
 private:
   SplashPage splash_;
   AntivirusPage antivirus_;
