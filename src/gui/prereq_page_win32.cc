@@ -6,8 +6,10 @@
 #include "gui/prereq_choice.h"
 #include "gui/progress_page_win32.h"
 #include "gui/wizard_messages.h"
+#include "gui/worker_outcomes.h"
 #include "packages/dependency_resolver.h"
 #include "packages/install_source.h"
+#include "packages/package_db.h"
 
 namespace {
 
@@ -46,5 +48,6 @@ int PrereqPage::handle_unattended() {
   if (unattended_mode == 2)
     return -1;
   DependencyResolver::instance().select_missing();
+  log_unattended_plan(PackageDatabase::instance());
   return fetch_or_install();
 }

@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "frame/log.h"
+#include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -9,6 +11,7 @@
 #include "gui/dialog_helpers_win32.h"
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
+#include "gui/root_lock.h"
 #include "gui/unattended_end.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -116,7 +119,15 @@ int RootPage::handle_next() {
   choice.install_for = install_for;
   choice.is_64bit = is_64bit;
   refusal_.clear();
-  return check_root(window(), choice, [&choice] { return installed_target_width(choice.root); }, refusal_);
+  const int next = check_root(window(), choice, [&choice] { return installed_target_width(choice.root); }, refusal_);
+  if (next == 0 && !claim_install_root(choice.root)) {
+    text_box(window(), "error",
+             "Another Zelvan Setup is working on " + choice.root + ".\nLet it finish, then start this one again.",
+             kBoxCaption, MB_OK | MB_ICONERROR);
+    Log(LogLevel::Plain) << "Another run holds the install root " << choice.root << "; ending" << end_log;
+    LogSingleton::GetInstance().exit(1);
+  }
+  return next;
 }
 
 int RootPage::handle_unattended() {
