@@ -1,10 +1,16 @@
 // The whole wizard: the twelve pages in sheet order, run as one property sheet.
 #pragma once
 
+#include "gui/antivirus_page_win32.h"
 #include "gui/connection_page_win32.h"
+#include "gui/local_dir_page_win32.h"
+#include "gui/prereq_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/root_page_win32.h"
 #include "gui/site_page_win32.h"
+#include "gui/source_page_win32.h"
+#include "gui/splash_page_win32.h"
 #include "gui/wizard_pages_win32.h"
 
 class Wizard {
@@ -13,7 +19,8 @@ public:
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 
-  AntivirusPage &antivirus() { return antivirus_; }
+  // Shows the post-install worker's list of failed scripts.
+  PostInstallResultsPage &results() { return results_; }
 
 private:
   SplashPage splash_;

@@ -4,36 +4,24 @@ what ends up in the local package directory. The workers run in fetch_host with 
 options."""
 
 import bz2
-import http.server
-import importlib.machinery
-import importlib.util
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
-from harness import Config, scratch_dir, wine_run, windows_path  # noqa: E402
+from harness import Config, wine_run, windows_path  # noqa: E402
+from loopback_peers import FtpServer, MirrorServer  # noqa: E402
+from mkmirror_tool import mkmirror  # noqa: E402
 
 HOST_TIMEOUT = 240
 
 
-def load_mkmirror():
-    path = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "mkmirror")
-    loader = importlib.machinery.SourceFileLoader("mkmirror", path)
-    spec = importlib.util.spec_from_loader("mkmirror", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
-mkmirror = load_mkmirror()
 
 
 def wine_env():
@@ -48,57 +36,6 @@ def package(name, version="1.0-1", requires=(), compression="xz"):
                                   "files": {"usr/share/doc/%s/README" % name: "%s %s\n" % (name, version)}}}}
 
 
-class MirrorServer:
-    """An HTTP server over a directory that records every path asked for, exactly as asked."""
-
-    def __init__(self, root):
-        self.root = root
-        self.requests = []
-        server = self
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def __init__(self, *args, **kwargs):
-                super().__init__(*args, directory=server.root, **kwargs)
-
-            def do_GET(self):
-                server.requests.append(self.path)
-                super().do_GET()
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def url(self, path=""):
-        return "http://127.0.0.1:%d/%s" % (self.httpd.server_address[1], path)
-
-    def asked(self, suffix):
-        return [r for r in self.requests if r.endswith(suffix)]
-
-    def stop(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class FtpServer:
-    """pyftpdlib over a directory, in a process of its own (tests/net/ftp_peer.py)."""
-
-    def __init__(self, root):
-        peer = os.path.join(os.path.dirname(__file__), "..", "net", "ftp_peer.py")
-        self.process = subprocess.Popen(["/usr/bin/python3", peer, root], stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        self.port = int(line.split()[1])
-
-    def url(self, path=""):
-        return "ftp://127.0.0.1:%d/%s" % (self.port, path)
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait(timeout=30)
-
-
 class Result:
     def __init__(self, completed, logs):
         self.code = completed.returncode
@@ -108,7 +45,8 @@ class Result:
             self.log = f.read()
 
     def lines(self, word):
-        return [line.split(" ", 1)[1] for line in self.out.splitlines() if line.startswith(word + " ")]
+        """What the host printed after "= WORD " (the rest of its output is the log's echo)."""
+        return [line.split(" ", 2)[2] for line in self.out.splitlines() if line.startswith("= " + word + " ")]
 
     def boxes(self):
         """The texts of the boxes the run showed or, unattended, logged ("mbox KIND: TEXT")."""

@@ -1,17 +1,21 @@
 // The real wizard (its pages, sheet and progress page) with workers that follow a script instead
 // of reaching the network and the disk, so that its flow, its windows and Cancel can be driven
-// from outside. The log echoes every line, page activations included, on standard output. The
-// settings live in "setup.rc" in the working directory: the mirror choice, its cache and the
-// connection are loaded before the wizard and saved after it, as a run of the program does.
+// from outside. The log echoes every line, page activations included, on standard output.
 //
-//   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--only-site]
-//               [--proxy HOST:PORT] [--antivirus]
+//   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
 //               [--mirror ok|fail|real] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
-//               [--report-layout] [--report-focus]
-// --mirror real runs the real mirror-list body: it fetches the list from the setting
-// "mirror-list-url", which the test writes into setup.rc.
+//               [--report-layout] [--report-focus] [-- PROGRAM OPTIONS...]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
+//
+// The root is "root" in the current directory unless -R says otherwise; the settings store is
+// the program's own, in the local package directory. --antivirus stands in a scripted service for
+// the one the antivirus page looks for; --deps missing gives the real dependency check a package
+// whose requirement is not selected. The mirror choice (--site is the program's -s), its cache and
+// the connection are loaded from the settings before the wizard and saved after it, as a run of
+// the program does; --mirror real runs the real mirror-list body, which fetches the list from the
+// setting "mirror-list-url" that the test writes. --report-focus logs "focus N" whenever the
+// keyboard focus moves to another control, so that a test can Tab to a control without mnemonic.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -27,6 +31,8 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "gui/directory_pages.h"
+#include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
@@ -36,6 +42,9 @@
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
 #include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/zelpackage.h"
 
 namespace {
 
@@ -77,11 +86,6 @@ void install_bodies(const Script &script) {
     work(p, "catalogue", false);
     return script.catalogue_ok ? 1 : 0;
   };
-  if (script.deps_missing)
-    bodies.dependency_check = [](Progress &p) {
-      work(p, "dependency check", false);
-      return static_cast<int>(kPrereqPage);
-    };
   bodies.download = [script](Progress &p) {
     Log(LogLevel::Plain) << "worker download started" << end_log;
     // Stops between blocks once Cancel was confirmed.
@@ -143,8 +147,6 @@ void CALLBACK report_layout(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-// Every 200 ms, logs "focus N" when the keyboard focus moved to another control: a test can Tab
-// its way to a control that has no mnemonic.
 void CALLBACK report_focus(HWND, UINT, UINT_PTR, DWORD) {
   static int last = -1;
   const int control = GetFocus() ? GetDlgCtrlID(GetFocus()) : 0;
@@ -178,6 +180,40 @@ public:
   the_log.exit(made ? 0 : 1);
 }
 
+// Stops and starts as asked, and says so.
+class ScriptedService : public ServiceControl {
+public:
+  StopResult stop() override {
+    Log(LogLevel::Plain) << "service asked to stop" << end_log;
+    return StopResult::stopped;
+  }
+  bool start() override {
+    Log(LogLevel::Plain) << "service asked to start" << end_log;
+    return true;
+  }
+};
+
+// "app" is selected and requires "libzel", which is offered but not selected.
+void add_missing_dependency() {
+  PackageDatabase &db = PackageDatabase::instance();
+  auto offer = [&db](const std::string &name, const std::string &summary) -> PackageEntry & {
+    std::unique_ptr<PackageEntry> &slot = db.packages[name];
+    slot.reset(new PackageEntry(name));
+    VersionHandle v(new zelpackage(name, package_binary));
+    v->set_canonical_version("1.0-1");
+    v->set_short_description(summary);
+    first_package_file(v).sites.push_back("http://mirror.test/zelvan");
+    slot->add_version(v);
+    slot->curr_version = v;
+    return *slot;
+  };
+  PackageEntry &app = offer("app", "An application");
+  offer("libzel", "The library the application needs");
+  app.desired_version = app.curr_version;
+  app.desired_version->picked = true;
+  app.curr_version->depends.push_back(PackageRequirementGroup{PackageRequirement("libzel")});
+}
+
 int source_number(const std::string &name) {
   if (name == "download")
     return download_only;
@@ -194,14 +230,12 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  // Whatever reaches the root stays in the run's own directory.
-  read_mounts(std::string(cwd) + "\\root");
+  local_dir = cwd;
 
   Script script;
   install_source = internet_install;
   bool antivirus = false;
-  // The program's own options that the pages read.
-  std::vector<std::string> program_options;
+  std::vector<std::string> site_options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -219,17 +253,19 @@ int main(int argc, char **argv) {
       script.report_focus = true;
       continue;
     }
-    if (option == "--only-site") {
-      program_options.push_back(option);
-      continue;
+    if (option == "--") {
+      std::vector<char *> rest(argv + i, argv + argc);
+      if (!GetOption::GetInstance().parse_options(static_cast<int>(rest.size()), rest.data(), nullptr))
+        return 2;
+      break;
     }
     ++i;
     if (option == "--mode")
       unattended_mode = std::stoi(value);
     else if (option == "--source")
       install_source = source_number(value);
-    else if (option == "--site" || option == "--proxy")
-      program_options.insert(program_options.end(), {option, value});
+    else if (option == "--site")
+      site_options.insert(site_options.end(), {"-s", value});
     else if (option == "--mirror")
       script.mirror = value;
     else if (option == "--catalogue")
@@ -247,11 +283,13 @@ int main(int argc, char **argv) {
       return 2;
     }
   }
-  if (!GetOption::GetInstance().parse_options(program_options)) {
-    std::fprintf(stderr, "bad program options\n");
+  if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  }
   install_bodies(script);
+  // Whatever reaches the root stays in the run's own directory.
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  if (script.deps_missing)
+    add_missing_dependency();
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -260,18 +298,18 @@ int main(int argc, char **argv) {
   if (script.report_focus)
     SetTimer(nullptr, 0, 200, report_focus);
   {
-    // The settings file is the working directory's own, made empty when there is none.
-    const std::string settings_file = std::string(cwd) + "\\setup.rc";
-    if (GetFileAttributesA(settings_file.c_str()) == INVALID_FILE_ATTRIBUTES)
-      CloseHandle(CreateFileA(settings_file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
-    SettingsStore store(cwd);
-    load_previous_mirror_choice(store);
-    load_connection_settings(store);
-    Wizard wizard;
-    wizard.antivirus().set_detected(antivirus);
-    wizard.run();
-    save_mirror_choice(store);
-    save_connection_settings(store);
+    SettingsStore settings(local_dir);
+    load_local_dir(settings, LocalPackageDirOption);
+    load_previous_mirror_choice(settings);
+    load_connection_settings(settings);
+    if (antivirus)
+      ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
+    {
+      Wizard wizard;
+      wizard.run();
+    }
+    save_mirror_choice(settings);
+    save_connection_settings(settings);
   }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
   the_log.exit(0);

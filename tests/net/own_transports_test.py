@@ -10,13 +10,13 @@ import socket
 import subprocess
 import sys
 import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
 from harness import Config, scratch_dir, wine_run, windows_path  # noqa: E402
+from loopback_peers import SquidPeer  # noqa: E402
 
 # The transports' bounds (kConnectTimeoutSeconds, kTransferTimeoutSeconds) and what a hang case may
 # take on top for Wine's start and a loaded machine.
@@ -525,36 +525,6 @@ class Ftp(unittest.TestCase):
         run = s.run(["ftp://127.0.0.1:%d/x" % listener.getsockname()[1]])
         self.assertFalse(run.results[0].opened)
         self.assertIn("greeted with 120 instead of 220", run.output)
-
-
-class SquidPeer:
-    """Debian's squid as a real proxy on a free port, with a configuration of the test's own that
-    caches nothing and logs nowhere."""
-
-    def __init__(self, base):
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            self.port = probe.getsockname()[1]
-        config = os.path.join(base, "squid.conf")
-        with open(config, "w") as f:
-            f.write("http_port 127.0.0.1:%d\nhttp_access allow all\ncache deny all\npid_filename none\n"
-                    "cache_log /dev/null\naccess_log none\nshutdown_lifetime 0 seconds\n" % self.port)
-        self.process = subprocess.Popen(["/usr/sbin/squid", "-N", "-f", config], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return
-            except OSError:
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    self.stop()
-                    raise RuntimeError("squid did not start")
-                time.sleep(0.2)
-
-    def stop(self):
-        self.process.kill()
-        self.process.wait(timeout=30)
 
 
 class Proxy(unittest.TestCase):

@@ -1,0 +1,90 @@
+"""Peers the Wine tests start on 127.0.0.1: an HTTP server over a mirror directory that records
+what it is asked for, pyftpdlib in a process of its own, and Debian's squid as a real proxy."""
+
+import http.server
+import os
+import socket
+import subprocess
+import threading
+import time
+
+
+class MirrorServer:
+    """An HTTP server over a directory that records every path asked for, exactly as asked."""
+
+    def __init__(self, root):
+        self.root = root
+        self.requests = []
+        server = self
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=server.root, **kwargs)
+
+            def do_GET(self):
+                server.requests.append(self.path)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path=""):
+        return "http://127.0.0.1:%d/%s" % (self.httpd.server_address[1], path)
+
+    def asked(self, suffix):
+        return [r for r in self.requests if r.endswith(suffix)]
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class FtpServer:
+    """pyftpdlib over a directory, in a process of its own (tests/net/ftp_peer.py)."""
+
+    def __init__(self, root):
+        peer = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "net", "ftp_peer.py")
+        self.process = subprocess.Popen(["/usr/bin/python3", peer, root], stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        self.port = int(line.split()[1])
+
+    def url(self, path=""):
+        return "ftp://127.0.0.1:%d/%s" % (self.port, path)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
+
+
+class SquidPeer:
+    """Debian's squid as a real proxy on a free port, with a configuration of the test's own that
+    caches nothing and logs nowhere."""
+
+    def __init__(self, base):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            self.port = probe.getsockname()[1]
+        config = os.path.join(base, "squid.conf")
+        with open(config, "w") as f:
+            f.write("http_port 127.0.0.1:%d\nhttp_access allow all\ncache deny all\npid_filename none\n"
+                    "cache_log /dev/null\naccess_log none\nshutdown_lifetime 0 seconds\n" % self.port)
+        self.process = subprocess.Popen(["/usr/sbin/squid", "-N", "-f", config], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.stop()
+                    raise RuntimeError("squid did not start")
+                time.sleep(0.2)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
