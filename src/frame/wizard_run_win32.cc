@@ -22,6 +22,7 @@
 #include "install/postinstall.h"
 #include "net/connection_settings.h"
 #include "net/download.h"
+#include "net/mirror_site.h"
 
 namespace {
 
@@ -52,8 +53,10 @@ public:
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
     load_connection_settings(store_);
+    load_previous_mirror_choice(store_);
   }
   ~Settings() {
+    save_mirror_choice(store_);
     save_connection_settings(store_);
     save_install_source(store_);
   }

@@ -2,9 +2,11 @@
 
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/state.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/unattended_end.h"
 #include "gui/wizard_messages.h"
 #include "net/connection_settings.h"
 #include "net/mirror_site.h"
@@ -80,6 +82,9 @@ int ConnectionPage::handle_unattended() {
   const std::string stop = connection_unattended_stop(list_failed, net_method, net_proxy_host, net_proxy_port);
   if (stop.empty())
     return handle_next();
+  if (unattended_mode == 1)
+    end_unattended_run(stop);
+  // A chooser-only run has the user there: the page waits for a change.
   Log(LogLevel::Plain) << stop << end_log;
   return -2;
 }

@@ -10,6 +10,7 @@
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/site_choice.h"
+#include "gui/unattended_end.h"
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
 #include "net/mirror_list.h"
@@ -141,8 +142,11 @@ int SitePage::handle_next() {
 int SitePage::handle_unattended() {
   if (selected_count() > 0)
     return handle_next();
-  Log(LogLevel::Plain) << "No download site is chosen: name one with --site, or choose one in an attended run"
-                       << end_log;
+  const char *const why = "no download site is chosen; name one with --site, or choose one in an attended run";
+  if (unattended_mode == 1)
+    end_unattended_run(why);
+  // A chooser-only run has the user there: the page waits for a choice.
+  Log(LogLevel::Plain) << why << end_log;
   return -2;
 }
 

@@ -101,9 +101,9 @@ void apply_proxy_option(const std::string &value) {
 std::string connection_unattended_stop(bool list_failed, int method, const std::optional<std::string> &host,
                                        int port) {
   if (list_failed)
-    return "Can't get list of download sites in an unattended run; name the download sites with --site "
-           "(and --only-site to use no others)";
+    return "can't get list of download sites; name the download sites with --site (and --only-site to use no "
+           "others)";
   if (!connection_can_go_on(method, host, port))
-    return "The proxy is not usable (a host and a port from 1 to 65535 are needed); give it with --proxy HOST:PORT";
+    return "the proxy is not usable (a host and a port from 1 to 65535 are needed); give it with --proxy HOST:PORT";
   return "";
 }

@@ -224,7 +224,7 @@ class ConnectionPage(unittest.TestCase):
             "http://m.example.org/;m;Europe;Spain\n")
         with harness.XServer() as x, scratch_dir("proxy") as cwd:
             write_settings(cwd, "http://mirrors.zelvan.test/mirrors.lst")
-            process, lines = run_host(["--mode", "0", "--mirror", "real", "--proxy",
+            process, lines = run_host(["--mode", "0", "--mirror", "real", "--", "-p",
                                        "127.0.0.1:%d" % self.server.port], cwd, x.display)
             with ended(process):
                 sheet = next_until(x, lines, 205)
@@ -260,9 +260,8 @@ class UnattendedRuns(unittest.TestCase):
             self.assertEqual(process.returncode, 1, seen[-10:])
             self.assertEqual(sum(1 for l in seen if l.startswith("worker mirror list done")), 1)
             self.assertIn("mbox note: Can't get list of download sites.", seen)
-            self.assertTrue(any(l.startswith("Can't get list of download sites in an unattended run; name the "
-                                             "download sites with --site") for l in seen), seen[-10:])
-            self.assertTrue(any(l.startswith("Unattended run cannot go on: page 205") for l in seen), seen[-10:])
+            self.assertIn("Unattended run cannot go on: can't get list of download sites; name the download sites "
+                          "with --site (and --only-site to use no others)", seen)
             self.assertTrue(any(re.match(r"note: Installation incomplete", l) for l in seen), seen[-5:])
 
 

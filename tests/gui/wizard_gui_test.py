@@ -138,7 +138,7 @@ class UnattendedRuns(unittest.TestCase):
     def test_pages_that_need_a_person_end_the_run(self):
         cases = [
             # No site chosen: the mirror page would wait for one.
-            ("no site", [], "page 204"),
+            ("no site", [], "no download site is chosen; name one with --site"),
             ("bad local directory", ["--source", "local", "--catalogue", "fail"], None),
         ]
         for name, args, page in cases:
@@ -147,8 +147,6 @@ class UnattendedRuns(unittest.TestCase):
                 self.assertEqual(code, 1, seen[-10:])
                 if page:
                     self.assertTrue(any(l.startswith("Unattended run cannot go on: " + page) for l in seen), seen)
-                    self.assertIn("No download site is chosen: name one with --site, or choose one in an attended "
-                                  "run", seen)
                 else:
                     self.assertIn("can't install from bad local package dir", seen)
                 self.assertNotIn("wizard ended", seen)
