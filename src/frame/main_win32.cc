@@ -91,7 +91,7 @@ std::vector<std::string> command_line_arguments() {
   if (HelpOption)
     log_usage();
 
-  the_log.exit(reboot_needed ? 118 : 0);
+  the_log.exit(exit_status(exit_msg, reboot_needed));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole wizard: the twelve pages in sheet order, run as one property sheet.
 #pragma once
 
+#include "gui/desktop_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_pages_win32.h"
@@ -12,6 +13,7 @@ public:
   void run();
 
   AntivirusPage &antivirus() { return antivirus_; }
+  DesktopSetupPage &desktop() { return desktop_; }
 
 private:
   SplashPage splash_;
@@ -24,6 +26,6 @@ private:
   ChooserPage chooser_;
   PrereqPage prereq_;
   PostInstallResultsPage results_;
-  DesktopPage desktop_;
+  DesktopSetupPage desktop_;
   PropSheet sheet_;
 };

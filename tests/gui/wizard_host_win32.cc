@@ -5,25 +5,33 @@
 //   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
 //               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
-//               [--report-layout]
+//               [--report-layout] [--install-errors] [--just-me] [--shell-link] [--report-last-page]
+//               [--setup-args "-n -N -d"]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
+//
+// The run ends with the program's own exit status for its closing message.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/cancellation.h"
 #include "frame/log.h"
+#include "frame/options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/utf8.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
+#include "install/shortcuts_win32.h"
 #include "io/mount.h"
 #include "net/mirror_site.h"
 #include "packages/install_source.h"
@@ -37,6 +45,7 @@ struct Script {
   std::string download = "install";
   double slow_download = 0;
   bool report_layout = false;
+  bool install_errors = false;
 };
 
 // Reports like a real worker: its name, a few steps on the bars, and the title it leaves.
@@ -85,8 +94,10 @@ void install_bodies(const Script &script) {
     return script.download == "install" && install_source != download_only ? static_cast<int>(kInstallFollows)
                                                                             : static_cast<int>(kDesktopPage);
   };
-  bodies.install = [](Progress &p) {
+  bodies.install = [script](Progress &p) {
     work(p, "install", true);
+    if (script.install_errors)
+      exit_msg = 117;
     return 0;
   };
   bodies.postinstall = [script](Progress &p) {
@@ -126,6 +137,29 @@ void CALLBACK report_layout(HWND, UINT, UINT_PTR, DWORD) {
   if (last != text) {
     last = text;
     Log(LogLevel::Plain) << text << end_log;
+  }
+}
+
+// Every 200 ms, while the last page is current, logs its texts and boxes whenever they changed.
+void CALLBACK report_last_page(HWND, UINT, UINT_PTR, DWORD) {
+  static std::string last;
+  HWND page = sheet_window ? PropSheet_GetCurrentPageHwnd(sheet_window) : nullptr;
+  if (!page || !GetDlgItem(page, 583) || !GetDlgItem(page, 537))
+    return;
+  auto text = [page](int control) {
+    wchar_t buffer[1024] = L"";
+    GetDlgItemTextW(page, control, buffer, 1024);
+    return wide_to_utf8(buffer);
+  };
+  auto box = [page](int control) {
+    return std::string(IsDlgButtonChecked(page, control) == BST_CHECKED ? "checked" : "unchecked") +
+           (IsWindowEnabled(GetDlgItem(page, control)) ? "" : " disabled");
+  };
+  const std::string line = "last page: title \"" + text(552) + "\" subtitle \"" + text(584) + "\" status \"" +
+                           text(583) + "\" desktop " + box(537) + ", start menu " + box(538);
+  if (line != last) {
+    last = line;
+    Log(LogLevel::Plain) << line << end_log;
   }
 }
 
@@ -175,6 +209,13 @@ int main(int argc, char **argv) {
   Script script;
   install_source = internet_install;
   bool antivirus = false;
+  std::vector<std::string> flags;
+  auto flag = [&flags](const char *name) {
+    for (const std::string &f : flags)
+      if (f == name)
+        return true;
+    return false;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -186,6 +227,11 @@ int main(int argc, char **argv) {
       make_plain_window();
     if (option == "--report-layout") {
       script.report_layout = true;
+      continue;
+    }
+    if (option == "--install-errors" || option == "--just-me" || option == "--shell-link" ||
+        option == "--report-last-page") {
+      flags.push_back(option);
       continue;
     }
     ++i;
@@ -207,20 +253,48 @@ int main(int argc, char **argv) {
       script.slow_download = std::stod(value);
     else if (option == "--postinstall")
       script.postinstall_ok = value == "ok";
+    else if (option == "--setup-args") {
+      // The program's own options, as its command line would give them.
+      std::vector<std::string> words{"setup"};
+      std::istringstream split(value);
+      for (std::string word; split >> word;)
+        words.push_back(word);
+      if (!GetOption::GetInstance().parse_options(words)) {
+        std::fprintf(stderr, "bad setup arguments %s\n", value.c_str());
+        return 2;
+      }
+    }
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
     }
   }
+  script.install_errors = flag("--install-errors");
+  if (flag("--just-me"))
+    install_for = 526;
   install_bodies(script);
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
+  if (flag("--report-last-page"))
+    SetTimer(nullptr, 0, 200, report_last_page);
+  // As the wizard run does: COM on the main thread and one shell-link object for the last page.
+  IShellLinkW *shell_link = nullptr;
+  if (flag("--shell-link")) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(create_shell_link(&shell_link)))
+      shell_link = nullptr;
+  }
   Wizard wizard;
   wizard.antivirus().set_detected(antivirus);
+  wizard.desktop().set_shell_link(shell_link);
   wizard.run();
+  if (shell_link) {
+    shell_link->Release();
+    CoUninitialize();
+  }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
-  the_log.exit(0);
+  the_log.exit(exit_status(exit_msg, reboot_needed));
 }
