@@ -126,8 +126,9 @@ ShortcutResult make_shortcut(ShellLinkSource &links, const ShortcutSpec &spec) {
 }
 
 std::string shortcut_folder(ShortcutFolder which, bool all_users) {
-  const KNOWNFOLDERID &id = which == ShortcutFolder::programs ? (all_users ? FOLDERID_CommonPrograms : FOLDERID_Programs)
-                                                              : (all_users ? FOLDERID_PublicDesktop : FOLDERID_Desktop);
+  const KNOWNFOLDERID &id = which == ShortcutFolder::programs
+                                ? (all_users ? FOLDERID_CommonPrograms : FOLDERID_Programs)
+                                : (all_users ? FOLDERID_PublicDesktop : FOLDERID_Desktop);
   PWSTR path = nullptr;
   const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &path);
   std::string folder;

@@ -163,6 +163,15 @@ void CALLBACK report_last_page(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// An unattended run presses Finish at once: the page is reported just before.
+LRESULT CALLBACK report_before_finish(int code, WPARAM wparam, LPARAM lparam) {
+  const MSG *message = reinterpret_cast<const MSG *>(lparam);
+  if (code == HC_ACTION && wparam == PM_REMOVE && message->message == PSM_PRESSBUTTON &&
+      message->wParam == PSBTN_FINISH)
+    report_last_page(nullptr, 0, 0, 0);
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 // Counts what reaches the object: everything from its creation message on.
 class CountingWindow : public Window {
 public:
@@ -278,8 +287,10 @@ int main(int argc, char **argv) {
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
-  if (flag("--report-last-page"))
+  if (flag("--report-last-page")) {
     SetTimer(nullptr, 0, 200, report_last_page);
+    SetWindowsHookExW(WH_GETMESSAGE, report_before_finish, nullptr, GetCurrentThreadId());
+  }
   // As the wizard run does: COM on the main thread and one shell-link object for the last page.
   IShellLinkW *shell_link = nullptr;
   if (flag("--shell-link")) {

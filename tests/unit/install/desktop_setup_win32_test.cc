@@ -161,9 +161,9 @@ TEST_F(DesktopFiles, TheBatchFileEntersTheBinDirectoryOfAnAwkwardRoot) {
     std::ofstream(start / L"injected" / L"bin.bat") << "@echo ran > \"%~dp0..\\injected.txt\"\r\n";
     std::string text;
     ASSERT_TRUE(start_batch_text(utf8(root), text));
-    std::ofstream(start / L"start.bat", std::ios::binary) << text;
+    std::ofstream(start / L"Zelvan.bat", std::ios::binary) << text;
 
-    std::wstring command = L"cmd.exe /c start.bat";
+    std::wstring command = L"cmd.exe /c Zelvan.bat";
     STARTUPINFOW startup = {sizeof startup};
     PROCESS_INFORMATION process = {};
     ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
