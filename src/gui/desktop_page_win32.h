@@ -15,7 +15,6 @@ public:
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
-  const DesktopChoices &choices() const { return choices_; }
 
   void handle_init() override;
   void handle_activate() override;
