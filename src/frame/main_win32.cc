@@ -1,7 +1,6 @@
 // The program's entry: sets up the process-wide state, parses the command line, creates the
 // log and either prints the option table or runs the installation, then ends through the log.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <clocale>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/command_line_win32.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -42,16 +42,6 @@ std::string current_directory() {
   length = GetCurrentDirectoryW(length, &cwd[0]);
   cwd.resize(length < cwd.size() ? length : 0);
   return wide_to_utf8(cwd);
-}
-
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i)
-    arguments.push_back(wide_to_utf8(wide[i]));
-  LocalFree(wide);
-  return arguments;
 }
 
 [[noreturn]] void start(HINSTANCE instance) {

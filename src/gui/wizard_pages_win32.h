@@ -7,46 +7,6 @@
 
 #include "gui/property_page_win32.h"
 
-class SplashPage : public PropertyPage {
-public:
-  bool create() { return create_page(200); }
-  int handle_unattended() override { return 0; }
-};
-
-class AntivirusPage : public PropertyPage {
-public:
-  bool create() { return create_page(218); }
-  // Shown only when the detection found an antivirus service that is known to be a problem.
-  void set_detected(bool detected) { detected_ = detected; }
-  bool is_wanted() const override { return detected_; }
-  int handle_unattended() override { return handle_next(); }
-
-private:
-  bool detected_ = false;
-};
-
-class SourcePage : public PropertyPage {
-public:
-  bool create() { return create_page(202); }
-  int handle_unattended() override { return handle_next(); }
-};
-
-class RootPage : public PropertyPage {
-public:
-  bool create() { return create_page(201); }
-  // A download-only run installs nothing, so it needs no root.
-  bool is_wanted() const override;
-  int handle_unattended() override { return handle_next(); }
-};
-
-class LocalDirPage : public PropertyPage {
-public:
-  bool create() { return create_page(209); }
-  // A local install reads the directory's catalogue next; downloads go on to the connection.
-  int handle_next() override;
-  int handle_unattended() override { return handle_next(); }
-};
-
 class ConnectionPage : public PropertyPage {
 public:
   bool create() { return create_page(205); }
@@ -69,15 +29,6 @@ public:
   int handle_next() override;
   int handle_back() override;
   // A chooser-only run stops here for the user.
-  int handle_unattended() override;
-};
-
-class PrereqPage : public PropertyPage {
-public:
-  PrereqPage();
-  bool create() { return create_page(220); }
-  int handle_next() override;
-  int handle_back() override;
   int handle_unattended() override;
 };
 

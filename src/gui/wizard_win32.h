@@ -1,9 +1,15 @@
 // The whole wizard: the twelve pages in sheet order, run as one property sheet.
 #pragma once
 
-#include "gui/desktop_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/antivirus_page_win32.h"
+#include "gui/desktop_page_win32.h"
+#include "gui/local_dir_page_win32.h"
+#include "gui/prereq_page_win32.h"
+#include "gui/root_page_win32.h"
+#include "gui/source_page_win32.h"
+#include "gui/splash_page_win32.h"
 #include "gui/wizard_pages_win32.h"
 
 class Wizard {
@@ -12,7 +18,6 @@ public:
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 
-  AntivirusPage &antivirus() { return antivirus_; }
   DesktopSetupPage &desktop() { return desktop_; }
 
 private:

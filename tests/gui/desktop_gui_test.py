@@ -103,9 +103,9 @@ class LastPage(unittest.TestCase):
             ("defaults, the wizard run's object", ["--shell-link"], ["all-desktop", "all-programs"], "checked",
              "checked"),
             ("just me", ["--just-me"], ["user-desktop", "user-programs"], "checked", "checked"),
-            ("no-startmenu", ["--setup-args", "-N"], ["all-desktop"], "checked", "unchecked"),
-            ("no-desktop", ["--setup-args", "-d"], ["all-programs"], "unchecked", "checked"),
-            ("no-shortcuts", ["--setup-args", "-n"], [], "unchecked", "unchecked"),
+            ("no-startmenu", ["--", "-N"], ["all-desktop"], "checked", "unchecked"),
+            ("no-desktop", ["--", "-d"], ["all-programs"], "unchecked", "checked"),
+            ("no-shortcuts", ["--", "-n"], [], "unchecked", "unchecked"),
         ]
         with harness.XServer() as x:
             for name, args, places, desktop, start_menu in cases:

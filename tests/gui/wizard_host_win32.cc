@@ -6,27 +6,34 @@
 //               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
 //               [--report-layout] [--install-errors] [--just-me] [--shell-link] [--report-last-page]
-//               [--setup-args "-n -N -d"]
+//               [-- PROGRAM OPTIONS...]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
 //
-// The run ends with the program's own exit status for its closing message.
+// The root is "root" in the current directory unless -R says otherwise; the settings store is
+// the program's own, in the local package directory. --antivirus stands in a scripted service for
+// the one the antivirus page looks for; --deps missing gives the real dependency check a package
+// whose requirement is not selected. --install-errors leaves the closing message of an install
+// with errors; --just-me installs for the current user; --shell-link hands the last page a shell-link
+// object as the wizard run does; --report-last-page logs the last page's texts and boxes. The run
+// ends with the program's own exit status for its closing message.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "frame/cancellation.h"
 #include "frame/log.h"
-#include "frame/options.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
+#include "gui/directory_pages.h"
+#include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
@@ -35,6 +42,9 @@
 #include "io/mount.h"
 #include "net/mirror_site.h"
 #include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/zelpackage.h"
 
 namespace {
 
@@ -72,11 +82,6 @@ void install_bodies(const Script &script) {
     work(p, "catalogue", false);
     return script.catalogue_ok ? 1 : 0;
   };
-  if (script.deps_missing)
-    bodies.dependency_check = [](Progress &p) {
-      work(p, "dependency check", false);
-      return static_cast<int>(kPrereqPage);
-    };
   bodies.download = [script](Progress &p) {
     Log(LogLevel::Plain) << "worker download started" << end_log;
     // Stops between blocks once Cancel was confirmed.
@@ -196,6 +201,40 @@ public:
   the_log.exit(made ? 0 : 1);
 }
 
+// Stops and starts as asked, and says so.
+class ScriptedService : public ServiceControl {
+public:
+  StopResult stop() override {
+    Log(LogLevel::Plain) << "service asked to stop" << end_log;
+    return StopResult::stopped;
+  }
+  bool start() override {
+    Log(LogLevel::Plain) << "service asked to start" << end_log;
+    return true;
+  }
+};
+
+// "app" is selected and requires "libzel", which is offered but not selected.
+void add_missing_dependency() {
+  PackageDatabase &db = PackageDatabase::instance();
+  auto offer = [&db](const std::string &name, const std::string &summary) -> PackageEntry & {
+    std::unique_ptr<PackageEntry> &slot = db.packages[name];
+    slot.reset(new PackageEntry(name));
+    VersionHandle v(new zelpackage(name, package_binary));
+    v->set_canonical_version("1.0-1");
+    v->set_short_description(summary);
+    first_package_file(v).sites.push_back("http://mirror.test/zelvan");
+    slot->add_version(v);
+    slot->curr_version = v;
+    return *slot;
+  };
+  PackageEntry &app = offer("app", "An application");
+  offer("libzel", "The library the application needs");
+  app.desired_version = app.curr_version;
+  app.desired_version->picked = true;
+  app.curr_version->depends.push_back(PackageRequirementGroup{PackageRequirement("libzel")});
+}
+
 int source_number(const std::string &name) {
   if (name == "download")
     return download_only;
@@ -212,19 +251,12 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  // Whatever reaches the root stays in the run's own directory.
-  read_mounts(std::string(cwd) + "\\root");
+  local_dir = cwd;
 
   Script script;
   install_source = internet_install;
   bool antivirus = false;
-  std::vector<std::string> flags;
-  auto flag = [&flags](const char *name) {
-    for (const std::string &f : flags)
-      if (f == name)
-        return true;
-    return false;
-  };
+  bool just_me = false, shell_link_given = false, report_page = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -240,8 +272,17 @@ int main(int argc, char **argv) {
     }
     if (option == "--install-errors" || option == "--just-me" || option == "--shell-link" ||
         option == "--report-last-page") {
-      flags.push_back(option);
+      script.install_errors |= option == "--install-errors";
+      just_me |= option == "--just-me";
+      shell_link_given |= option == "--shell-link";
+      report_page |= option == "--report-last-page";
       continue;
+    }
+    if (option == "--") {
+      std::vector<char *> rest(argv + i, argv + argc);
+      if (!GetOption::GetInstance().parse_options(static_cast<int>(rest.size()), rest.data(), nullptr))
+        return 2;
+      break;
     }
     ++i;
     if (option == "--mode")
@@ -262,46 +303,43 @@ int main(int argc, char **argv) {
       script.slow_download = std::stod(value);
     else if (option == "--postinstall")
       script.postinstall_ok = value == "ok";
-    else if (option == "--setup-args") {
-      // The program's own options, as its command line would give them.
-      std::vector<std::string> words{"setup"};
-      std::istringstream split(value);
-      for (std::string word; split >> word;)
-        words.push_back(word);
-      if (!GetOption::GetInstance().parse_options(words)) {
-        std::fprintf(stderr, "bad setup arguments %s\n", value.c_str());
-        return 2;
-      }
-    }
     else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
     }
   }
-  script.install_errors = flag("--install-errors");
-  if (flag("--just-me"))
-    install_for = 526;
   install_bodies(script);
+  // Whatever reaches the root stays in the run's own directory.
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  if (script.deps_missing)
+    add_missing_dependency();
+  if (just_me)
+    install_for = 526;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
-  if (flag("--report-last-page")) {
+  if (report_page) {
     SetTimer(nullptr, 0, 200, report_last_page);
     SetWindowsHookExW(WH_GETMESSAGE, report_before_finish, nullptr, GetCurrentThreadId());
   }
   // As the wizard run does: COM on the main thread and one shell-link object for the last page.
   IShellLinkW *shell_link = nullptr;
-  if (flag("--shell-link")) {
+  if (shell_link_given) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(create_shell_link(&shell_link)))
       shell_link = nullptr;
   }
-  Wizard wizard;
-  wizard.antivirus().set_detected(antivirus);
-  wizard.desktop().set_shell_link(shell_link);
-  wizard.run();
+  SettingsStore settings(local_dir);
+  load_local_dir(settings, LocalPackageDirOption);
+  if (antivirus)
+    ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
+  {
+    Wizard wizard;
+    wizard.desktop().set_shell_link(shell_link);
+    wizard.run();
+  }
   if (shell_link) {
     shell_link->Release();
     CoUninitialize();
