@@ -167,7 +167,8 @@ class LastPage(unittest.TestCase):
             run = Run(x, cwd)
             code, seen = run.unattended(["--install-errors"])
             self.assertEqual(code, 1, seen[-10:])
-            log = harness.windows_path(os.path.join(cwd, "setup.log.full"))
+            # By now the logs have moved under the root.
+            log = harness.windows_path(os.path.join(run.root, "var", "log", "setup.log.full"))
             self.assertEqual(last_page(seen)["status"], "Installation incomplete.  Check %s for details" % log)
             self.assertIn("wizard ended", seen)
             # The shortcuts are made all the same: what was installed can be used.
