@@ -49,14 +49,3 @@ public:
 private:
   std::string results_;
 };
-
-class DesktopPage : public PropertyPage {
-public:
-  DesktopPage();
-  bool create() { return create_page(219); }
-  int handle_back() override;
-  // Finishes the wizard by itself in every unattended mode.
-  int handle_unattended() override;
-  bool waits_by_itself() const override { return true; }
-  bool handle_app_message(UINT message, WPARAM wparam, LPARAM lparam) override;
-};

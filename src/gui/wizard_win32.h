@@ -4,6 +4,7 @@
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/antivirus_page_win32.h"
+#include "gui/desktop_page_win32.h"
 #include "gui/local_dir_page_win32.h"
 #include "gui/prereq_page_win32.h"
 #include "gui/root_page_win32.h"
@@ -19,6 +20,7 @@ public:
 
   // Shows the post-install worker's list of failed scripts.
   PostInstallResultsPage &results() { return results_; }
+  DesktopSetupPage &desktop() { return desktop_; }
 
 private:
   SplashPage splash_;
@@ -31,6 +33,6 @@ private:
   ChooserPage chooser_;
   PrereqPage prereq_;
   PostInstallResultsPage results_;
-  DesktopPage desktop_;
+  DesktopSetupPage desktop_;
   PropSheet sheet_;
 };
