@@ -1,9 +1,9 @@
 #include "gui/chooser_page_win32.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "frame/log.h"
+#include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/state.h"
@@ -39,7 +39,30 @@ enum {
   kHideObsolete = 575,
 };
 
-static_assert(sizeof(WINDOWPLACEMENT) == sizeof(ChooserPlacement), "the placement record has the system's layout");
+static_assert(sizeof(WINDOWPLACEMENT) == kPlacementLength, "the stored length is the system record's");
+
+ChooserPlacement from_record(const WINDOWPLACEMENT &r) {
+  ChooserPlacement p;
+  p.length = r.length;
+  p.flags = r.flags;
+  p.show_command = r.showCmd;
+  p.min_x = r.ptMinPosition.x, p.min_y = r.ptMinPosition.y;
+  p.max_x = r.ptMaxPosition.x, p.max_y = r.ptMaxPosition.y;
+  p.left = r.rcNormalPosition.left, p.top = r.rcNormalPosition.top;
+  p.right = r.rcNormalPosition.right, p.bottom = r.rcNormalPosition.bottom;
+  return p;
+}
+
+WINDOWPLACEMENT to_record(const ChooserPlacement &p) {
+  WINDOWPLACEMENT r = {};
+  r.length = sizeof r;
+  r.flags = p.flags;
+  r.showCmd = p.show_command;
+  r.ptMinPosition = {p.min_x, p.min_y};
+  r.ptMaxPosition = {p.max_x, p.max_y};
+  r.rcNormalPosition = {p.left, p.top, p.right, p.bottom};
+  return r;
+}
 
 SettingsStore *settings_store() {
   try {
@@ -57,13 +80,11 @@ public:
     record.length = sizeof record;
     if (!GetWindowPlacement(sheet_window, &record))
       return false;
-    std::memcpy(&placement, &record, sizeof record);
+    placement = from_record(record);
     return true;
   }
   void set_placement(const ChooserPlacement &placement) override {
-    WINDOWPLACEMENT record;
-    std::memcpy(&record, &placement, sizeof record);
-    record.length = sizeof record;
+    const WINDOWPLACEMENT record = to_record(placement);
     SetWindowPlacement(sheet_window, &record);
   }
   void maximise() override { ShowWindow(sheet_window, SW_MAXIMIZE); }
@@ -91,7 +112,13 @@ void ChooserPage::handle_init() {
   CheckDlgButton(window_, kHideObsolete, BST_CHECKED);
   set_busy();
   PackageDatabase &db = PackageDatabase::instance();
-  prepare_chooser_database(db);
+  try {
+    prepare_chooser_database(db);
+  } catch (const std::exception &e) {
+    // A corrupt file in the local package directory. Unwinding through the system's dialog code
+    // would abort without a word: the program's report of an uncaught exception ends the run.
+    report_uncaught_exception("main", e);
+  }
   apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption);
   clear_busy();
   set_control_text(window_, kSubtitle,

@@ -6,7 +6,8 @@
 #include "packages/package_version.h"
 
 bool is_obsolete_category(const std::string &name) {
-  return (!name.empty() && name[0] == '_') || casecompare(name, "ZZZRemovedPackages") == 0;
+  static const std::string removed = "ZZZRemovedPackages";
+  return (!name.empty() && name[0] == '_') || (name.size() == removed.size() && casecompare(name, removed) == 0);
 }
 
 bool is_obsolete_entry(const PackageEntry &entry) {

@@ -29,9 +29,20 @@ public:
   virtual ~TextMeasure() = default;
   // Width in pixels of UTF-8 text in the view's font.
   virtual int text_width(std::string_view text) = 0;
+  // The width of first, then separator, then second, as one text.
+  virtual int joined_width(std::string_view first, std::string_view separator, std::string_view second) {
+    joined_.assign(first.data(), first.size()).append(separator.data(), separator.size());
+    joined_.append(second.data(), second.size());
+    return text_width(joined_);
+  }
   // No text of n bytes is wider than n times this plus the overhang; 0 when not known.
   virtual int max_char_width() const { return 0; }
+  // The same for texts of the digits and ",".
+  virtual int max_digit_width() const { return max_char_width(); }
   virtual int overhang() const { return 0; }
+
+private:
+  std::string joined_;
 };
 
 class PickCanvas : public TextMeasure {

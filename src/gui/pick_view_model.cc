@@ -34,31 +34,51 @@ int clamp_position(int position, const PickScrollBar &bar) {
   return std::max(0, std::min(position, bar.max - bar.page));
 }
 
-// Widens the columns of one table to what they show.
+// The widest text of each kind of column. Most texts are shorter than the widest so far: when even
+// the widest characters could not make one wider, it is not measured.
 class ColumnMeasure {
 public:
-  ColumnMeasure(PickColumnTable &table, TextMeasure &measure) : table_(table), measure_(measure) {
-    max_char_ = measure.max_char_width();
-    overhang_ = measure.overhang();
-  }
+  explicit ColumnMeasure(TextMeasure &measure)
+      : measure_(measure), max_char_(measure.max_char_width()), max_digit_(measure.max_digit_width()),
+        overhang_(measure.overhang()) {}
 
-  void widen(PickColumnKind kind, std::string_view text) {
-    const int c = table_.index(kind);
-    const int padding = kind == kColumnNew || kind == kColumnBin || kind == kColumnSrc ? 21 : 10;
-    int &width = table_.columns[c].width;
-    // Most texts are shorter than the widest so far: when even the widest characters could not
-    // make this one wider, it needs no measuring.
-    if (max_char_ > 0 && padding + static_cast<int>(text.size()) * max_char_ + overhang_ <= width)
+  void widen(int &width, int padding, std::string_view text) {
+    if (could_widen(width, padding, text.size(), max_char_))
+      width = std::max(width, padding + measure_.text_width(text));
+  }
+  void widen_joined(int &width, int padding, std::string_view first, std::string_view separator,
+                    std::string_view second) {
+    if (could_widen(width, padding, first.size() + separator.size() + second.size(), max_char_))
+      width = std::max(width, padding + measure_.joined_width(first, separator, second));
+  }
+  // A byte count with separators, formatted only when it could be the widest.
+  void widen_bytes(int &width, int padding, int64_t bytes) {
+    size_t digits = 1;
+    for (int64_t rest = bytes; rest >= 10; rest /= 10)
+      ++digits;
+    if (!could_widen(width, padding, digits + (digits - 1) / 3 + (bytes < 0), max_digit_))
       return;
-    width = std::max(width, padding + measure_.text_width(text));
+    char buffer[32];
+    width = std::max(width, padding + measure_.text_width(grouped_bytes(bytes, buffer)));
   }
 
 private:
-  PickColumnTable &table_;
+  bool could_widen(int width, int padding, size_t length, int widest) const {
+    return widest <= 0 || padding + static_cast<int>(length) * widest + overhang_ > width;
+  }
+
   TextMeasure &measure_;
-  int max_char_ = 0;
-  int overhang_ = 0;
+  int max_char_;
+  int max_digit_;
+  int overhang_;
 };
+
+int padding_of(PickColumnKind kind) { return kind == kColumnNew || kind == kColumnBin || kind == kColumnSrc ? 21 : 10; }
+
+bool is_all(const std::string &category) {
+  return category.size() == 3 && (category[0] | 0x20) == 'a' && (category[1] | 0x20) == 'l' &&
+         (category[2] | 0x20) == 'l';
+}
 
 } // namespace
 
@@ -106,71 +126,73 @@ void PickViewModel::set_trust(int trust) {
 void PickViewModel::refresh() { refresh(view_); }
 
 void PickViewModel::refresh(int view) {
-  select_table(view);
-  measure_columns();
-  select_table(view == kViewCategory ? kViewFull : kViewCategory);
-  measure_columns();
+  view_ = view;
+  measure_all();
   set_view(view);
 }
-
-void PickViewModel::measure_columns() {
-  PickColumnTable &table = *columns_;
-  for (PickColumn &column : table.columns)
-    column.width = column.x = 0;
+void PickViewModel::measure_all() {
+  // Both tables show the same texts in the same kinds of column, but for the list views' second
+  // category text: each text is measured once.
+  int widths[kColumnKinds] = {};
+  int list_categories = 0;
   if (measure_) {
     PackageDatabase &db = PackageDatabase::instance();
-    ColumnMeasure measure(table, *measure_);
-    const bool list_view = columns_ == &list_view_columns();
-    measure.widen(kColumnBin, "0");
-    measure.widen(kColumnSrc, "0");
+    ColumnMeasure measure(*measure_);
+    const int category_padding = padding_of(kColumnCategory), package_padding = padding_of(kColumnPackage);
+    const int version_padding = padding_of(kColumnNew), size_padding = padding_of(kColumnSize);
+    measure.widen(widths[kColumnBin], padding_of(kColumnBin), "0");
+    measure.widen(widths[kColumnSrc], padding_of(kColumnSrc), "0");
     for (const auto &category : db.category_index)
       if (show_obsolete_ || !is_obsolete_category(category.first))
-        measure.widen(kColumnCategory, category.first);
-    std::string text;
-    char digits[32];
+        measure.widen(widths[kColumnCategory], category_padding, category.first);
+    std::string categories;
     for (const auto &named : db.packages) {
       const PackageEntry &entry = *named.second;
       if (!show_obsolete_ && is_obsolete_entry(entry))
         continue;
       const VersionHandle &installed = entry.installed_version;
       if (installed)
-        measure.widen(kColumnCurrent, installed->canonical_version());
+        measure.widen(widths[kColumnCurrent], padding_of(kColumnCurrent), installed->canonical_version());
       for (const VersionHandle &v : entry.version_set) {
         if (v == installed)
           continue;
-        measure.widen(kColumnNew, v->canonical_version());
-        measure.widen(kColumnSize, grouped_bytes(first_file_size(v), digits));
-        measure.widen(kColumnSize, grouped_bytes(first_file_size(v->source_package()), digits));
+        measure.widen(widths[kColumnNew], version_padding, v->canonical_version());
+        measure.widen_bytes(widths[kColumnSize], size_padding, first_file_size(v));
+        measure.widen_bytes(widths[kColumnSize], size_padding, first_file_size(v->source_package()));
       }
-      if (const std::string *description = short_description_of(entry)) {
-        text.assign(entry.name).append(": ").append(*description);
-        measure.widen(kColumnPackage, text);
-      } else {
-        measure.widen(kColumnPackage, entry.name);
-      }
-      if (list_view && entry.category_set.size() > 2) {
-        text.clear();
+      if (const std::string *description = short_description_of(entry))
+        measure.widen_joined(widths[kColumnPackage], package_padding, entry.name, ": ", *description);
+      else
+        measure.widen(widths[kColumnPackage], package_padding, entry.name);
+      if (entry.category_set.size() > 2) {
+        categories.clear();
         int taken = 0;
         for (const std::string &category : entry.category_set) {
-          if (casecompare(category, "All") == 0)
+          if (is_all(category))
             continue;
           if (taken++)
-            text += ", ";
-          text += category;
+            categories += ", ";
+          categories += category;
           if (taken == 2)
             break;
         }
-        measure.widen(kColumnCategory, text);
+        measure.widen(list_categories, category_padding, categories);
       }
     }
     for (const char *caption : {"Uninstall", "Skip", "Reinstall", "Retrieve", "Source", "Keep"})
-      measure.widen(kColumnNew, caption);
+      measure.widen(widths[kColumnNew], version_padding, caption);
   }
-  for (int c = 0; c < kPickColumns; ++c)
-    if (table.columns[c].user_width >= 0)
-      table.columns[c].width = table.columns[c].user_width;
-  table.place();
-  table.columns[kPickLastColumn].width += extra_width_;
+  for (PickColumnTable *table : {&category_view_columns(), &list_view_columns()}) {
+    for (PickColumn &column : table->columns) {
+      column.width = widths[column.kind];
+      if (column.kind == kColumnCategory && table == &list_view_columns())
+        column.width = std::max(column.width, list_categories);
+      if (column.user_width >= 0)
+        column.width = column.user_width;
+    }
+    table->place();
+    table->columns[kPickLastColumn].width += extra_width_;
+  }
 }
 
 void PickViewModel::set_view(int view) {
@@ -198,7 +220,7 @@ void PickViewModel::build_category_view() {
   root_.set_label_shown(true);
   for (const auto &category : PackageDatabase::instance().category_index) {
     const std::string &name = category.first;
-    if (casecompare(name, "All") == 0 || (!show_obsolete_ && is_obsolete_category(name)))
+    if (is_all(name) || (!show_obsolete_ && is_obsolete_category(name)))
       continue;
     std::unique_ptr<PickCategoryLine> line(new PickCategoryLine(*this, name, 1, name.empty() || name[0] != '.', true));
     for (PackageEntry *entry : category.second)

@@ -92,6 +92,8 @@ public:
   void refresh();
   // The same for view, which becomes the current one.
   void refresh(int view);
+  // Measures the columns of both tables for what the database holds; the lines stay.
+  void measure_all();
   void set_show_obsolete(bool show);
   bool show_obsolete() const { return show_obsolete_; }
   // The trust level the default versions follow; applies its default selection to the database.
@@ -148,7 +150,6 @@ protected:
 
 private:
   void select_table(int view);
-  void measure_columns();
   void build_category_view();
   void build_list_view();
   bool listed_in_view(PackageEntry &entry) const;

@@ -58,16 +58,48 @@ int text_extent(HDC context, std::string_view text) {
   return size.cx;
 }
 
+// Measures in the view's font. The extent of plain ASCII text is the sum of its characters'
+// advance widths, so those come from a table read once: measuring every package's texts at the
+// start then costs no call to the system per text.
 class GdiMeasure : public TextMeasure {
 public:
-  GdiMeasure(HDC context, const TEXTMETRICW &metrics) : context_(context), metrics_(metrics) {}
-  int text_width(std::string_view text) override { return text_extent(context_, text); }
+  GdiMeasure(HDC context, const TEXTMETRICW &metrics) : context_(context), metrics_(metrics) {
+    ascii_ = GetCharWidth32W(context, 0, 127, widths_) != 0;
+    max_digit_ = widths_[static_cast<unsigned char>(',')];
+    for (char c = '0'; c <= '9'; ++c)
+      max_digit_ = std::max(max_digit_, widths_[static_cast<unsigned char>(c)]);
+  }
+  int text_width(std::string_view text) override {
+    int width = 0;
+    return ascii_width(text, width) ? width + metrics_.tmOverhang : text_extent(context_, text);
+  }
+  int joined_width(std::string_view first, std::string_view separator, std::string_view second) override {
+    int a = 0, b = 0, c = 0;
+    if (ascii_width(first, a) && ascii_width(separator, b) && ascii_width(second, c))
+      return a + b + c + metrics_.tmOverhang;
+    return TextMeasure::joined_width(first, separator, second);
+  }
   int max_char_width() const override { return metrics_.tmMaxCharWidth; }
+  int max_digit_width() const override { return ascii_ ? max_digit_ : max_char_width(); }
   int overhang() const override { return metrics_.tmOverhang; }
 
 private:
+  bool ascii_width(std::string_view text, int &width) const {
+    if (!ascii_)
+      return false;
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80)
+        return false;
+      width += widths_[static_cast<unsigned char>(c)];
+    }
+    return true;
+  }
+
   HDC context_;
   TEXTMETRICW metrics_;
+  INT widths_[128] = {};
+  bool ascii_ = false;
+  int max_digit_ = 0;
 };
 
 RECT to_rect(const PickRect &r) { return RECT{r.left, r.top, r.right, r.bottom}; }
