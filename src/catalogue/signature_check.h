@@ -1,9 +1,50 @@
-// The check of a catalogue against its detached OpenPGP signature.
+// A mirror's catalogue is accepted only when its detached signature verifies with a key we trust
+// or were told to use.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <gcrypt.h>
+
+#include "catalogue/signature_handles.h"
+#include "catalogue/signature_key_line.h"
 #include "frame/win32_types.h"
 
 class io_stream;
 
-// True when a key this run trusts verifies signature over the catalogue's bytes.
+// True when an accepted key verifies the signature over the catalogue's exact bytes. The keys are
+// tried in this order: the built-in key, those of -S, those of the -K files (each file's from its
+// last to its first), and with -u or -U the keys remembered from earlier runs. A key other than the
+// built-in one that verifies is remembered. Both streams are read from their start.
 bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner);
+
+// Remembers a key in "extrakeys" unless it is there already.
+void store_key(gcry_sexp_t key);
+
+// What the command line says about keys.
+struct KeyOptions {
+  std::vector<std::string> sexpr_keys; // -S
+  std::vector<std::string> key_urls;   // -K
+  bool use_untrusted = false;          // -u
+  bool keep_untrusted = false;         // -U
+};
+KeyOptions command_line_key_options();
+
+// The checks of one process: the remembered keys are taken from "extrakeys" at the first check and
+// kept; the command line's keys are read again for every check.
+class CatalogueVerifier {
+public:
+  CatalogueVerifier();
+  // Another key in place of the built-in one.
+  explicit CatalogueVerifier(std::string builtin_key);
+
+  bool verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options);
+
+private:
+  void take_remembered_keys(const KeyOptions &options);
+
+  std::string builtin_key_;
+  bool remembered_taken_ = false;
+  std::vector<SexpPtr> untrusted_keys_;
+};

@@ -27,6 +27,8 @@ std::ostream &end_log(std::ostream &out) {
 
 namespace {
 
+void (*exit_action)() = nullptr;
+
 std::string local_time_stamp(std::time_t when) {
   std::tm parts{};
 #ifdef _WIN32
@@ -157,7 +159,14 @@ void LogFile::write_file(const FileRecord &file) {
   writing_ = false;
 }
 
+void set_exit_action(void (*action)()) { exit_action = action; }
+
 void LogFile::exit(int status) {
+  // Taken first, so that an exit from inside the action does not run it again.
+  if (void (*action)() = exit_action) {
+    exit_action = nullptr;
+    action();
+  }
   if (!exiting_) {
     exiting_ = true;
     std::string closing;

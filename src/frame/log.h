@@ -36,6 +36,10 @@ private:
   static LogSingleton *instance_;
 };
 
+// Run once by the log's exit before anything else: it restarts a service the run stopped (the
+// antivirus page's). nullptr for none.
+void set_exit_action(void (*action)());
+
 // Closes the current entry of the log; any other stream is a std::bad_cast.
 std::ostream &end_log(std::ostream &out);
 

@@ -1,7 +1,6 @@
 // The program's entry: sets up the process-wide state, parses the command line, creates the
 // log and either prints the option table or runs the installation, then ends through the log.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <clocale>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/command_line_win32.h"
+#include "frame/elevation.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -19,6 +20,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "frame/wizard_run_win32.h"
 
 namespace {
 
@@ -42,16 +44,6 @@ std::string current_directory() {
   length = GetCurrentDirectoryW(length, &cwd[0]);
   cwd.resize(length < cwd.size() ? length : 0);
   return wide_to_utf8(cwd);
-}
-
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i)
-    arguments.push_back(wide_to_utf8(wide[i]));
-  LocalFree(wide);
-  return arguments;
 }
 
 [[noreturn]] void start(HINSTANCE instance) {
@@ -88,10 +80,16 @@ std::vector<std::string> command_line_arguments() {
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
   process_security.initialise();
 
-  if (HelpOption)
+  if (HelpOption) {
     log_usage();
+  } else if (needs_elevation(system_elevation(), NoAdminOption)) {
+    the_log.exit(hand_over_to_elevated_copy(system_elevation(), command_line_tail(), the_log));
+  } else {
+    run_wizard();
+  }
 
-  the_log.exit(reboot_needed ? 118 : 0);
+  // A run that ended incomplete says so to whoever started it, attended or not.
+  the_log.exit(exit_msg == 117 ? 1 : reboot_needed ? 118 : 0);
 }
 
 } // namespace

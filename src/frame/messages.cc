@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #ifdef __GNUG__
@@ -42,8 +43,13 @@ int unattended_answer(unsigned type) {
 
 int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list args) {
   std::string format;
-  if (!system_load_string(number, format))
-    system_end_process(0);
+  if (!system_load_string(number, format)) {
+    // A box the program cannot even word is a failure of the program, never a success.
+    const std::string why = "The program's text " + std::to_string(number) + " is missing; ending.";
+    system_debug_output(why.c_str());
+    std::fprintf(stderr, "%s\n", why.c_str());
+    system_end_process(1);
+  }
   char text[1000];
   std::vsnprintf(text, sizeof text, format.substr(0, 1000).c_str(), args);
 

@@ -6,12 +6,10 @@
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "net/mirror_site.h"
-#include "packages/dependency_resolver.h"
 #include "packages/install_source.h"
 
 namespace {
 
-const PageLayoutRule kPrereqRules[] = {{578, Stay, Move}, {577, Stretch, Stretch}, {0, Stay, Stay}};
 const PageLayoutRule kResultsRules[] = {{589, Stretch, Stretch}, {0, Stay, Stay}};
 const PageLayoutRule kDesktopRules[] = {{581, Stretch, Move}, {583, Stay, Move}, {582, Stay, Move}, {0, Stay, Stay}};
 
@@ -21,37 +19,13 @@ int run_on_progress_page(int task) {
   return kProgressPage;
 }
 
-// After the dependencies are settled: the install for a local directory, else the download.
-int fetch_or_install_task() { return install_source == local_install ? MSG_RUN_INSTALL : MSG_RUN_DOWNLOAD; }
-
 } // namespace
-
-bool RootPage::is_wanted() const { return install_source != download_only; }
-
-int LocalDirPage::handle_next() {
-  if (install_source != local_install)
-    return 0;
-  return run_on_progress_page(MSG_RUN_CATALOGUE);
-}
 
 int ConnectionPage::handle_next() { return run_on_progress_page(MSG_RUN_MIRROR_LIST); }
 
 int SitePage::handle_next() { return run_on_progress_page(MSG_RUN_CATALOGUE); }
 
 int SitePage::handle_unattended() { return selected_sites.empty() ? -2 : handle_next(); }
-
-PrereqPage::PrereqPage() { add_layout(kPrereqRules); }
-
-int PrereqPage::handle_next() { return run_on_progress_page(fetch_or_install_task()); }
-
-int PrereqPage::handle_back() { return kChooserPage; }
-
-int PrereqPage::handle_unattended() {
-  if (unattended_mode == 2)
-    return -1;
-  DependencyResolver::instance().select_missing();
-  return run_on_progress_page(fetch_or_install_task());
-}
 
 PostInstallResultsPage::PostInstallResultsPage() { add_layout(kResultsRules); }
 

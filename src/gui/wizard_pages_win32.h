@@ -8,46 +8,6 @@
 #include "gui/chooser_page_win32.h"
 #include "gui/property_page_win32.h"
 
-class SplashPage : public PropertyPage {
-public:
-  bool create() { return create_page(200); }
-  int handle_unattended() override { return 0; }
-};
-
-class AntivirusPage : public PropertyPage {
-public:
-  bool create() { return create_page(218); }
-  // Shown only when the detection found an antivirus service that is known to be a problem.
-  void set_detected(bool detected) { detected_ = detected; }
-  bool is_wanted() const override { return detected_; }
-  int handle_unattended() override { return handle_next(); }
-
-private:
-  bool detected_ = false;
-};
-
-class SourcePage : public PropertyPage {
-public:
-  bool create() { return create_page(202); }
-  int handle_unattended() override { return handle_next(); }
-};
-
-class RootPage : public PropertyPage {
-public:
-  bool create() { return create_page(201); }
-  // A download-only run installs nothing, so it needs no root.
-  bool is_wanted() const override;
-  int handle_unattended() override { return handle_next(); }
-};
-
-class LocalDirPage : public PropertyPage {
-public:
-  bool create() { return create_page(209); }
-  // A local install reads the directory's catalogue next; downloads go on to the connection.
-  int handle_next() override;
-  int handle_unattended() override { return handle_next(); }
-};
-
 class ConnectionPage : public PropertyPage {
 public:
   bool create() { return create_page(205); }
@@ -60,15 +20,6 @@ public:
   bool create() { return create_page(204); }
   int handle_next() override;
   // With no site chosen an unattended run has nothing to fetch from.
-  int handle_unattended() override;
-};
-
-class PrereqPage : public PropertyPage {
-public:
-  PrereqPage();
-  bool create() { return create_page(220); }
-  int handle_next() override;
-  int handle_back() override;
   int handle_unattended() override;
 };
 

@@ -3,6 +3,12 @@
 
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/antivirus_page_win32.h"
+#include "gui/local_dir_page_win32.h"
+#include "gui/prereq_page_win32.h"
+#include "gui/root_page_win32.h"
+#include "gui/source_page_win32.h"
+#include "gui/splash_page_win32.h"
 #include "gui/wizard_pages_win32.h"
 
 class Wizard {
@@ -11,7 +17,8 @@ public:
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 
-  AntivirusPage &antivirus() { return antivirus_; }
+  // Shows the post-install worker's list of failed scripts.
+  PostInstallResultsPage &results() { return results_; }
 
 private:
   SplashPage splash_;

@@ -1,7 +1,10 @@
 #include "gui/worker_outcomes.h"
 
+#include "frame/log.h"
+#include "frame/state.h"
 #include "gui/wizard_messages.h"
 #include "packages/dependency_resolver.h"
+#include "packages/install_plan.h"
 #include "packages/install_source.h"
 
 int unattended_retries = 4;
@@ -24,5 +27,11 @@ int run_dependency_check(PackageDatabase &db, Progress &progress, int source, in
   if (!DependencyResolver::instance().check_dependencies(db, progress))
     return kPrereqPage;
   next_task = source == local_install ? MSG_RUN_INSTALL : MSG_RUN_DOWNLOAD;
+  log_unattended_plan(db);
   return kProgressPage;
+}
+
+void log_unattended_plan(const PackageDatabase &db) {
+  if (unattended_mode == 1)
+    Log(LogLevel::Plain) << install_plan_text(db) << end_log;
 }

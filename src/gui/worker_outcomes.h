@@ -22,3 +22,6 @@ CatalogueFailureStep after_catalogue_failure(int source, int mode, int &retries)
 // directory, else the download) goes into next_task and the progress page comes again (216).
 // Otherwise the confirmation page (220).
 int run_dependency_check(PackageDatabase &db, Progress &progress, int source, int &next_task);
+
+// An unattended run logs what it is about to install, upgrade and remove.
+void log_unattended_plan(const PackageDatabase &db);

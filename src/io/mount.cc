@@ -130,9 +130,13 @@ std::string MountTable::to_native(const std::string &posix) const {
     return std::string();
   if (best->posix.size() == posix.size())
     return best->native;
+  // A drive root such as "C:\" keeps its one separator.
+  const std::string &native = best->native;
+  const bool ends_in_separator = !native.empty() && is_separator(native.back());
   if (best->posix.size() == 1)
-    return best->native + "/" + posix.substr(1);
-  return best->native + posix.substr(best_counted);
+    return native + (ends_in_separator ? "" : "/") + posix.substr(1);
+  const std::string rest = posix.substr(best_counted);
+  return ends_in_separator && !rest.empty() && is_separator(rest[0]) ? native + rest.substr(1) : native + rest;
 }
 
 void read_mounts(const std::string &root_override) {

@@ -5,21 +5,22 @@
 //
 //   fetch_host --logs DIR [--select NAME]... [--answer N]... -- PROGRAM OPTIONS
 //
-// With -L it first asks the local-directory scan whether a catalogue lies there. It prints
-// "scan catalogue|archives", "catalogue 1|0", one "package NAME VERSION FILE SIZE [SITE...]" line
-// per version file of the database, "download PAGE" per download pass (passes repeat while the
-// download leads back to the mirror page, as the wizard's would) and "cached FILE URL" per file
-// fetched or found, then ends through the log with status 0.
+// With -L it first asks the local-directory scan whether a catalogue lies there. Among the log's
+// echo it prints, each line starting with "= ": "scan catalogue|archives", "catalogue 1|0", one
+// "package NAME VERSION FILE SIZE [SITE...]" line per version file of the database, "download PAGE"
+// per download pass (passes repeat while the download leads back to the mirror page, as the
+// wizard's would) and "cached FILE URL" per file fetched or found, then ends through the log with
+// status 0.
 #include <windows.h>
 
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
+#include "frame/command_line_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/options.h"
@@ -30,7 +31,6 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
 #include "frame/state.h"
-#include "frame/utf8.h"
 #include "io/mount.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
@@ -40,38 +40,16 @@
 #include "packages/package_entry.h"
 #include "packages/package_version.h"
 
+#include "../support/printed_boxes.h"
 #include "../support/silent_progress.h"
 
 namespace {
 
 LogFile host_log;
 
-class AnsweringBoxes : public BoxPresenter {
-public:
-  int show(HWND, const std::string &text, const char *caption, unsigned) override {
-    const int answer = answers.empty() ? IDOK : answers.front();
-    if (!answers.empty())
-      answers.pop_front();
-    std::printf("box %s: %s -> %d\n", caption, text.c_str(), answer);
-    std::fflush(stdout);
-    return answer;
-  }
-  std::deque<int> answers;
-};
-
 [[noreturn]] void usage(const std::string &why) {
   std::fprintf(stderr, "fetch_host: %s\n", why.c_str());
   std::exit(2);
-}
-
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i)
-    arguments.push_back(wide_to_utf8(wide[i]));
-  LocalFree(wide);
-  return arguments;
 }
 
 void print_database() {
@@ -80,7 +58,7 @@ void print_database() {
       for (const packagesource &file : v->package_files) {
         if (!file.canonical_name())
           continue;
-        std::printf("package %s %s %s %lld", named.first.c_str(), v->canonical_version().c_str(),
+        std::printf("= package %s %s %s %lld", named.second->name.c_str(), v->canonical_version().c_str(),
                     file.canonical_name(), static_cast<long long>(file.size));
         for (const std::string &site : file.sites)
           std::printf(" %s", site.c_str());
@@ -94,7 +72,7 @@ void print_cached() {
     for (const VersionHandle &v : named.second->version_set)
       for (const packagesource &file : v->package_files)
         if (file.cached_path())
-          std::printf("cached %s %s\n", file.canonical_name(), file.cached_path());
+          std::printf("= cached %s %s\n", file.canonical_name(), file.cached_path());
   std::fflush(stdout);
 }
 
@@ -104,7 +82,7 @@ int main() {
   std::vector<std::string> args = command_line_arguments();
   std::string logs;
   std::vector<std::string> selected;
-  AnsweringBoxes boxes;
+  PrintedBoxes boxes;
   size_t i = 1;
   for (; i < args.size() && args[i] != "--"; ++i) {
     const std::string &a = args[i];
@@ -161,11 +139,11 @@ int main() {
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
-      std::printf("scan %s\n", catalogue ? "catalogue" : "archives");
+      std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
       const int loaded = load_catalogues(nullptr, progress);
-      std::printf("catalogue %d\n", loaded);
+      std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
     db.scan_local_files();
@@ -181,7 +159,7 @@ int main() {
       int page;
       do {
         page = download_packages(nullptr, progress);
-        std::printf("download %d\n", page);
+        std::printf("= download %d\n", page);
         std::fflush(stdout);
       } while (page == kSitePage);
       print_cached();

@@ -5,8 +5,6 @@ options."""
 
 import bz2
 import http.server
-import importlib.machinery
-import importlib.util
 import os
 import re
 import shutil
@@ -19,21 +17,12 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
-from harness import Config, scratch_dir, wine_run, windows_path  # noqa: E402
+from harness import Config, wine_run, windows_path  # noqa: E402
+from mkmirror_tool import mkmirror  # noqa: E402
 
 HOST_TIMEOUT = 240
 
 
-def load_mkmirror():
-    path = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "mkmirror")
-    loader = importlib.machinery.SourceFileLoader("mkmirror", path)
-    spec = importlib.util.spec_from_loader("mkmirror", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
-mkmirror = load_mkmirror()
 
 
 def wine_env():
@@ -108,7 +97,8 @@ class Result:
             self.log = f.read()
 
     def lines(self, word):
-        return [line.split(" ", 1)[1] for line in self.out.splitlines() if line.startswith(word + " ")]
+        """What the host printed after "= WORD " (the rest of its output is the log's echo)."""
+        return [line.split(" ", 2)[2] for line in self.out.splitlines() if line.startswith("= " + word + " ")]
 
     def boxes(self):
         """The texts of the boxes the run showed or, unattended, logged ("mbox KIND: TEXT")."""

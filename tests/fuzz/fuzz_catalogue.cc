@@ -6,20 +6,13 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
+#include "discarding_log.h"
 #include "frame/log.h"
 #include "io/io_stream_memory.h"
 #include "packages/package_db.h"
 #include "zelfile_memory.h"
 
 namespace {
-
-// Keeps nothing, so that a long run does not grow.
-class DiscardingLog : public LogSingleton {
-public:
-  [[noreturn]] void exit(int status) override { __builtin_trap(); }
-  std::ostream &select_level(LogLevel) override { return *this; }
-  void close_entry() override { clear(); }
-};
 
 PackageDatabase &database() {
   static DiscardingLog log;

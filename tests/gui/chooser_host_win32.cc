@@ -20,6 +20,7 @@
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/local_catalogues.h"
+#include "frame/command_line_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/options.h"
@@ -28,7 +29,6 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
-#include "frame/utf8.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
@@ -40,18 +40,11 @@
 #include "packages/package_db.h"
 #include "packages/package_version.h"
 
+#include "../support/printed_boxes.h"
+
 namespace {
 
 LogFile host_log;
-
-class AnsweringBoxes : public BoxPresenter {
-public:
-  int show(HWND, const std::string &text, const char *caption, unsigned type) override {
-    std::printf("box %s: %s\n", caption, text.c_str());
-    std::fflush(stdout);
-    return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-  }
-};
 
 class Feedback : public IniParseFeedback {
 public:
@@ -61,16 +54,6 @@ public:
 [[noreturn]] void usage(const std::string &why) {
   std::fprintf(stderr, "chooser_host: %s\n", why.c_str());
   std::exit(2);
-}
-
-std::vector<std::string> command_line_arguments() {
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
-  for (int i = 0; wide && i < count; ++i)
-    arguments.push_back(wide_to_utf8(wide[i]));
-  LocalFree(wide);
-  return arguments;
 }
 
 ChooserPage *chooser = nullptr;
@@ -175,7 +158,7 @@ int main() {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(host_log, cwd);
-  AnsweringBoxes boxes;
+  PrintedBoxes boxes;
   set_box_presenter(&boxes);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   read_mounts(RootOption.value());

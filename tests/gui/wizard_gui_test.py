@@ -34,47 +34,93 @@ def screenshot(x, name):
     x.screenshot(os.path.join(Config.artifacts, "wizard-%s.png" % name))
 
 
+def full_log(cwd):
+    """The verbose log: under the root once the local directory page moved it there, or in the local
+    package directory of a download-only run ("cache" when a test gives one)."""
+    for path in (os.path.join(cwd, "root", "var", "log", "setup.log.full"), os.path.join(cwd, "cache", "setup.log.full"),
+                 os.path.join(cwd, "setup.log.full")):
+        if os.path.exists(path):
+            with open(path) as log:
+                return log.read()
+    return ""
+
+
+def files_below(top):
+    return sorted(os.path.relpath(os.path.join(d, f), top).replace(os.sep, "/")
+                  for d, _, names in os.walk(top) for f in names)
+
+
+def i386_image_headers():
+    """What the target check reads of a 32-bit library: "MZ", the NT headers' offset, "PE\0\0", i386."""
+    image = bytearray(0x200)
+    image[0:2] = b"MZ"
+    image[0x3C:0x40] = (0xE8).to_bytes(4, "little")
+    image[0xE8:0xEE] = b"PE\0\0\x4c\x01"
+    return bytes(image)
+
+
 OPENING = ["-200", "-218", "-202", "-201", "-209", "205>216", "216", "204>216", "216", "213>216", "216"]
 
 
 class UnattendedRuns(unittest.TestCase):
     """Mode 1 never waits: every page passes by itself, follows its worker, or ends the run."""
 
-    def run_host(self, args, timeout=120):
+    def run_host(self, args, timeout=120, catalogue=True, prepare=None):
+        """Runs with a catalogue in the run's directory (its local package directory) unless told not to;
+        prepare(cwd) may add files first. Returns the status, the lines, the verbose log and the files left."""
         with harness.XServer() as x, scratch_dir("wizard") as cwd:
+            if catalogue:
+                os.makedirs(os.path.join(cwd, "x86_64"))
+                with open(os.path.join(cwd, "x86_64", "setup.ini"), "w") as ini:
+                    ini.write("setup-timestamp: 1\n")
+            if prepare:
+                prepare(cwd)
             process, lines = run_host(["--mode", "1"] + args, cwd, x.display)
             with ended(process):
                 seen = lines.rest(timeout)
-            with open(os.path.join(cwd, "setup.log.full")) as log:
-                full = log.read()
-            return process.returncode, seen, full
+            return process.returncode, seen, full_log(cwd), files_below(cwd)
 
     def test_flows(self):
+        # (name, arguments, pages, files the run leaves, catalogue in the local directory)
         cases = [
-            ("internet install", SITE, 0, OPENING + ["216", "219"]),
-            # Nothing missing: page 220 is never shown and the download starts on the same page.
-            ("download only", ["--source", "download"] + SITE, 0,
+            # The logs move under the root's /var/log once the local directory is chosen.
+            ("internet install", SITE, OPENING + ["216", "219"], ["root/var/log/setup.log.full", "root/var/log/setup.log"]),
+            # Nothing missing: page 220 is never shown and the download starts on the same page. A relative
+            # -l is taken in the current directory, made without a question, and gets the logs.
+            ("download only", ["--source", "download"] + SITE + ["--", "-l", "cache"],
              ["-200", "-218", "-202", "-201", "-209", "205>216", "216", "204>216", "216", "213>216", "216", "216",
-              "219"]),
-            ("local directory", ["--source", "local"], 0,
-             ["-200", "-218", "-202", "-201", "209>216", "216", "213>216", "216", "216", "219"]),
-            ("missing dependencies are selected", ["--deps", "missing"] + SITE, 0,
-             OPENING + ["220>216", "216", "219"]),
-            ("failed script", ["--postinstall", "fail"] + SITE, 0, OPENING + ["216", "-222", "219"]),
-            # Found, the antivirus page is wanted; its unattended step is its Next.
-            ("antivirus found", ["--antivirus"] + SITE, 0, OPENING + ["216", "219"]),
+              "219"], ["cache/setup.log.full", "cache/setup.log"]),
+            ("local directory", ["--source", "local"],
+             ["-200", "-218", "-202", "-201", "209>216", "216", "213>216", "216", "216", "219"], []),
+            # Without a catalogue the archives are scanned and the chooser comes at once.
+            ("local directory without a catalogue", ["--source", "local"],
+             ["-200", "-218", "-202", "-201", "209>213", "213>216", "216", "216", "219"], [], False),
+            ("missing dependencies are selected", ["--deps", "missing"] + SITE, OPENING + ["220>216", "216", "219"], []),
+            ("failed script", ["--postinstall", "fail"] + SITE, OPENING + ["216", "-222", "219"], []),
+            # Found, the antivirus page is wanted; its unattended step is its Next, and it leaves the service alone.
+            ("antivirus found", ["--antivirus"] + SITE, OPENING + ["216", "219"], []),
         ]
-        for name, args, status, expected in cases:
+        for name, args, expected, files, *catalogue in cases:
             with self.subTest(name):
-                code, seen, full = self.run_host(args)
-                self.assertEqual(code, status, seen[-10:])
+                code, seen, full, left = self.run_host(args, catalogue=catalogue[0] if catalogue else True)
+                self.assertEqual(code, 0, seen[-10:])
                 self.assertEqual(pages(seen), expected)
                 self.assertIn("Wizard page 218 " + ("passed over" if "--antivirus" in args else "is not wanted"), seen)
+                self.assertNotIn("service asked to stop", seen)
                 self.assertIn("wizard ended", seen)
                 self.assertIn("Wizard page 219 shown", full, "the verbose log is written at the end")
+                for path in files:
+                    self.assertIn(path, left)
+
+    def test_antivirus_is_stopped_as_asked_and_started_at_the_end(self):
+        code, seen, _, _ = self.run_host(["--antivirus"] + SITE + ["--", "-A"])
+        self.assertEqual(code, 0, seen[-10:])
+        order = [seen.index(l) for l in ("service asked to stop", "Disabled Anti Virus software", "wizard ended",
+                                         "service asked to start", "Enabled Anti Virus software")]
+        self.assertEqual(order, sorted(order))
 
     def test_titles_follow_only_the_total_bar(self):
-        code, seen, _ = self.run_host(SITE)
+        code, seen, _, _ = self.run_host(SITE)
         self.assertEqual(code, 0)
         titles = dict(re.match(r'worker (.*) done, title "(.*)"$', l).groups() for l in seen
                       if l.startswith("worker ") and "title" in l)
@@ -83,7 +129,7 @@ class UnattendedRuns(unittest.TestCase):
         self.assertEqual(titles["download"], "100% - Zelvan Setup")
 
     def test_catalogue_that_never_loads_ends_after_the_fifth_attempt(self):
-        code, seen, full = self.run_host(["--catalogue", "fail"] + SITE)
+        code, seen, full, _ = self.run_host(["--catalogue", "fail"] + SITE)
         self.assertEqual(code, 1)
         self.assertEqual(sum(1 for l in seen if l.startswith("worker catalogue done")), 5)
         self.assertIn("download/verify error in unattended_mode: out of retries", seen)
@@ -97,12 +143,40 @@ class UnattendedRuns(unittest.TestCase):
         ]
         for name, args, page in cases:
             with self.subTest(name):
-                code, seen, _ = self.run_host(args)
+                code, seen, _, _ = self.run_host(args)
                 self.assertEqual(code, 1, seen[-10:])
                 if page:
                     self.assertTrue(any(l.startswith("Unattended run cannot go on: " + page) for l in seen), seen)
                 else:
                     self.assertIn("can't install from bad local package dir", seen)
+                self.assertNotIn("wizard ended", seen)
+
+
+    def test_directory_pages_that_refuse_end_the_run(self):
+        def old_library(cwd):
+            os.makedirs(os.path.join(cwd, "root", "bin"))
+            with open(os.path.join(cwd, "root", "bin", "zelvan1.dll"), "wb") as dll:
+                dll.write(i386_image_headers())
+
+        def file_as_directory(cwd):
+            with open(os.path.join(cwd, "not-a-dir"), "w") as f:
+                f.write("x")
+
+        cases = [
+            ("32-bit installation under the root", SITE, old_library,
+             "mbox warning: You're trying to install a 64 bit version of Zelvan into a directory",
+             "Unattended run cannot go on: \""),
+            ("local directory is a file", ["--source", "download"] + SITE + ["--", "-l", "not-a-dir"],
+             file_as_directory, "Could not change dir to Z:\\",
+             "Unattended run cannot go on: the local package directory Z:\\"),
+        ]
+        for name, args, prepare, why, end in cases:
+            with self.subTest(name):
+                code, seen, _, _ = self.run_host(args, prepare=prepare)
+                self.assertEqual(code, 1, seen[-10:])
+                self.assertTrue(any(l.startswith(why) for l in seen), seen[-10:])
+                self.assertTrue(any(l.startswith(end) for l in seen), seen[-10:])
+                self.assertTrue(any(l.startswith("note: Installation incomplete.  Check ") for l in seen), seen[-5:])
                 self.assertNotIn("wizard ended", seen)
 
 
@@ -145,10 +219,14 @@ class AttendedRuns(unittest.TestCase):
             with ended(process):
                 for caption in ("Zelvan Setup - Select Packages", "Zelvan Setup - Resolving Dependencies"):
                     sheet = x.wait_for_window(literal(caption))
+                    if "Dependencies" in caption:
+                        screenshot(x, "dependencies")
                     x.key(sheet, "alt+n")
                 seen = lines.rest()
             self.assertEqual(process.returncode, 0)
             self.assertEqual(pages(seen), OPENING[:-2] + ["213", "216", "220", "216", "219"])
+            # The box was left checked: Next selected what the list showed.
+            self.assertIn("Adding required dependency libzel: Selecting version 1.0-1 for installation.", seen)
 
 
 class Resizing(unittest.TestCase):
@@ -223,8 +301,7 @@ class Cancelling(unittest.TestCase):
             stop = seen.index("worker download stopped between blocks")
             self.assertLess(stop, seen.index("wizard ended"))
             self.assertNotIn("worker install done", " ".join(seen))
-            with open(os.path.join(cwd, "setup.log.full")) as log:
-                self.assertIn("worker download stopped between blocks", log.read())
+            self.assertIn("worker download stopped between blocks", full_log(cwd))
 
 
 if __name__ == "__main__":

@@ -5,8 +5,13 @@
 //   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
 //               [--mirror ok|fail] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
-//               [--report-layout]
+//               [--report-layout] [-- PROGRAM OPTIONS...]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
+//
+// The root is "root" in the current directory unless -R says otherwise; the settings store is
+// the program's own, in the local package directory. --antivirus stands in a scripted service for
+// the one the antivirus page looks for; --deps missing gives the real dependency check a package
+// whose requirement is not selected.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,8 +23,12 @@
 
 #include "frame/cancellation.h"
 #include "frame/log.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "gui/directory_pages.h"
+#include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
@@ -27,6 +36,9 @@
 #include "io/mount.h"
 #include "net/mirror_site.h"
 #include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_entry.h"
+#include "packages/zelpackage.h"
 
 namespace {
 
@@ -63,11 +75,6 @@ void install_bodies(const Script &script) {
     work(p, "catalogue", false);
     return script.catalogue_ok ? 1 : 0;
   };
-  if (script.deps_missing)
-    bodies.dependency_check = [](Progress &p) {
-      work(p, "dependency check", false);
-      return static_cast<int>(kPrereqPage);
-    };
   bodies.download = [script](Progress &p) {
     Log(LogLevel::Plain) << "worker download started" << end_log;
     // Stops between blocks once Cancel was confirmed.
@@ -153,6 +160,40 @@ public:
   the_log.exit(made ? 0 : 1);
 }
 
+// Stops and starts as asked, and says so.
+class ScriptedService : public ServiceControl {
+public:
+  StopResult stop() override {
+    Log(LogLevel::Plain) << "service asked to stop" << end_log;
+    return StopResult::stopped;
+  }
+  bool start() override {
+    Log(LogLevel::Plain) << "service asked to start" << end_log;
+    return true;
+  }
+};
+
+// "app" is selected and requires "libzel", which is offered but not selected.
+void add_missing_dependency() {
+  PackageDatabase &db = PackageDatabase::instance();
+  auto offer = [&db](const std::string &name, const std::string &summary) -> PackageEntry & {
+    std::unique_ptr<PackageEntry> &slot = db.packages[name];
+    slot.reset(new PackageEntry(name));
+    VersionHandle v(new zelpackage(name, package_binary));
+    v->set_canonical_version("1.0-1");
+    v->set_short_description(summary);
+    first_package_file(v).sites.push_back("http://mirror.test/zelvan");
+    slot->add_version(v);
+    slot->curr_version = v;
+    return *slot;
+  };
+  PackageEntry &app = offer("app", "An application");
+  offer("libzel", "The library the application needs");
+  app.desired_version = app.curr_version;
+  app.desired_version->picked = true;
+  app.curr_version->depends.push_back(PackageRequirementGroup{PackageRequirement("libzel")});
+}
+
 int source_number(const std::string &name) {
   if (name == "download")
     return download_only;
@@ -169,8 +210,7 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  // Whatever reaches the root stays in the run's own directory.
-  read_mounts(std::string(cwd) + "\\root");
+  local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -187,6 +227,12 @@ int main(int argc, char **argv) {
     if (option == "--report-layout") {
       script.report_layout = true;
       continue;
+    }
+    if (option == "--") {
+      std::vector<char *> rest(argv + i, argv + argc);
+      if (!GetOption::GetInstance().parse_options(static_cast<int>(rest.size()), rest.data(), nullptr))
+        return 2;
+      break;
     }
     ++i;
     if (option == "--mode")
@@ -213,14 +259,23 @@ int main(int argc, char **argv) {
     }
   }
   install_bodies(script);
+  // Whatever reaches the root stays in the run's own directory.
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  if (script.deps_missing)
+    add_missing_dependency();
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
-  Wizard wizard;
-  wizard.antivirus().set_detected(antivirus);
-  wizard.run();
+  SettingsStore settings(local_dir);
+  load_local_dir(settings, LocalPackageDirOption);
+  if (antivirus)
+    ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
+  {
+    Wizard wizard;
+    wizard.run();
+  }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
   the_log.exit(0);
 }

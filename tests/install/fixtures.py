@@ -2,21 +2,14 @@
 with tarfile by tools/mkmirror."""
 
 import hashlib
-import importlib.machinery
-import importlib.util
 import os
+import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-def _load_mkmirror():
-    """The mirror builder of tools/ writes the archives, so the tests and the tool agree on them."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "mkmirror")
-    loader = importlib.machinery.SourceFileLoader("mkmirror", path)
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("mkmirror", loader))
-    loader.exec_module(module)
-    return module
+# The mirror builder of tools/ writes the archives, so the tests and the tool agree on them.
+from mkmirror_tool import mkmirror as _mkmirror  # noqa: E402
 
-
-_mkmirror = _load_mkmirror()
 # One archive member: a file (data), a directory, a symbolic or a hard link (target); times fixed.
 Member = _mkmirror.Member
 tar_bytes = _mkmirror.tar_bytes

@@ -15,7 +15,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
+#include "frame/command_line_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
@@ -37,6 +37,7 @@
 #include "packages/package_entry.h"
 #include "packages/package_version.h"
 
+#include "../support/printed_boxes.h"
 #include "../support/silent_progress.h"
 
 namespace {
@@ -53,19 +54,6 @@ private:
     std::printf("progress %s %s\n", what, text.c_str());
     std::fflush(stdout);
   }
-};
-
-class AnsweringBoxes : public BoxPresenter {
-public:
-  int show(HWND, const std::string &text, const char *caption, unsigned) override {
-    const int answer = answers.empty() ? IDOK : answers.front();
-    if (!answers.empty())
-      answers.pop_front();
-    std::printf("box %s: %s -> %d\n", caption, text.c_str(), answer);
-    std::fflush(stdout);
-    return answer;
-  }
-  std::deque<int> answers;
 };
 
 class SilentFeedback : public IniParseFeedback {
@@ -114,18 +102,11 @@ void load_catalogue(const std::string &path) {
 
 int main() {
   LogSingleton::SetInstance(host_log);
-  int count = 0;
-  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(size > 0 ? size - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
-    args.push_back(arg);
-  }
+  std::vector<std::string> args = command_line_arguments();
+  args.erase(args.begin());
   std::string root, cache, catalogue, logs;
   std::vector<Selection> wanted, sources, dropped, reinstalled;
-  AnsweringBoxes boxes;
+  PrintedBoxes boxes;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
     auto value = [&]() -> std::string {

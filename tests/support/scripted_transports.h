@@ -14,7 +14,7 @@ struct Peer {
   bool error_at_end = false;
   int64_t announced = 0;
 };
-// By URL; a URL without a peer cannot be opened.
+// By URL; a URL without a peer cannot be opened, except a "file://" URL of a file on disk.
 extern std::map<std::string, Peer> peers;
 // "http", "ftp", "system" or "file": the factory of the last transport made.
 extern std::string last_factory;

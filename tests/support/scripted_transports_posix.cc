@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "net/netio.h"
 #include "net/transports.h"
 
@@ -11,28 +15,53 @@ std::string last_factory;
 
 namespace {
 
+// A "file://" URL that no test scripted is the file on disk as it is now, in small pieces.
+bool read_from_disk(const std::string &url, Peer &peer) {
+  if (url.compare(0, 7, "file://") != 0)
+    return false;
+  std::ifstream in(url.substr(7), std::ios::binary);
+  if (!in)
+    return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string bytes = content.str();
+  for (size_t at = 0; at < bytes.size(); at += 1024)
+    peer.pieces.push_back(bytes.substr(at, 1024));
+  return true;
+}
+
 class ScriptedTransport : public NetIO {
 public:
   explicit ScriptedTransport(const std::string &url) : NetIO(url) {
     auto found = peers.find(url);
-    if (found != peers.end()) {
+    if (found != peers.end())
       peer_ = &found->second;
+    else if (read_from_disk(url, from_disk_))
+      peer_ = &from_disk_;
+    if (peer_)
       file_size = peer_->announced;
-    }
   }
   bool ok() override { return peer_ != nullptr; }
+  // A piece larger than the reader's buffer goes out over several reads.
   int64_t read(char *buffer, size_t count) override {
     if (next_ == peer_->pieces.size())
       return peer_->error_at_end ? -1 : 0;
-    const std::string &piece = peer_->pieces[next_++];
-    EXPECT_LE(piece.size(), count);
-    piece.copy(buffer, piece.size());
-    return static_cast<int64_t>(piece.size());
+    const std::string &piece = peer_->pieces[next_];
+    const size_t take = std::min(count, piece.size() - offset_);
+    piece.copy(buffer, take, offset_);
+    offset_ += take;
+    if (offset_ == piece.size()) {
+      ++next_;
+      offset_ = 0;
+    }
+    return static_cast<int64_t>(take);
   }
 
 private:
   Peer *peer_ = nullptr;
+  Peer from_disk_;
   size_t next_ = 0;
+  size_t offset_ = 0;
 };
 
 std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url) {

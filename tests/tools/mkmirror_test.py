@@ -5,8 +5,6 @@ directory whose agent is stopped afterwards."""
 import bz2
 import gzip
 import hashlib
-import importlib.machinery
-import importlib.util
 import io
 import json
 import lzma
@@ -19,18 +17,9 @@ import tarfile
 import tempfile
 import unittest
 
-TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "mkmirror")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
-
-def load_tool():
-    loader = importlib.machinery.SourceFileLoader("mkmirror", TOOL)
-    spec = importlib.util.spec_from_loader("mkmirror", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
-mkmirror = load_tool()
+from mkmirror_tool import PATH as TOOL, mkmirror  # noqa: E402
 
 
 def run_tool(*args, check=True):

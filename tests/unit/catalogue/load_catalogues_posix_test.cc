@@ -21,6 +21,9 @@
 
 namespace {
 
+using fixtures::bzip2_bytes;
+using fixtures::xz_bytes;
+
 const char *const kSite = "http://m.example/zelvan/";
 const char *const kSaved = "/cache/http%3a%2f%2fm.example%2fzelvan%2f/x86_64/setup.ini";
 
@@ -87,7 +90,8 @@ TEST_F(LoadCatalogues, TheCompressedCatalogueIsUsedAndSavedDecompressed) {
 }
 
 TEST_F(LoadCatalogues, ADamagedOrOversizedCompressedCatalogueFallsBackToThePlainOne) {
-  const std::string damaged = bzip2_bytes(catalogue() + std::string(20000, '#')).substr(0, 200);
+  const std::string packed = bzip2_bytes(catalogue() + "# " + fixtures::sample_text(20000));
+  const std::string damaged = packed.substr(0, packed.size() / 2);
   // Concatenated xz streams of zeros: small on the wire, more than 256 MiB unpacked.
   const std::string mebibyte = xz_bytes(std::string(size_t(1) << 20, '\0'));
   std::string bomb;

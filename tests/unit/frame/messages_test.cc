@@ -112,10 +112,11 @@ TEST_F(MessagesTest, UncaughtExceptionReportsNameTheThreadAndType) {
   EXPECT_EQ(boxes.shown()[1].text, "Fatal Error: Uncaught Exception\nThread: main\nType: std::runtime_error\nMessage: boom");
 }
 
-TEST(Messages, MissingTextEndsTheProcessWithZero) {
+// A box without its text is the program's own failure: it must never end as a success.
+TEST(Messages, MissingTextEndsTheProcessAsAFailure) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   fresh_test_log();
-  EXPECT_EXIT(note(nullptr, 99), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(note(nullptr, 99), ::testing::ExitedWithCode(1), "text 99 is missing");
 }
 
 TEST(ExceptionType, CarriesMessageAndNumber) {

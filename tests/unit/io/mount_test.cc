@@ -87,6 +87,12 @@ TEST(MountTable, MapsPosixPaths) {
   for (const auto &c : cases)
     EXPECT_EQ(table.to_native(c.first), c.second) << c.first;
   EXPECT_EQ(MountTable().to_native("/etc"), "");
+
+  // A drive's root as the install root or a mount's target keeps its single separator.
+  MountTable drive = table_from("D:\\ /d ntfs\n", "C:\\");
+  EXPECT_EQ(drive.to_native("/var/log"), "C:\\var/log");
+  EXPECT_EQ(drive.to_native("/"), "C:\\");
+  EXPECT_EQ(drive.to_native("/d/x"), "D:\\x");
 }
 
 TEST(Mounts, OverrideAndDefaultRoot) {

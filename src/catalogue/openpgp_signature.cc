@@ -1,0 +1,294 @@
+#include "catalogue/openpgp_signature.h"
+
+#include <utility>
+
+#include "io/io_stream.h"
+
+namespace {
+
+const int kSignatureTag = 2;
+const int kPublicKeyTag = 6;
+const int kDsa = 17;
+const int kBinaryDocument = 0;
+
+// Feeds count octets of the stream from its current position; false when fewer were there.
+bool hash_stream(gcry_md_hd_t digest, io_stream &in, size_t count) {
+  unsigned char block[1024];
+  size_t hashed = 0;
+  while (hashed < count) {
+    const size_t want = count - hashed < sizeof block ? count - hashed : sizeof block;
+    const int64_t got = in.read(block, want);
+    if (got <= 0)
+      break;
+    gcry_md_write(digest, block, static_cast<size_t>(got));
+    hashed += static_cast<size_t>(got);
+    if (static_cast<size_t>(got) < want)
+      break;
+  }
+  return hashed == count;
+}
+
+// The catalogue's exact bytes, from its start.
+bool hash_catalogue(gcry_md_hd_t digest, io_stream &catalogue) {
+  catalogue.seek(0, IO_SEEK_SET);
+  const bool whole = hash_stream(digest, catalogue, catalogue.get_size());
+  catalogue.seek(0, IO_SEEK_SET);
+  return whole;
+}
+
+bool hash_range(gcry_md_hd_t digest, PacketBody &body, int64_t from, size_t count) {
+  unsigned char block[1024];
+  if (!body.seek(from))
+    return false;
+  for (size_t left = count; left > 0;) {
+    const size_t take = left < sizeof block ? left : sizeof block;
+    if (!body.read(block, take))
+      return false;
+    gcry_md_write(digest, block, take);
+    left -= take;
+  }
+  return true;
+}
+
+// A subpacket area of the given length at the body's position; the body is left just past it.
+// Its contents are not interpreted, but it must lie inside the packet and walk cleanly.
+bool skip_subpacket_area(PacketBody &body, int64_t length, HWND owner) {
+  if (length < 0 || length > body.remaining()) {
+    signature_note(owner, length, "malformed packet");
+    return false;
+  }
+  const int64_t start = body.position();
+  if (length > 0 &&
+      !walk_subpackets(body.stream(), start, length, [](int, PacketBody &, int64_t) { return 0; }, owner))
+    return false;
+  return body.seek(start + length);
+}
+
+MpiPtr key_part(gcry_sexp_t key, const char *name) {
+  SexpPtr part(gcry_sexp_find_token(key, name, 0));
+  return MpiPtr(part ? gcry_sexp_nth_mpi(part.get(), 1, GCRYMPI_FMT_USG) : nullptr);
+}
+
+// DSA's largest sizes are a 3072-bit p and a 256-bit q; anything far beyond is no key to spend time on.
+const unsigned kLargestP = 8192, kLargestQ = 512;
+
+// The bits of q of a key that can check the signature, or 0. libgcrypt ends the process on some
+// parameters that no real key has (an s without an inverse modulo a q that is not prime), so
+// those are refused here.
+unsigned usable_q_bits(gcry_sexp_t key, gcry_mpi_t s) {
+  MpiPtr p = key_part(key, "p"), q = key_part(key, "q"), g = key_part(key, "g"), y = key_part(key, "y");
+  if (!p || !q || !g || !y)
+    return 0;
+  const unsigned q_bits = gcry_mpi_get_nbits(q.get());
+  if (gcry_mpi_cmp_ui(q.get(), 2) < 0 || gcry_mpi_cmp(q.get(), p.get()) >= 0 || q_bits > kLargestQ ||
+      gcry_mpi_get_nbits(p.get()) > kLargestP)
+    return 0;
+  MpiPtr inverse(gcry_mpi_new(0));
+  return gcry_mpi_invm(inverse.get(), s, q.get()) ? q_bits : 0;
+}
+
+} // namespace
+
+int library_hash_algorithm(int openpgp_algorithm) {
+  switch (openpgp_algorithm) {
+  case 1:
+    return GCRY_MD_MD5;
+  case 2:
+    return GCRY_MD_SHA1;
+  case 3:
+    return GCRY_MD_RMD160;
+  case 8:
+    return GCRY_MD_SHA256;
+  case 9:
+    return GCRY_MD_SHA384;
+  case 10:
+    return GCRY_MD_SHA512;
+  case 11:
+    return GCRY_MD_SHA224;
+  default:
+    return 0;
+  }
+}
+
+int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWND owner) {
+  s.parsed = false;
+  if (tag != kSignatureTag)
+    return 0;
+  // Only the first signature packet counts; whatever follows it is ignored.
+  const int version = body.octet();
+  if (version != 3 && version != 4) {
+    signature_note(owner, version, "unsupported sig version.");
+    return 1;
+  }
+  int64_t hashed_start;
+  size_t hashed_count = 0;
+  if (version == 3) {
+    const int hashed_length = body.octet();
+    if (hashed_length != 5) {
+      signature_note(owner, hashed_length, "wrong hashed material size.");
+      return 1;
+    }
+    hashed_start = body.position();
+    hashed_count = 5;
+    s.signature_type = body.octet();
+    const int64_t created = body.number(4);
+    if (s.signature_type < 0 || created < 0 || created == 0xFFFFFFFF) {
+      signature_note(owner, 5, "wrong hashed material size.");
+      return 1;
+    }
+    for (int half = 0; half < 2; ++half) {
+      const int64_t id = body.number(4);
+      if (id < 0 || id == 0xFFFFFFFF) {
+        signature_note(owner, -1, "missing signer ID.");
+        return 1;
+      }
+    }
+  } else {
+    hashed_start = body.start();
+    s.signature_type = body.octet();
+  }
+  s.public_key_algorithm = body.octet();
+  s.hash_algorithm = body.octet();
+
+  if (s.signature_type != kBinaryDocument) {
+    signature_note(owner, s.signature_type, "unsupported sig type.");
+    return 1;
+  }
+  if (s.public_key_algorithm != kDsa) {
+    signature_note(owner, s.public_key_algorithm, "unsupported pk alg.");
+    return 1;
+  }
+  s.library_hash_algorithm = library_hash_algorithm(s.hash_algorithm);
+  if (s.library_hash_algorithm == 0) {
+    signature_note(owner, s.hash_algorithm, "unconvertible hash.");
+    return 1;
+  }
+  gcry_md_hd_t digest = nullptr;
+  if (gcry_error_t error = gcry_md_open(&digest, s.library_hash_algorithm, 0)) {
+    signature_note(owner, gcry_err_code(error), "while initialising message digest.");
+    return 1;
+  }
+  s.digest.reset(digest);
+  if (!hash_catalogue(digest, s.catalogue)) {
+    signature_note(owner, s.hash_algorithm, "internal buffer error.");
+    return 1;
+  }
+
+  if (version == 4) {
+    const int64_t hashed_length = body.number(2);
+    if (!skip_subpacket_area(body, hashed_length, owner))
+      return 1;
+    hashed_count = 6 + static_cast<size_t>(hashed_length);
+    if (!skip_subpacket_area(body, body.number(2), owner))
+      return 1;
+  }
+  body.number(2); // the digest's left 16 bits: a quick check we do not need
+  if (read_mpi(body, s.r) != 0 || read_mpi(body, s.s) != 0) {
+    signature_note(owner, -1, "unpacking mpi.");
+    return 1;
+  }
+
+  if (!hash_range(digest, body, hashed_start, hashed_count)) {
+    signature_note(owner, s.hash_algorithm, "internal buffer error 2.");
+    return 1;
+  }
+  if (version == 4) {
+    const unsigned char trailer[] = {4,
+                                     0xFF,
+                                     static_cast<unsigned char>(hashed_count >> 24),
+                                     static_cast<unsigned char>(hashed_count >> 16),
+                                     static_cast<unsigned char>(hashed_count >> 8),
+                                     static_cast<unsigned char>(hashed_count)};
+    gcry_md_write(digest, trailer, sizeof trailer);
+  }
+  s.parsed = true;
+  return 1;
+}
+
+void read_signature(io_stream &signature, SignatureContext &context, HWND owner) {
+  walk_packets(signature, 0, static_cast<int64_t>(signature.get_size()),
+               [&](int tag, PacketBody &body, int64_t) { return signature_packet_handler(context, tag, body, owner); },
+               owner);
+}
+
+std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner) {
+  std::vector<SexpPtr> keys;
+  auto handler = [&](int tag, PacketBody &body, int64_t) {
+    if (tag != kPublicKeyTag)
+      return 0;
+    const int version = body.octet();
+    if (version != 4) {
+      signature_note(owner, version, "unsupported key version.");
+      return 0;
+    }
+    const int64_t created = body.number(4);
+    if (created < 0 || created == 0xFFFFFFFF) {
+      signature_note(owner, -1, "missing creation time.");
+      return 0;
+    }
+    const int algorithm = body.octet();
+    if (algorithm != kDsa) {
+      signature_note(owner, algorithm, "unsupported key alg.");
+      return 0;
+    }
+    MpiPtr p, q, g, y;
+    if (read_mpi(body, p) != 0 || read_mpi(body, q) != 0 || read_mpi(body, g) != 0 || read_mpi(body, y) != 0)
+      return 0;
+    gcry_sexp_t key = nullptr;
+    if (gcry_error_t error = gcry_sexp_build(&key, nullptr, "(public-key (dsa (p %m) (q %m) (g %m) (y %m)))",
+                                             p.get(), q.get(), g.get(), y.get())) {
+      signature_note(owner, gcry_err_code(error), "while creating sig s-expr.");
+      return 0;
+    }
+    keys.emplace_back(key);
+    return 0;
+  };
+  walk_packets(file, 0, static_cast<int64_t>(file.get_size()), handler, owner);
+  return keys;
+}
+
+int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner) {
+  if (!context.parsed)
+    return -1;
+  gcry_sexp_t built = nullptr;
+  if (gcry_error_t error = gcry_sexp_build(&built, nullptr, "(sig-val (dsa (r %m) (s %m)))", context.r.get(),
+                                           context.s.get())) {
+    signature_note(owner, gcry_err_code(error), "while creating sig s-expr.");
+    return -1;
+  }
+  SexpPtr signature(built);
+  const unsigned char *digest = gcry_md_read(context.digest.get(), context.library_hash_algorithm);
+  const unsigned digest_bits = 8 * gcry_md_get_algo_dlen(context.library_hash_algorithm);
+
+  // DSA signs the leftmost bits of the digest, as many as q has (FIPS 186-4, 4.6); libgcrypt
+  // would reduce a longer raw value modulo q instead. Keys of one size share the value.
+  std::vector<std::pair<unsigned, SexpPtr>> values;
+  for (size_t n = 0; n < keys.size(); ++n) {
+    const unsigned bits = usable_q_bits(keys[n], context.s.get());
+    if (bits == 0)
+      continue;
+    const unsigned used = bits < digest_bits ? bits : digest_bits;
+    gcry_sexp_t data = nullptr;
+    for (const auto &value : values)
+      if (value.first == used)
+        data = value.second.get();
+    if (!data) {
+      gcry_mpi_t scanned = nullptr;
+      if (gcry_error_t error = gcry_mpi_scan(&scanned, GCRYMPI_FMT_USG, digest, (used + 7) / 8, nullptr)) {
+        signature_note(owner, gcry_err_code(error), "while creating hash MPI.");
+        return -1;
+      }
+      MpiPtr number(scanned);
+      if (used % 8)
+        gcry_mpi_rshift(number.get(), number.get(), 8 - used % 8);
+      if (gcry_error_t error = gcry_sexp_build(&data, nullptr, "(data (flags raw) (value %m))", number.get())) {
+        signature_note(owner, gcry_err_code(error), "while creating hash s-expr.");
+        return -1;
+      }
+      values.emplace_back(used, SexpPtr(data));
+    }
+    if (gcry_pk_verify(signature.get(), data, keys[n]) == 0)
+      return static_cast<int>(n);
+  }
+  return -1;
+}

@@ -1,0 +1,41 @@
+// Reading a detached DSA signature packet over catalogue bytes, and the DSA keys of a public-key
+// file, into what libgcrypt checks.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/openpgp_packets.h"
+
+class io_stream;
+
+// One verification while the signature packet is read.
+struct SignatureContext {
+  explicit SignatureContext(io_stream &catalogue_data) : catalogue(catalogue_data) {}
+  io_stream &catalogue;
+  DigestPtr digest;
+  MpiPtr r, s;
+  int signature_type = -1;
+  int public_key_algorithm = -1;
+  int hash_algorithm = -1;
+  int library_hash_algorithm = 0;
+  // A signature packet was read completely and its hashed data fed into the digest.
+  bool parsed = false;
+};
+
+// The libgcrypt digest of an OpenPGP hash algorithm, or 0 for one that is not accepted.
+int library_hash_algorithm(int openpgp_algorithm);
+
+// The handler of walk_packets over a signature file: examines the first signature packet only.
+int signature_packet_handler(SignatureContext &context, int tag, PacketBody &body, HWND owner);
+
+// Walks a whole signature file into the context.
+void read_signature(io_stream &signature, SignatureContext &context, HWND owner);
+
+// The DSA public keys of an OpenPGP public-key file, in the order of the file; others are noted
+// or skipped.
+std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner);
+
+// Checks a parsed context against keys, in order: the index of the first that verifies, or -1.
+// The digest is truncated to each key's q as DSA asks; internal errors are noted and give -1.
+int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner);

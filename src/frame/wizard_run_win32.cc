@@ -1,0 +1,83 @@
+#include "frame/wizard_run_win32.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <string>
+
+#include "catalogue/load_catalogues.h"
+#include "frame/log.h"
+#include "frame/page_numbers.h"
+#include "frame/program_options.h"
+#include "frame/settings.h"
+#include "frame/settings_extra_keys.h"
+#include "frame/state.h"
+#include "gui/directory_pages.h"
+#include "gui/opening_pages.h"
+#include "gui/progress_page_win32.h"
+#include "gui/wizard_win32.h"
+#include "gui/worker_bodies.h"
+#include "install/install_engine.h"
+#include "install/postinstall.h"
+#include "net/connection_settings.h"
+#include "net/download.h"
+
+namespace {
+
+// The long steps behind the progress page; each shows its boxes over the progress page.
+void install_worker_bodies(Wizard &wizard) {
+  WorkerBodies &bodies = worker_bodies();
+  // Until the published mirror list is fetched, the mirror page offers the sites given with -s.
+  bodies.mirror_list = [](Progress &) { return static_cast<int>(kSitePage); };
+  bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
+  bodies.download = [](Progress &progress) { return download_packages(progress_page().window(), progress); };
+  bodies.install = [](Progress &progress) {
+    run_install(progress_page().window(), progress);
+    return 0;
+  };
+  bodies.postinstall = [&wizard](Progress &progress) {
+    std::string failures;
+    const int page = run_postinstall(progress, failures);
+    wizard.results().set_results(failures);
+    return page;
+  };
+}
+
+// Holds the settings of one run: loaded into the process-wide values when made, written back
+// when destroyed, the store itself last.
+class Settings {
+public:
+  Settings() : store_(local_dir), extra_keys_(store_) {
+    load_local_dir(store_, LocalPackageDirOption.value());
+    load_install_source(store_);
+    load_connection_settings(store_);
+  }
+  ~Settings() {
+    save_connection_settings(store_);
+    save_install_source(store_);
+  }
+
+private:
+  SettingsStore store_;
+  ExtraKeys extra_keys_;
+};
+
+} // namespace
+
+void run_wizard() {
+  Settings settings;
+  Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
+
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  {
+    Wizard wizard;
+    install_worker_bodies(wizard);
+    wizard.run();
+    worker_bodies() = WorkerBodies();
+  }
+  if (com)
+    CoUninitialize();
+}

@@ -1,0 +1,160 @@
+#include "gui/directory_pages.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/settings.h"
+#include "frame/startup.h"
+#include "frame/state.h"
+#include "frame/system.h"
+#include "frame/text.h"
+#include "gui/wizard_messages.h"
+#include "io/mount.h"
+#include "packages/install_source.h"
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool has_drive(const std::string &path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+std::string string_text(unsigned number, ...) {
+  std::string format;
+  if (!system_load_string(number, format))
+    return std::string();
+  char text[1000];
+  va_list args;
+  va_start(args, number);
+  std::vsnprintf(text, sizeof text, format.substr(0, 1000).c_str(), args);
+  va_end(args);
+  return text;
+}
+
+} // namespace
+
+std::string strip_trailing_separators(const std::string &path) {
+  size_t end = path.size();
+  while (end > 0 && is_separator(path[end - 1]))
+    --end;
+  if (end == 2 && has_drive(path) && path.size() > 2)
+    ++end;
+  return path.substr(0, end);
+}
+
+bool is_absolute_path(const std::string &path) {
+  return is_absolute_root(path) || (path.size() >= 2 && is_separator(path[0]) && is_separator(path[1]));
+}
+
+bool is_absolute_root(const std::string &root) { return has_drive(root) && root.size() > 2 && is_separator(root[2]); }
+
+bool is_drive_root(const std::string &root) {
+  size_t first = root.find_first_of("/\\");
+  return first != std::string::npos && root.find_first_not_of("/\\", first) == std::string::npos;
+}
+
+int check_root(HWND owner, const RootChoice &choice, const std::function<ImageWidth()> &installed_width,
+               std::string &refusal) {
+  const std::string &root = choice.root;
+  if (!is_absolute_root(root)) {
+    note(owner, 109);
+    refusal = "the install directory \"" + root + "\" is not absolute";
+    return -1;
+  }
+  if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(owner, 100) != IDYES) {
+    refusal = "the root of a drive was refused as the root";
+    return -1;
+  }
+  if (root.find(' ') != std::string::npos && yesno(owner, 101) != IDYES) {
+    refusal = "a root with blanks was refused";
+    return -1;
+  }
+  if (is_target_mismatch(installed_width(), choice.is_64bit)) {
+    text_box(owner, "warning", target_mismatch_text(choice.is_64bit), "Target CPU mismatch", MB_OK);
+    refusal = "\"" + root + "\" holds an installation for the other processor width";
+    return -1;
+  }
+  Log(LogLevel::Plain) << "root: " << root << (choice.install_for == 526 ? " user" : " system") << end_log;
+  return 0;
+}
+
+bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path) {
+  if (path.empty())
+    return false;
+  if (unattended_mode == 0 && mbox(owner, "yesno", MB_YESNO | MB_ICONERROR, 136, path.c_str()) != IDYES)
+    return false;
+  if (system.make_directories(path, 0755))
+    return true;
+  note(owner, 137, path.c_str());
+  return false;
+}
+
+int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
+                   std::string &refusal) {
+  for (;;) {
+    const LocalDirSystem::Probe probe = system.probe(dir);
+    if (probe.state == LocalDirSystem::Probe::directory) {
+      if (source != local_install)
+        return 0;
+      if (!system.scan(dir))
+        return kChooserPage;
+      task = MSG_RUN_CATALOGUE;
+      return kProgressPage;
+    }
+    if (probe.state == LocalDirSystem::Probe::missing) {
+      if (source != local_install) {
+        if (create_local_directory(owner, system, dir))
+          continue;
+        refusal = "the local package directory " + dir + " could not be created";
+        return -1;
+      }
+      // Only removals are left to offer, which the chooser can still do.
+      if (unattended_mode != 0)
+        return kChooserPage;
+      if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, 138, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)
+        return kChooserPage;
+      refusal = "the local package directory " + dir + " was not found";
+      return -1;
+    }
+    const std::string error = probe.error ? system.error_text(probe.error) : std::string("(unknown error)");
+    // Going on with a directory that cannot be read is for a person to decide.
+    if (unattended_mode != 0) {
+      Log(LogLevel::Plain) << string_text(114, dir.c_str(), error.c_str(), static_cast<unsigned>(probe.error))
+                           << end_log;
+      refusal = "the local package directory " + dir + " cannot be used";
+      return -1;
+    }
+    switch (mbox(owner, "warning", MB_ICONWARNING | MB_ABORTRETRYIGNORE, 114, dir.c_str(), error.c_str(),
+                 static_cast<unsigned>(probe.error))) {
+    case IDRETRY:
+      continue;
+    case IDIGNORE:
+      return 0;
+    default:
+      refusal = "the local package directory " + dir + " cannot be used";
+      return -1;
+    }
+  }
+}
+
+void move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir) {
+  log.clear_log_files();
+  if (source != download_only && !get_root_dir().empty()) {
+    system.make_directories(to_native_backslash_path("/var/log"), 01777);
+    log.set_log_file(1, to_native_backslash_path("/var/log/setup.log.full"), false);
+    log.set_log_file(0, to_native_backslash_path("/var/log/setup.log"), true);
+  } else {
+    register_starting_log_files(log, dir);
+  }
+}
+
+void load_local_dir(const SettingsStore &store, const std::string &option) {
+  if (!option.empty())
+    local_dir = option;
+  else if (std::optional<std::string> saved = store.get("last-cache"))
+    local_dir = *saved;
+}

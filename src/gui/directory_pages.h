@@ -1,0 +1,66 @@
+// The decisions of the directory pages: the root's form and checks, the local package directory's
+// loop (create, refuse, retry, scan), where the log files go, and where local_dir starts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+#include "frame/win32_types.h"
+#include "gui/target_check.h"
+
+class LogFile;
+class SettingsStore;
+
+// The path without trailing "/" and "\", except that a drive's root keeps one: "C:" alone names
+// the drive's current directory, not its root.
+std::string strip_trailing_separators(const std::string &path);
+// A drive letter, ":" and a separator, or two separators (a share).
+bool is_absolute_path(const std::string &path);
+// A drive letter, ":" and a separator.
+bool is_absolute_root(const std::string &root);
+// A drive's root: nothing but separators after the first one.
+bool is_drive_root(const std::string &root);
+
+struct RootChoice {
+  std::string root;          // as the page stored it
+  std::string starting_root; // the root when the page was first shown
+  int install_for;           // 525 all users, 526 just me
+  bool is_64bit;
+};
+
+// Next on the root page, with its questions: 0 goes on (after the "root:" log line), -1 stays,
+// and then refusal says why. installed_width is asked only when the other checks passed.
+int check_root(HWND owner, const RootChoice &choice, const std::function<ImageWidth()> &installed_width,
+               std::string &refusal);
+
+// What the local directory page asks of the system.
+class LocalDirSystem {
+public:
+  struct Probe {
+    enum State { directory, missing, not_directory, failed } state;
+    unsigned long error; // the system's code for not_directory and failed, 0 when there is none
+  };
+  virtual ~LocalDirSystem() = default;
+  virtual Probe probe(const std::string &path) = 0;
+  // The directory chain; true when it exists afterwards.
+  virtual bool make_directories(const std::string &path, mode_t permissions) = 0;
+  // true when the directory holds a catalogue; otherwise its archives went into the database.
+  virtual bool scan(const std::string &path) = 0;
+  virtual std::string error_text(unsigned long error) = 0;
+};
+
+// Asks (attended runs only) and creates the directory; notes 137 when that fails.
+bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path);
+
+// The loop of Next on the local directory page for local_dir: 0 goes on to the connection, 213
+// straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why).
+int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
+                   std::string &refusal);
+
+// Once the local directory is chosen, both logs go under the root's /var/log, or into the local
+// directory for a download-only run (or while no root is known).
+void move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir);
+
+// local_dir at start-up: "local-package-dir" when given, else the saved "last-cache".
+void load_local_dir(const SettingsStore &store, const std::string &option);

@@ -1,0 +1,21 @@
+#include "gui/prereq_choice.h"
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "packages/dependency_resolver.h"
+
+bool accept_missing_dependencies(HWND owner, bool select_checked) {
+  if (select_checked) {
+    DependencyResolver::instance().select_missing();
+    return true;
+  }
+  if (text_box(owner, "yesno",
+               "The listed packages are required for packages depending on them to work.  We strongly recommend "
+               "that you allow Setup to select them.\r\n\r\nAre you sure you want to proceed without these packages?",
+               "WARNING - Required Packages Not Selected", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    return false;
+  Log(LogLevel::Plain) << "NOTE!  User refused suggested missing dependencies!  Expect some packages to give errors "
+                          "or not function at all."
+                       << end_log;
+  return true;
+}

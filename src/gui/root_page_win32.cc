@@ -1,0 +1,138 @@
+#include "gui/root_page_win32.h"
+
+#include <shlobj.h>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/program_options.h"
+#include "frame/startup.h"
+#include "frame/state.h"
+#include "frame/utf8.h"
+#include "gui/dialog_helpers_win32.h"
+#include "gui/directory_pages.h"
+#include "gui/folder_browser_win32.h"
+#include "gui/root_lock.h"
+#include "gui/unattended_end.h"
+#include "io/long_path.h"
+#include "io/mount.h"
+#include "packages/install_source.h"
+
+namespace {
+
+const PageLayoutRule kRootRules[] = {{563, Stretch, Stay}, {503, Stretch, Stay}, {504, Move, Stay},
+                                     {564, Stretch, Stretch}, {525, Stay, Stay}, {565, Stretch, Stay},
+                                     {526, Stay, Move},     {566, Stretch, Move}, {0, Stay, Stay}};
+const int kInstallFor[] = {525, 526, 0};
+
+ImageWidth library_width(const std::string &path) {
+  const std::wstring name = long_path(path);
+  HANDLE file = name.empty() ? INVALID_HANDLE_VALUE
+                             : CreateFileW(name.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return ImageWidth::unknown;
+  const ImageWidth width = pe_image_width([file](uint64_t offset, void *buffer, size_t length) -> size_t {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD got = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !ReadFile(file, buffer, static_cast<DWORD>(length), &got, nullptr))
+      return 0;
+    return got;
+  });
+  CloseHandle(file);
+  return width;
+}
+
+ImageWidth program_width(const std::string &path) {
+  std::wstring name;
+  DWORD type = 0;
+  if (!utf8_to_wide(path, name) || !GetBinaryTypeW(name.c_str(), &type))
+    return ImageWidth::unknown;
+  switch (type) {
+  case SCS_32BIT_BINARY:
+    return ImageWidth::bits32;
+  case SCS_64BIT_BINARY:
+    return ImageWidth::bits64;
+  default:
+    return ImageWidth::other;
+  }
+}
+
+} // namespace
+
+ImageWidth installed_target_width(const std::string &root) {
+  const ImageWidth width = library_width(path_in_directory(root, kTargetLibrary));
+  return width != ImageWidth::unknown ? width : program_width(path_in_directory(root, kTargetProgram));
+}
+
+RootPage::RootPage() { add_layout(kRootRules); }
+
+bool RootPage::is_wanted() const { return install_source != download_only; }
+
+void RootPage::handle_init() {
+  if (!RootOption.value().empty())
+    read_mounts(strip_trailing_separators(RootOption));
+  if (get_root_dir().empty())
+    read_mounts("");
+  starting_root_ = get_root_dir();
+  check_radio(window(), kInstallFor, install_for);
+  set_control_text(window(), 503, starting_root_);
+}
+
+bool RootPage::handle_command(int control, HWND, int code) {
+  if (control == 504) {
+    if (code == BN_CLICKED) {
+      FolderBrowser browser;
+      browser.title = "Select an installation root directory";
+      browser.flags = BIF_RETURNONLYFSDIRS;
+      browser.start = get_root_dir();
+      const std::string chosen = browse_for_folder(window(), browser);
+      if (!chosen.empty())
+        set_control_text(window(), 503, chosen);
+    }
+    return true;
+  }
+  return control == 503 || control == 525 || control == 526;
+}
+
+void RootPage::store() {
+  const std::string root = strip_trailing_separators(control_text(window(), 503));
+  read_mounts(root);
+  if (int checked = checked_radio(window(), kInstallFor))
+    install_for = checked;
+}
+
+int RootPage::handle_back() {
+  store();
+  return 0;
+}
+
+int RootPage::handle_next() {
+  store();
+  RootChoice choice;
+  // The box's text rather than the table's root: an empty box reads the registry's or the default
+  // root, which nobody chose here.
+  choice.root = strip_trailing_separators(control_text(window(), 503));
+  choice.starting_root = starting_root_;
+  choice.install_for = install_for;
+  choice.is_64bit = is_64bit;
+  refusal_.clear();
+  const int next = check_root(window(), choice, [&choice] { return installed_target_width(choice.root); }, refusal_);
+  if (next == 0 && !claim_install_root(choice.root)) {
+    text_box(window(), "error",
+             "Another Zelvan Setup is working on " + choice.root + ".\nLet it finish, then start this one again.",
+             kBoxCaption, MB_OK | MB_ICONERROR);
+    Log(LogLevel::Plain) << "Another run holds the install root " << choice.root << "; ending" << end_log;
+    LogSingleton::GetInstance().exit(1);
+  }
+  return next;
+}
+
+int RootPage::handle_unattended() {
+  const int next = handle_next();
+  if (next == -1 && unattended_mode == 1)
+    end_unattended_run(refusal_);
+  return next;
+}

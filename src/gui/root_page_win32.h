@@ -1,0 +1,30 @@
+// The root page (201): where Zelvan is installed, and for whom.
+#pragma once
+
+#include <string>
+
+#include "gui/property_page_win32.h"
+#include "gui/target_check.h"
+
+// The width of the installation under the root: its library's image, else the system's word on
+// its small program; unknown when neither can be read.
+ImageWidth installed_target_width(const std::string &root);
+
+class RootPage : public PropertyPage {
+public:
+  RootPage();
+  bool create() { return create_page(201); }
+  // A download-only run installs nothing, so it needs no root.
+  bool is_wanted() const override;
+  void handle_init() override;
+  bool handle_command(int control, HWND control_window, int code) override;
+  int handle_next() override;
+  int handle_back() override;
+  int handle_unattended() override;
+
+private:
+  void store();
+
+  std::string starting_root_;
+  std::string refusal_;
+};

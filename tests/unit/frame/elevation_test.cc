@@ -1,0 +1,75 @@
+// The hand-over to an elevated copy, with the system's part scripted.
+#include "frame/elevation.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/state.h"
+#include "test_log.h"
+
+namespace {
+
+class ScriptedElevation : public ElevationSystem {
+public:
+  unsigned windows_major_version() override { return major; }
+  bool is_administrator() override { return administrator; }
+  bool program_path(std::string &path, unsigned long &error) override {
+    path = "C:\\dl\\setup-x86_64.exe";
+    error = 5;
+    return has_path;
+  }
+  long launch_elevated_and_wait(const std::string &path, const std::string &parameters,
+                                unsigned long &error) override {
+    launched.push_back(path + " | " + parameters);
+    error = 1223; // the user declined
+    return status;
+  }
+
+  unsigned major = 10;
+  bool administrator = false;
+  bool has_path = true;
+  long status = 0;
+  std::vector<std::string> launched;
+};
+
+TEST(Elevation, OnlyANonAdministratorOnVistaOrLaterWithoutNoAdminHandsOver) {
+  ScriptedElevation system;
+  EXPECT_TRUE(needs_elevation(system, false));
+  EXPECT_FALSE(needs_elevation(system, true));
+  system.administrator = true;
+  EXPECT_FALSE(needs_elevation(system, false));
+  system.administrator = false;
+  system.major = 5;
+  EXPECT_FALSE(needs_elevation(system, false));
+}
+
+TEST(Elevation, TheCopyGetsTheArgumentsWithMinusBAndItsStatusIsOurs) {
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  exit_msg = 0;
+  ScriptedElevation system;
+  system.status = 118;
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q -R \"C:\\My Root\"", log), 118);
+  EXPECT_EQ(system.launched, std::vector<std::string>{"C:\\dl\\setup-x86_64.exe | -q -R \"C:\\My Root\" -B"});
+  EXPECT_EQ(exit_msg, 139);
+  EXPECT_EQ(log.messages().front(), "Attempting to elevate to Administrator");
+  exit_msg = 0;
+}
+
+TEST(Elevation, ARefusedOrImpossibleHandOverIsAFailure) {
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  exit_msg = 0;
+  ScriptedElevation system;
+  system.status = -1;
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log), 1);
+  EXPECT_EQ(log.messages().back(), "The elevated copy could not be started (error 1223); nothing was done");
+  EXPECT_EQ(exit_msg, 0);
+
+  system.has_path = false;
+  system.launched.clear();
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log), 1);
+  EXPECT_TRUE(system.launched.empty());
+  EXPECT_EQ(log.messages().back(), "GetModuleFileName() failed: 5");
+}
+
+} // namespace
