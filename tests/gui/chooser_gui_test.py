@@ -30,10 +30,12 @@ OBSOLETE = {"_obsolete", "ZZZRemovedPackages"}
 
 def report(line):
     """The fields of a "chooser ..." line: numbers as ints, the two line names as text."""
-    m = re.match(r"chooser view (\d+) rows (\d+) first (-?\d+) (\S+) last (-?\d+) (\S+) (.*)$", line)
+    m = re.match(r"chooser view (\d+) rows (\d+) first (-?\d+) (\S+) last (-?\d+) (\S+) "
+                 r"current (-?\d+) (\S+) (\S+) (.*)$", line)
     fields = {"view": int(m.group(1)), "rows": int(m.group(2)), "first": int(m.group(3)), "first_name": m.group(4),
-              "last": int(m.group(5)), "last_name": m.group(6)}
-    words = m.group(7).split()
+              "last": int(m.group(5)), "last_name": m.group(6), "current": int(m.group(7)),
+              "current_name": m.group(8), "caption": m.group(9)}
+    words = m.group(10).split()
     i = 0
     while i < len(words):
         key, values = words[i], []
@@ -194,6 +196,26 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 self.assertTrue(r["first_name"].find(word) >= 0, r)
                 run.screenshot("07-search-typed")
 
+                # The list takes the keyboard: a click gives it the focus, the arrows move the
+                # current line, Space changes its action as a click on "New" does.
+                r = run.settle()
+                run.click_row(0, x_offset=r["size"][0] - 60)
+                r = run.wait(lambda r: r["current"] == 0)
+                x.xdotool("key", "Down")
+                r = run.wait(lambda r: r["current"] == 1)
+                before = r["caption"]
+                x.xdotool("key", "space")
+                r = run.wait(lambda r: r["current"] == 1 and r["caption"] != before)
+                x.xdotool("key", "End")
+                r = run.wait(lambda r: r["current"] == matching - 1)
+                self.assertEqual(r["last"], matching - 1)
+                x.xdotool("key", "Home")
+                run.wait(lambda r: r["current"] == 0 and r["position"] == 0)
+                run.screenshot("08-keyboard")
+
+                # The mnemonic selects the box's text: End keeps it.
+                run.key("alt+s")
+                x.xdotool("key", "End")
                 run.settle()
                 timings = []
                 strokes = ["BackSpace"] * 6 + list(word) + ["BackSpace"] * 4 + list(word[2:])
@@ -238,7 +260,7 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 x.xdotool("key", "Return")
                 run.wait(lambda r: r["show"] == 1 and r["window"] != restored["window"])
                 sized = run.settle()
-                run.screenshot("08-placement-first-run")
+                run.screenshot("09-placement-first-run")
                 seen = run.finish()
             self.assertEqual(run.process.returncode, 0, seen[-5:])
         with open(settings) as f:
@@ -254,7 +276,7 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 r = run.settle()
                 self.assertEqual(r["show"], 1)
                 self.assertEqual(r["window"], sized["window"])
-                run.screenshot("09-placement-second-run")
+                run.screenshot("10-placement-second-run")
                 seen = run.finish()
             self.assertEqual(run.process.returncode, 0, seen[-5:])
 

@@ -7,7 +7,8 @@
 // first one stored. After the chooser, Next runs a scripted dependency check that prints what was
 // selected ("selected N: NAME VERSION ...") and goes to the last page, which ends a chooser-only
 // run. While the chooser is shown the host prints, whenever it changed, one "chooser ..." line:
-// the view, its rows, the first and last visible line, the scroll bar and the wizard's placement.
+// the view, its rows, the first and last visible line, the current line and what its action column
+// shows, the scroll bar and the wizard's placement.
 // Each key stroke in the search box is timed to the list's next repaint ("search repaint MS ms").
 #include <windows.h>
 #include <commctrl.h>
@@ -60,11 +61,11 @@ ChooserPage *chooser = nullptr;
 LARGE_INTEGER key_time = {};
 bool key_pending = false;
 
-// Notes when a key stroke for the search box leaves the queue.
+// Notes when a key stroke for the search box leaves the queue; the last one before a repaint counts
+// (a key that changes no text, such as End, repaints nothing).
 LRESULT CALLBACK key_hook(int code, WPARAM removed, LPARAM lparam) {
   const MSG *message = reinterpret_cast<const MSG *>(lparam);
-  if (code >= 0 && removed == PM_REMOVE && message->message == WM_KEYDOWN && !key_pending &&
-      GetDlgCtrlID(message->hwnd) == 585) {
+  if (code >= 0 && removed == PM_REMOVE && message->message == WM_KEYDOWN && GetDlgCtrlID(message->hwnd) == 585) {
     QueryPerformanceCounter(&key_time);
     key_pending = true;
   }
@@ -85,6 +86,16 @@ void list_painted() {
 std::string line_name(PickView &view, int row) {
   PickLine *line = view.line_at(row);
   return line ? line->name() : "-";
+}
+
+// What the line's action column shows: the package's action, or the category's bulk action.
+std::string line_caption(PickView &view, int row) {
+  PickLine *line = view.line_at(row);
+  if (!line)
+    return "-";
+  if (line->is_category())
+    return entry_action_caption(static_cast<PickCategoryLine *>(line)->action());
+  return static_cast<PickPackageLine *>(line)->entry().action_caption();
 }
 
 void CALLBACK report(HWND, UINT, UINT_PTR, DWORD) {
@@ -110,10 +121,12 @@ void CALLBACK report(HWND, UINT, UINT_PTR, DWORD) {
   GetWindowRect(sheet_window, &outer);
   char text[1024];
   std::snprintf(text, sizeof text,
-                "chooser view %d rows %d first %d %s last %d %s position %d max %d page %d origin %ld %ld "
-                "size %d %d row %d header %d vbar %ld %ld %ld %ld thumb %d %d show %u window %ld %ld %ld %ld",
+                "chooser view %d rows %d first %d %s last %d %s current %d %s %s position %d max %d page %d "
+                "origin %ld %ld size %d %d row %d header %d vbar %ld %ld %ld %ld thumb %d %d show %u window %ld %ld "
+                "%ld %ld",
                 view.view(), rows, first, line_name(view, first).c_str(), last_row, line_name(view, last_row).c_str(),
-                bar.position, bar.max, bar.page, origin.x, origin.y, view.client_width(), view.client_height(), height,
+                view.current_row(), line_name(view, view.current_row()).c_str(),
+                line_caption(view, view.current_row()).c_str(), bar.position, bar.max, bar.page, origin.x, origin.y, view.client_width(), view.client_height(), height,
                 view.header_height(), scroll.rcScrollBar.left, scroll.rcScrollBar.top, scroll.rcScrollBar.right,
                 scroll.rcScrollBar.bottom, scroll.xyThumbTop, scroll.xyThumbBottom, placement.showCmd, outer.left,
                 outer.top, outer.right, outer.bottom);
