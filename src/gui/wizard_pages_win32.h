@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/chooser_page_win32.h"
 #include "gui/property_page_win32.h"
 
 class ConnectionPage : public PropertyPage {
@@ -19,16 +20,6 @@ public:
   bool create() { return create_page(204); }
   int handle_next() override;
   // With no site chosen an unattended run has nothing to fetch from.
-  int handle_unattended() override;
-};
-
-class ChooserPage : public PropertyPage {
-public:
-  ChooserPage();
-  bool create() { return create_page(213); }
-  int handle_next() override;
-  int handle_back() override;
-  // A chooser-only run stops here for the user.
   int handle_unattended() override;
 };
 

@@ -214,7 +214,9 @@ public:
   }
 };
 
-// "app" is selected and requires "libzel", which is offered but not selected.
+// "app" is selected and requires "libzel", which is offered but not selected. The chooser gives
+// every package its initial action: "app" is in Base, which it selects, "libzel" in Libs, which it
+// leaves alone.
 void add_missing_dependency() {
   PackageDatabase &db = PackageDatabase::instance();
   auto offer = [&db](const std::string &name, const std::string &summary) -> PackageEntry & {
@@ -229,7 +231,8 @@ void add_missing_dependency() {
     return *slot;
   };
   PackageEntry &app = offer("app", "An application");
-  offer("libzel", "The library the application needs");
+  app.add_category("Base");
+  offer("libzel", "The library the application needs").add_category("Libs");
   app.desired_version = app.curr_version;
   app.desired_version->picked = true;
   app.curr_version->depends.push_back(PackageRequirementGroup{PackageRequirement("libzel")});
