@@ -31,6 +31,7 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "gui/chooser_page_win32.h"
+#include "gui/desktop_page_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_pages_win32.h"
@@ -193,7 +194,7 @@ int main() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     ChooserPage page;
-    DesktopPage last_page;
+    DesktopSetupPage last_page;
     page.create();
     progress_page().create();
     last_page.create();
