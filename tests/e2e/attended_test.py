@@ -107,8 +107,8 @@ class AttendedWalk(unittest.TestCase):
             links = shortcuts(x)
 
         database = open(os.path.join(root, "etc", "setup", "installed.db")).read()
-        self.assertIn("foo foo-1.0-1.tar.xz 0\n", database)
-        self.assertIn("bar bar-2.0-1.tar.xz 0\n", database)
+        self.assertIn("foo foo-1.0-1.tar.bz2 0\n", database)
+        self.assertIn("bar bar-2.0-1.tar.bz2 0\n", database)
         with gzip.open(os.path.join(root, "etc", "setup", "bar.lst.gz"), "rt") as f:
             self.assertIn("usr/share/doc/bar/README", f.read().split())
         self.assertEqual(open(os.path.join(root, "usr", "share", "doc", "foo", "README")).read(), "foo 1.0-1\n")
