@@ -59,20 +59,29 @@ function(zelvan_tool_programs prefix marker)
 endfunction()
 
 # zelvan_add_resources(target): links the program's resources (dialogs, strings, icon, manifest,
-# version) into a Windows program. The icon is drawn at build time into the build tree.
+# version) into a Windows program. The icons and the chooser's glyphs are drawn at build time into
+# the build tree.
 function(zelvan_add_resources target)
   set(res ${PROJECT_SOURCE_DIR}/src/res)
   set(drawn ${PROJECT_BINARY_DIR}/res)
+  set(glyphs "")
+  foreach(number 300 301 302 303 304 305)
+    list(APPEND glyphs ${drawn}/glyph${number}.bmp)
+  endforeach()
   if(NOT TARGET zelvan_icon)
-    add_custom_command(OUTPUT ${drawn}/setup.ico
+    add_custom_command(OUTPUT ${drawn}/setup.ico ${drawn}/terminal.ico
       COMMAND ${CMAKE_COMMAND} -E make_directory ${drawn}
       COMMAND python3 ${res}/make_icon.py ${drawn}/setup.ico
+      COMMAND python3 ${res}/make_icon.py ${drawn}/terminal.ico --terminal
       DEPENDS ${res}/make_icon.py)
-    add_custom_target(zelvan_icon DEPENDS ${drawn}/setup.ico)
+    add_custom_command(OUTPUT ${glyphs}
+      COMMAND python3 ${res}/make_glyphs.py ${drawn}
+      DEPENDS ${res}/make_glyphs.py)
+    add_custom_target(zelvan_icon DEPENDS ${drawn}/setup.ico ${drawn}/terminal.ico ${glyphs})
   endif()
   target_sources(${target} PRIVATE ${res}/setup.rc)
   set_source_files_properties(${res}/setup.rc TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS
-    "${res}/strings.def;${res}/setup.manifest;${res}/dialogs.rc;${PROJECT_SOURCE_DIR}/src/frame/version.h;${drawn}/setup.ico")
+    "${res}/strings.def;${res}/setup.manifest;${res}/dialogs.rc;${PROJECT_SOURCE_DIR}/src/frame/version.h;${drawn}/setup.ico;${drawn}/terminal.ico;${glyphs}")
   target_include_directories(${target} PRIVATE ${drawn})
   add_dependencies(${target} zelvan_icon)
 endfunction()

@@ -88,8 +88,7 @@ std::string current_directory() {
     run_wizard();
   }
 
-  // A run that ended incomplete says so to whoever started it, attended or not.
-  the_log.exit(exit_msg == 117 ? 1 : reboot_needed ? 118 : 0);
+  the_log.exit(exit_status(exit_msg, reboot_needed));
 }
 
 } // namespace

@@ -36,6 +36,12 @@ void register_starting_log_files(LogFile &log, const std::string &dir) {
   log.set_log_file(0, path_in_directory(dir, "setup.log"), true);
 }
 
+int exit_status(int exit_msg, bool reboot_needed) {
+  if (exit_msg == 116 || exit_msg == 117)
+    return 1;
+  return reboot_needed ? 118 : 0;
+}
+
 void log_usage() {
   std::ostream &out = Log(LogLevel::Plain);
   out << "\nCommand Line Options:\n";

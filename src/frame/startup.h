@@ -20,5 +20,10 @@ std::string path_in_directory(const std::string &dir, const std::string &name);
 // The two log files of a run, kept in the starting directory until the root is known.
 void register_starting_log_files(LogFile &log, const std::string &dir);
 
+// The process's exit code at the end of a run: 1 when the closing message says it is incomplete
+// (117 "Installation incomplete", 116 "Download Incomplete"), else 118 when a reboot is needed,
+// else 0. A failure counts for more than the reboot it may have scheduled.
+int exit_status(int exit_msg, bool reboot_needed);
+
 // Logs the option table. The entry stays open and is closed by the exit's closing line.
 void log_usage();

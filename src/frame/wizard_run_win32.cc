@@ -4,10 +4,12 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdio>
 #include <string>
 
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
+#include "frame/messages.h"
 #include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
@@ -19,6 +21,7 @@
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "install/install_engine.h"
+#include "install/shortcuts_win32.h"
 #include "install/postinstall.h"
 #include "net/connection_settings.h"
 #include "net/download.h"
@@ -75,12 +78,26 @@ void run_wizard() {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  IShellLinkW *shell_link = nullptr;
+  const HRESULT created = create_shell_link(&shell_link);
+  if (FAILED(created)) {
+    shell_link = nullptr;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "CoCreateInstance failed with error 0x%x.\nSetup will not be able to create Zelvan Icons\nin the "
+                  "Start Menu or on the Desktop.",
+                  static_cast<unsigned>(created));
+    text_box(nullptr, "error", text, kBoxCaption, MB_OK);
+  }
   {
     Wizard wizard;
+    wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard);
     wizard.run();
     worker_bodies() = WorkerBodies();
   }
+  if (shell_link)
+    shell_link->Release();
   if (com)
     CoUninitialize();
 }

@@ -18,9 +18,16 @@ LRESULT CALLBACK forwarding_procedure(HWND window, UINT message, WPARAM wparam, 
   return object ? object->handle_message(message, wparam, lparam) : DefWindowProcA(window, message, wparam, lparam);
 }
 
+HCURSOR wait_cursor() {
+  static HCURSOR cursor = LoadCursor(nullptr, IDC_WAIT);
+  return cursor;
+}
+
+} // namespace
+
 // Attaches the object on WM_NCCREATE. Some systems send WM_GETMINMAXINFO (and others) before
 // it; those go to the default procedure, as there is no object to give them to yet.
-LRESULT CALLBACK first_message_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK window_first_message_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != WM_NCCREATE)
     return DefWindowProcA(window, message, wparam, lparam);
   Window *object = static_cast<Window *>(reinterpret_cast<CREATESTRUCTA *>(lparam)->lpCreateParams);
@@ -29,13 +36,6 @@ LRESULT CALLBACK first_message_procedure(HWND window, UINT message, WPARAM wpara
   object->set_window(window);
   return object->handle_message(message, wparam, lparam);
 }
-
-HCURSOR wait_cursor() {
-  static HCURSOR cursor = LoadCursor(nullptr, IDC_WAIT);
-  return cursor;
-}
-
-} // namespace
 
 Window::~Window() {
   for (HFONT font : fonts_)
@@ -49,7 +49,7 @@ bool Window::register_class() {
     WNDCLASSEXA description = {};
     description.cbSize = sizeof description;
     description.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    description.lpfnWndProc = first_message_procedure;
+    description.lpfnWndProc = window_first_message_procedure;
     description.cbWndExtra = sizeof(LONG_PTR);
     description.hInstance = hinstance;
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BACKGROUND + 1);

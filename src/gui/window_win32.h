@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The window procedure of every class whose windows are made for a Window object (passed as the
+// creation parameter): it attaches the object on WM_NCCREATE and hands it every message after.
+LRESULT CALLBACK window_first_message_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 class Window {
 public:
   Window() = default;

@@ -9,27 +9,9 @@
 
 namespace {
 
-const PageLayoutRule kChooserRules[] = {{586, Stay, Stay}, {585, Stay, Stay}, {558, Move, Stay}, {533, Move, Stay},
-                                        {532, Move, Stay}, {531, Move, Stay}, {530, Move, Stay}, {547, Move, Stay},
-                                        {535, Stretch, Stretch}, {575, Stay, Move}, {0, Stay, Stay}};
 const PageLayoutRule kResultsRules[] = {{589, Stretch, Stretch}, {0, Stay, Stay}};
-const PageLayoutRule kDesktopRules[] = {{581, Stretch, Move}, {583, Stay, Move}, {582, Stay, Move}, {0, Stay, Stay}};
-
-// A page that wants a long step hands it to the progress page and moves there.
-int run_on_progress_page(int task) {
-  progress_page().set_progress_task(task);
-  return kProgressPage;
-}
 
 } // namespace
-
-ChooserPage::ChooserPage() { add_layout(kChooserRules); }
-
-int ChooserPage::handle_next() { return run_on_progress_page(MSG_RUN_DEPENDENCY_CHECK); }
-
-int ChooserPage::handle_back() { return install_source == local_install ? kLocalDirPage : kSitePage; }
-
-int ChooserPage::handle_unattended() { return unattended_mode == 2 ? -1 : handle_next(); }
 
 PostInstallResultsPage::PostInstallResultsPage() { add_layout(kResultsRules); }
 
@@ -40,19 +22,3 @@ void PostInstallResultsPage::handle_activate() { set_control_text(window(), 589,
 int PostInstallResultsPage::handle_next() { return kDesktopPage; }
 
 int PostInstallResultsPage::handle_back() { return kChooserPage; }
-
-DesktopPage::DesktopPage() { add_layout(kDesktopRules); }
-
-int DesktopPage::handle_back() { return kChooserPage; }
-
-int DesktopPage::handle_unattended() {
-  post_message(MSG_UNATTENDED_FINISH);
-  return -1;
-}
-
-bool DesktopPage::handle_app_message(UINT message, WPARAM, LPARAM) {
-  if (message != MSG_UNATTENDED_FINISH)
-    return false;
-  owner()->press_button(PSBTN_FINISH);
-  return true;
-}

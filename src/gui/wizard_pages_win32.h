@@ -5,17 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/chooser_page_win32.h"
 #include "gui/property_page_win32.h"
-
-class ChooserPage : public PropertyPage {
-public:
-  ChooserPage();
-  bool create() { return create_page(213); }
-  int handle_next() override;
-  int handle_back() override;
-  // A chooser-only run stops here for the user.
-  int handle_unattended() override;
-};
 
 class PostInstallResultsPage : public PropertyPage {
 public:
@@ -33,15 +24,4 @@ public:
 
 private:
   std::string results_;
-};
-
-class DesktopPage : public PropertyPage {
-public:
-  DesktopPage();
-  bool create() { return create_page(219); }
-  int handle_back() override;
-  // Finishes the wizard by itself in every unattended mode.
-  int handle_unattended() override;
-  bool waits_by_itself() const override { return true; }
-  bool handle_app_message(UINT message, WPARAM wparam, LPARAM lparam) override;
 };

@@ -3,6 +3,7 @@
 
 #include "gui/antivirus_page_win32.h"
 #include "gui/connection_page_win32.h"
+#include "gui/desktop_page_win32.h"
 #include "gui/local_dir_page_win32.h"
 #include "gui/prereq_page_win32.h"
 #include "gui/progress_page_win32.h"
@@ -21,6 +22,7 @@ public:
 
   // Shows the post-install worker's list of failed scripts.
   PostInstallResultsPage &results() { return results_; }
+  DesktopSetupPage &desktop() { return desktop_; }
 
 private:
   SplashPage splash_;
@@ -33,6 +35,6 @@ private:
   ChooserPage chooser_;
   PrereqPage prereq_;
   PostInstallResultsPage results_;
-  DesktopPage desktop_;
+  DesktopSetupPage desktop_;
   PropSheet sheet_;
 };

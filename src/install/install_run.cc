@@ -1,10 +1,11 @@
 #include "install/install_run.h"
 
 int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current) {
-  if (reboot_scheduled)
-    return 118;
+  // A failure outweighs the reboot it may have scheduled: the run is incomplete either way.
   if (run.error_count > 0)
     return 117;
+  if (reboot_scheduled)
+    return 118;
   if (unattended_mode != 0)
     return current;
   if (run.installed_file_count > 0)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a white Z on a rounded teal square, at 16, 32 and 48 pixels, and
-writes it as a Windows icon file (32-bit images with their AND masks)."""
+writes it as a Windows icon file (32-bit images with their AND masks). With --terminal it draws
+the terminal's icon instead: a prompt ">_" on a rounded dark square."""
 
 import os
 import struct
@@ -37,7 +38,28 @@ def on_letter(u, v):
     return False
 
 
+def on_prompt(u, v):
+    stroke = 0.11
+    # The chevron: two strokes meeting at the middle of the left half.
+    if 0.25 <= v <= 0.75:
+        centre = 0.22 + (0.25 - abs(v - 0.5)) / 0.25 * 0.26
+        if abs(u - centre) <= stroke * 0.65:
+            return True
+    return 0.55 <= u <= 0.82 and 0.66 <= v <= 0.66 + stroke
+
+
+def terminal_shade(u, v):
+    if not inside_rounded_square(u, v, radius=0.16):
+        return (0, 0, 0, 0)
+    if on_prompt(u, v):
+        return (255, 255, 255, 255)
+    light = 1.0 - 0.3 * v
+    return (int(60 * light), int(48 * light), int(40 * light), 255)
+
+
 def shade(u, v):
+    if TERMINAL:
+        return terminal_shade(u, v)
     if not inside_rounded_square(u, v):
         return (0, 0, 0, 0)
     if on_letter(u, v):
@@ -71,5 +93,8 @@ def main(path):
     os.replace(path + ".tmp", path)
 
 
+TERMINAL = False
+
 if __name__ == "__main__":
+    TERMINAL = "--terminal" in sys.argv[2:]
     main(sys.argv[1])

@@ -131,7 +131,7 @@ class UnattendedRuns(unittest.TestCase):
         self.assertEqual(run.code, 0, run)
         database = s.database()
         for name, version in names:
-            self.assertIn("%s %s-%s.tar.xz 0\n" % (name, name, version), database)
+            self.assertIn("%s %s-%s.tar.bz2 0\n" % (name, name, version), database)
             with open(s.path("usr/share/doc/%s/README" % name)) as f:
                 self.assertEqual(f.read(), "%s %s\n" % (name, version))
             self.assertIn("usr/share/doc/%s/README" % name, s.file_list(name))

@@ -5,17 +5,22 @@
 //   wizard_host [--mode 0|1|2] [--source internet|download|local] [--site URL] [--antivirus]
 //               [--mirror ok|fail|real] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
-//               [--report-layout] [--report-focus] [-- PROGRAM OPTIONS...]
+//               [--report-layout] [--report-focus] [--install-errors] [--just-me] [--shell-link]
+//               [--report-last-page] [-- PROGRAM OPTIONS...]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
 //
 // The root is "root" in the current directory unless -R says otherwise; the settings store is
 // the program's own, in the local package directory. --antivirus stands in a scripted service for
 // the one the antivirus page looks for; --deps missing gives the real dependency check a package
-// whose requirement is not selected. The mirror choice (--site is the program's -s), its cache and
-// the connection are loaded from the settings before the wizard and saved after it, as a run of
-// the program does; --mirror real runs the real mirror-list body, which fetches the list from the
-// setting "mirror-list-url" that the test writes. --report-focus logs "focus N" whenever the
-// keyboard focus moves to another control, so that a test can Tab to a control without mnemonic.
+// whose requirement is not selected. --install-errors leaves the closing message of an install
+// with errors; --just-me installs for the current user; --shell-link hands the last page a shell-link
+// object as the wizard run does; --report-last-page logs the last page's texts and boxes. The run
+// ends with the program's own exit status for its closing message.
+// The mirror choice (--site is the program's -s), its cache and the connection are loaded from
+// the settings before the wizard and saved after it, as a run of the program does; --mirror real
+// runs the real mirror-list body, which fetches the list from the setting "mirror-list-url" that
+// the test writes. --report-focus logs "focus N" whenever the keyboard focus moves to another
+// control, so that a test can Tab to a control without mnemonic.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -31,12 +36,14 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/utf8.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
+#include "install/shortcuts_win32.h"
 #include "io/mount.h"
 #include "net/connection_settings.h"
 #include "net/mirror_list.h"
@@ -56,6 +63,7 @@ struct Script {
   std::string download = "install";
   double slow_download = 0;
   bool report_layout = false, report_focus = false;
+  bool install_errors = false;
 };
 
 // Reports like a real worker: its name, a few steps on the bars, and the title it leaves.
@@ -103,8 +111,10 @@ void install_bodies(const Script &script) {
     return script.download == "install" && install_source != download_only ? static_cast<int>(kInstallFollows)
                                                                             : static_cast<int>(kDesktopPage);
   };
-  bodies.install = [](Progress &p) {
+  bodies.install = [script](Progress &p) {
     work(p, "install", true);
+    if (script.install_errors)
+      exit_msg = 117;
     return 0;
   };
   bodies.postinstall = [script](Progress &p) {
@@ -156,6 +166,38 @@ void CALLBACK report_focus(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Every 200 ms, while the last page is current, logs its texts and boxes whenever they changed.
+void CALLBACK report_last_page(HWND, UINT, UINT_PTR, DWORD) {
+  static std::string last;
+  HWND page = sheet_window ? PropSheet_GetCurrentPageHwnd(sheet_window) : nullptr;
+  if (!page || !GetDlgItem(page, 583) || !GetDlgItem(page, 537))
+    return;
+  auto text = [page](int control) {
+    wchar_t buffer[1024] = L"";
+    GetDlgItemTextW(page, control, buffer, 1024);
+    return wide_to_utf8(buffer);
+  };
+  auto box = [page](int control) {
+    return std::string(IsDlgButtonChecked(page, control) == BST_CHECKED ? "checked" : "unchecked") +
+           (IsWindowEnabled(GetDlgItem(page, control)) ? "" : " disabled");
+  };
+  const std::string line = "last page: title \"" + text(552) + "\" subtitle \"" + text(584) + "\" status \"" +
+                           text(583) + "\" desktop " + box(537) + ", start menu " + box(538);
+  if (line != last) {
+    last = line;
+    Log(LogLevel::Plain) << line << end_log;
+  }
+}
+
+// An unattended run presses Finish at once: the page is reported just before.
+LRESULT CALLBACK report_before_finish(int code, WPARAM wparam, LPARAM lparam) {
+  const MSG *message = reinterpret_cast<const MSG *>(lparam);
+  if (code == HC_ACTION && wparam == PM_REMOVE && message->message == PSM_PRESSBUTTON &&
+      message->wParam == PSBTN_FINISH)
+    report_last_page(nullptr, 0, 0, 0);
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 // Counts what reaches the object: everything from its creation message on.
 class CountingWindow : public Window {
 public:
@@ -193,7 +235,9 @@ public:
   }
 };
 
-// "app" is selected and requires "libzel", which is offered but not selected.
+// "app" is selected and requires "libzel", which is offered but not selected. The chooser gives
+// every package its initial action: "app" is in Base, which it selects, "libzel" in Libs, which it
+// leaves alone.
 void add_missing_dependency() {
   PackageDatabase &db = PackageDatabase::instance();
   auto offer = [&db](const std::string &name, const std::string &summary) -> PackageEntry & {
@@ -208,7 +252,8 @@ void add_missing_dependency() {
     return *slot;
   };
   PackageEntry &app = offer("app", "An application");
-  offer("libzel", "The library the application needs");
+  app.add_category("Base");
+  offer("libzel", "The library the application needs").add_category("Libs");
   app.desired_version = app.curr_version;
   app.desired_version->picked = true;
   app.curr_version->depends.push_back(PackageRequirementGroup{PackageRequirement("libzel")});
@@ -236,6 +281,7 @@ int main(int argc, char **argv) {
   install_source = internet_install;
   bool antivirus = false;
   std::vector<std::string> site_options;
+  bool just_me = false, shell_link_given = false, report_page = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -251,6 +297,14 @@ int main(int argc, char **argv) {
     }
     if (option == "--report-focus") {
       script.report_focus = true;
+      continue;
+    }
+    if (option == "--install-errors" || option == "--just-me" || option == "--shell-link" ||
+        option == "--report-last-page") {
+      script.install_errors |= option == "--install-errors";
+      just_me |= option == "--just-me";
+      shell_link_given |= option == "--shell-link";
+      report_page |= option == "--report-last-page";
       continue;
     }
     if (option == "--") {
@@ -290,11 +344,24 @@ int main(int argc, char **argv) {
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
     add_missing_dependency();
+  if (just_me)
+    install_for = 526;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   if (script.report_layout)
     SetTimer(nullptr, 0, 200, report_layout);
+  if (report_page) {
+    SetTimer(nullptr, 0, 200, report_last_page);
+    SetWindowsHookExW(WH_GETMESSAGE, report_before_finish, nullptr, GetCurrentThreadId());
+  }
+  // As the wizard run does: COM on the main thread and one shell-link object for the last page.
+  IShellLinkW *shell_link = nullptr;
+  if (shell_link_given) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(create_shell_link(&shell_link)))
+      shell_link = nullptr;
+  }
   if (script.report_focus)
     SetTimer(nullptr, 0, 200, report_focus);
   {
@@ -306,11 +373,16 @@ int main(int argc, char **argv) {
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
       Wizard wizard;
+      wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
     save_mirror_choice(settings);
     save_connection_settings(settings);
   }
+  if (shell_link) {
+    shell_link->Release();
+    CoUninitialize();
+  }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
-  the_log.exit(0);
+  the_log.exit(exit_status(exit_msg, reboot_needed));
 }

@@ -194,11 +194,12 @@ class Lines:
         return self.seen
 
 
-def run_host(args, cwd, display):
-    """The wizard host, started with its output read line by line; see wizard_host_win32.cc."""
+def run_host(args, cwd, display, prefix=None):
+    """The wizard host, started with its output read line by line; see wizard_host_win32.cc.
+    prefix: a Wine prefix of the test's own instead of the one shared by runs with a display."""
     env = dict(os.environ)
     env["DISPLAY"] = display
-    env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix-display")
+    env["ZELVAN_WINEPREFIX"] = prefix or os.path.join(os.path.dirname(Config.artifacts), "wineprefix-display")
     process = subprocess.Popen([wine_run(), Config.host] + list(args), cwd=cwd, env=env, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, text=True)
     return process, Lines(process)

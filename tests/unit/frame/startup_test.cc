@@ -51,3 +51,14 @@ TEST(Startup, UsageIsClosedTogetherWithTheClosingLine) {
 }
 
 TEST(Startup, VersionText) { EXPECT_STREQ(setup_version, "2.844"); }
+
+TEST(Startup, ExitStatusFromTheClosingMessage) {
+  const struct {
+    int exit_msg;
+    bool reboot;
+    int status;
+  } cases[] = {{0, false, 0},   {107, false, 0}, {110, false, 0}, {0, true, 118}, {118, true, 118},
+               {117, false, 1}, {117, true, 1},  {116, false, 1}, {139, false, 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(exit_status(c.exit_msg, c.reboot), c.status) << c.exit_msg << " " << c.reboot;
+}

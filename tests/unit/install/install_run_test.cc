@@ -11,12 +11,12 @@ struct ClosingCase {
   int expected;
 };
 
-TEST(ClosingMessage, FollowsRebootThenErrorsThenWhatWasDone) {
+TEST(ClosingMessage, FollowsErrorsThenRebootThenWhatWasDone) {
   const ClosingCase cases[] = {
       {0, 5, 0, false, 0, 107}, {0, 0, 2, false, 0, 112}, {0, 0, 0, false, 0, 106},
       {1, 5, 0, false, 0, 117}, {1, 0, 0, false, 0, 117}, {1, 0, 0, false, 1, 117},
       {2, 0, 3, false, 1, 117}, {0, 5, 0, false, 1, 0},   {0, 0, 2, false, 1, 0},
-      {0, 5, 0, true, 0, 118},  {3, 5, 0, true, 1, 118},
+      {0, 5, 0, true, 0, 118},  {0, 5, 0, true, 1, 118},  {3, 5, 0, true, 1, 117},  {1, 0, 0, true, 0, 117},
   };
   for (const ClosingCase &c : cases) {
     InstallRun run;

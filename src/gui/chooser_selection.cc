@@ -1,0 +1,60 @@
+#include "gui/chooser_selection.h"
+
+#include "frame/text.h"
+#include "packages/install_source.h"
+#include "packages/package_db.h"
+#include "packages/package_version.h"
+
+bool is_obsolete_category(const std::string &name) {
+  static const std::string removed = "ZZZRemovedPackages";
+  return (!name.empty() && name[0] == '_') || (name.size() == removed.size() && casecompare(name, removed) == 0);
+}
+
+bool is_obsolete_entry(const PackageEntry &entry) {
+  for (const std::string &category : entry.category_set)
+    if (is_obsolete_category(category))
+      return true;
+  return false;
+}
+
+void prepare_chooser_database(PackageDatabase &db) {
+  if (install_source == download_only || install_source == local_install)
+    db.scan_local_files();
+  db.prune_unavailable();
+  db.add_default_categories();
+}
+
+void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans) {
+  for (auto &named : db.packages) {
+    PackageEntry &entry = *named.second;
+    const bool wanted = entry.wanted_on_command_line();
+    const bool removal = entry.removal_on_command_line();
+    const bool base = entry.category_set.count("Base") || entry.category_set.count("Misc");
+    const bool current = entry.curr_version || delete_orphans;
+    bool install = false, follow_catalogue = true;
+    if (!wanted)
+      follow_catalogue = (!entry.installed_version && base) || upgrade_also || !has_command_line_selection;
+    else
+      install = !removal && !entry.installed_version;
+    if (install)
+      entry.apply_action(Install_action, entry.curr_version);
+    else if (removal && (base || wanted))
+      entry.apply_action(Reinstall_action, entry.curr_version);
+    else if (removal)
+      entry.apply_action(Uninstall_action, VersionHandle());
+    else
+      entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
+  }
+}
+
+void keep_installed_versions(PackageDatabase &db) {
+  for (auto &named : db.packages) {
+    PackageEntry &entry = *named.second;
+    entry.desired_version = entry.installed_version;
+    // A reinstall or source fetch chosen before would otherwise survive Keep.
+    if (entry.desired_version) {
+      PackageEntry::set_picked(entry.desired_version, false, nullptr);
+      PackageEntry::set_picked(entry.desired_version->source_package(), false, nullptr);
+    }
+  }
+}

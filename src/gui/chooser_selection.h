@@ -1,0 +1,25 @@
+// What the chooser page does to the package database, apart from the list: the preparation when it
+// is first shown, each package's initial action, Keep, and which categories count as obsolete.
+#pragma once
+
+#include <string>
+
+class PackageDatabase;
+class PackageEntry;
+
+// "ZZZRemovedPackages" (any letter case) or a name beginning with "_".
+bool is_obsolete_category(const std::string &name);
+// Some category of the entry is obsolete.
+bool is_obsolete_entry(const PackageEntry &entry);
+
+// The local files are looked for (downloading only, or installing from the local directory), the
+// packages that cannot be had are dropped, and every package gets its default categories.
+void prepare_chooser_database(PackageDatabase &db);
+
+// Each package's first action from the catalogue and the command line: packages named to install
+// or remove, "upgrade-also" and "delete-orphans".
+void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans);
+
+// Keep: every package stays as it is installed (and one not installed stays away), nothing
+// reinstalled nor fetched as source.
+void keep_installed_versions(PackageDatabase &db);

@@ -1,0 +1,113 @@
+#include "install/desktop_setup_win32.h"
+
+#include <memory>
+
+#include "frame/log.h"
+#include "frame/messages.h"
+#include "frame/state.h"
+#include "frame/utf8.h"
+#include "install/start_batch.h"
+#include "io/io_stream.h"
+#include "io/long_path.h"
+#include "io/mount.h"
+#include "io/native_file.h"
+
+namespace {
+
+std::string root_file(const char *posix) { return windows_path(to_native_path(posix)); }
+
+// Old or new, never half-written: the bytes go beside the file and are renamed over it.
+bool write_file(const std::string &path, const void *bytes, size_t length, mode_t permissions) {
+  const std::string url = "file://" + path, beside = url + ".tmp";
+  std::unique_ptr<io_stream> file = io_stream::open(beside, "wb", permissions);
+  bool written = file && file->write(bytes, length) == static_cast<int64_t>(length) && file->sync() == 0 &&
+                 file->error() == 0;
+  file.reset();
+  if (written && io_stream::move(beside, url) == 0)
+    return true;
+  io_stream::remove(beside);
+  Log(LogLevel::Plain) << "Cannot write " << path << end_log;
+  return false;
+}
+
+void write_icon(const char *posix, const char *resource_name) {
+  HMODULE module = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  std::wstring name;
+  utf8_to_wide(resource_name, name);
+  HRSRC found = FindResourceW(module, name.c_str(), L"FILE");
+  if (!found)
+    system_error_exit("FindResource failed", 0);
+  HGLOBAL loaded = LoadResource(module, found);
+  const void *bytes = loaded ? LockResource(loaded) : nullptr;
+  const DWORD length = SizeofResource(module, found);
+  if (!bytes)
+    system_error_exit("LoadResource failed", 0);
+  const std::string path = root_file(posix);
+  if (icon_file_kept(native_size(long_path(path))))
+    return;
+  write_file(path, bytes, length, 0644);
+}
+
+void write_start_batch() {
+  const std::string path = root_file(kStartBatch);
+  if (io_stream::exists("file://" + path))
+    return;
+  std::string text;
+  if (!start_batch_text(windows_path(get_root_dir()), text)) {
+    Log(LogLevel::Plain) << "Not writing " << path << ": a batch file cannot name the root " << get_root_dir()
+                         << end_log;
+    return;
+  }
+  write_file(path, text.data(), text.size(), 0755);
+}
+
+std::string folder_shortcut(const std::string &folder, const char *below) {
+  if (folder.empty())
+    return std::string();
+  return shortcut_file(below ? windows_path_in(folder, below) : folder, shortcut_title(is_64bit));
+}
+
+} // namespace
+
+std::string start_menu_shortcut(bool all_users) {
+  return folder_shortcut(shortcut_folder(ShortcutFolder::programs, all_users), kStartMenuFolder);
+}
+
+std::string desktop_shortcut(bool all_users) {
+  return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr);
+}
+
+void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
+  if (get_root_dir().empty()) {
+    Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
+    return;
+  }
+  ShortcutSpec spec;
+  spec.title = shortcut_title(is_64bit);
+  spec.target = root_file(kTerminalProgram);
+  spec.arguments = kTerminalArguments;
+  spec.icon = root_file(kTerminalIcon);
+
+  write_icon(kRootIcon, kRootIconResource);
+  write_icon(kTerminalIcon, kTerminalIconResource);
+  write_start_batch();
+
+  const bool all_users = install_for == 525;
+  ShellLinkSource links(link);
+  if (start_menu) {
+    const std::string programs = shortcut_folder(ShortcutFolder::programs, all_users);
+    Log(LogLevel::Detail) << "Program directory for program link: " << programs << end_log;
+    if (!programs.empty()) {
+      spec.folder = windows_path_in(programs, kStartMenuFolder);
+      make_shortcut(links, spec);
+    }
+  }
+  if (desktop) {
+    const std::string folder = shortcut_folder(ShortcutFolder::desktop, all_users);
+    Log(LogLevel::Detail) << "Desktop directory for desktop link: " << folder << end_log;
+    if (!folder.empty()) {
+      spec.folder = folder;
+      make_shortcut(links, spec);
+    }
+  }
+}

@@ -1,0 +1,16 @@
+// Finishing a run that installed: the icon files and the start batch file in the root, and the
+// terminal shortcuts the last page's boxes chose.
+#pragma once
+
+#include "install/desktop_setup.h"
+#include "install/shortcuts_win32.h"
+
+// The shortcut files the boxes stand for, of all users when all_users (empty when the system names
+// no such folder).
+std::string start_menu_shortcut(bool all_users);
+std::string desktop_shortcut(bool all_users);
+
+// Writes both icon files (a missing icon resource ends the program) and the batch file unless it
+// is there, then makes the chosen shortcuts of all users (install_for 525) or of the current user.
+// link: the wizard run's shell-link object, or nullptr to make one here. Failures are logged.
+void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link);

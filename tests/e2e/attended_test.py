@@ -1,0 +1,129 @@
+"""The real setup-x86_64.exe walked by a person (xdotool under Xvfb) from a loopback mirror: every
+page is photographed into build/win/artifacts/, and afterwards the root's files, the installed
+database, the file lists, the shortcuts (read back through the shell-link object), the batch file
+and "setup.rc" are checked."""
+
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+
+import harness  # noqa: E402
+from harness import Config, Lines, ended, literal, wine_run, windows_path  # noqa: E402
+from loopback_peers import MirrorServer  # noqa: E402
+from mkmirror_tool import mkmirror  # noqa: E402
+
+TERMINAL = "Zelvan64 Terminal"
+
+
+def build_dir():
+    return os.path.dirname(Config.artifacts)
+
+
+def prefix():
+    return os.path.join(build_dir(), "wineprefix-attended")
+
+
+def screenshot(x, name):
+    x.screenshot(os.path.join(Config.artifacts, "walk-%s.png" % name))
+
+
+def packages():
+    fail = {"etc/postinstall/bar.sh": "echo the script of bar fails\nexit 3\n"}
+    return [
+        {"name": "foo", "category": "Utils", "versions": {"curr": {"version": "1.0-1", "files": {
+            "usr/share/doc/foo/README": "foo 1.0-1\n"}}}},
+        {"name": "bar", "category": "Utils", "requires": ["foo"], "versions": {"curr": {"version": "2.0-1", "files": dict(
+            fail, **{"usr/share/doc/bar/README": "bar 2.0-1\n"})}}},
+    ]
+
+
+def shortcuts(x):
+    reader = os.path.join(build_dir(), "tests", "gui", "link_reader.exe")
+    env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
+    out = subprocess.run([wine_run(), reader], env=env, capture_output=True, text=True, timeout=120,
+                         stdin=subprocess.DEVNULL).stdout
+    return {m.group(1): m.group(3) for m in re.finditer(r"^(\S+) (.*\\%s\.lnk): (.*)$" % re.escape(TERMINAL), out, re.M)}
+
+
+class AttendedWalk(unittest.TestCase):
+    def test_the_whole_walk_installs_and_finishes(self):
+        base = tempfile.mkdtemp(prefix="walk-")
+        self.addCleanup(shutil.rmtree, base, True)
+        keys = os.path.join(tempfile.mkdtemp(prefix="zw-"), "h")
+        self.addCleanup(shutil.rmtree, os.path.dirname(keys), True)
+        mkmirror.keygen(keys)
+        self.addCleanup(subprocess.run, ["gpgconf", "--homedir", keys, "--kill", "gpg-agent"], capture_output=True)
+        mirror = os.path.join(base, "mirror")
+        mkmirror.build({"packages": packages()}, out=mirror, home=keys, digest_algo="SHA256", timestamp=1700000000)
+        with open(os.path.join(mirror, "mirror.gpg"), "wb") as f:
+            f.write(mkmirror.export_key(keys))
+        server = MirrorServer(mirror)
+        self.addCleanup(server.stop)
+        root = os.path.join(base, "root")
+        cache = os.path.join(base, "cache")
+        # The environment's shell runs the scripts: the tests' stand-in, which follows "exit N".
+        os.makedirs(os.path.join(root, "bin"))
+        shutil.copy(os.path.join(build_dir(), "tests", "install", "standins", "bash.exe"), os.path.join(root, "bin"))
+
+        with harness.XServer() as x:
+            env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
+            process = subprocess.Popen(
+                [wine_run(), Config.exe, "-B", "-O", "-s", server.url(), "-K", server.url("mirror.gpg"),
+                 "-R", windows_path(root), "-l", windows_path(cache), "-P", "bar"],
+                cwd=base, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                text=True)
+            lines = Lines(process)
+            walk = [
+                ("Zelvan Setup", "00-splash"),
+                ("Zelvan Setup - Choose Installation Type", "01-source"),
+                ("Zelvan Setup - Choose Installation Directory", "02-root"),
+                ("Zelvan Setup - Select Local Package Directory", "03-local-dir"),
+                ("Zelvan Setup - Select Connection Type", "04-connection"),
+                ("Zelvan Setup - Choose Download Site(s)", "05-sites"),
+                ("Zelvan Setup - Select Packages", "06-chooser"),
+                ("Zelvan Setup - Resolving Dependencies", "07-dependencies"),
+            ]
+            with ended(process, timeout=300):
+                for caption, name in walk:
+                    sheet = x.wait_for_window(literal(caption), timeout=180)
+                    screenshot(x, name)
+                    x.key(sheet, "alt+n")
+                sheet = x.wait_for_window(literal("Zelvan Setup - Running postinstall scripts"), timeout=300)
+                screenshot(x, "08-postinstall-results")
+                x.key(sheet, "alt+n")
+                sheet = x.wait_for_window(literal("Zelvan Setup - Installation Status and Create Icons"), timeout=120)
+                screenshot(x, "09-last")
+                x.key(sheet, "Return")
+                seen = lines.rest(300)
+                process.wait(timeout=120)
+            self.assertEqual(process.returncode, 1, seen[-20:])  # a post-install script failed
+            links = shortcuts(x)
+
+        database = open(os.path.join(root, "etc", "setup", "installed.db")).read()
+        self.assertIn("foo foo-1.0-1.tar.bz2 0\n", database)
+        self.assertIn("bar bar-2.0-1.tar.bz2 0\n", database)
+        with gzip.open(os.path.join(root, "etc", "setup", "bar.lst.gz"), "rt") as f:
+            self.assertIn("usr/share/doc/bar/README", f.read().split())
+        self.assertEqual(open(os.path.join(root, "usr", "share", "doc", "foo", "README")).read(), "foo 1.0-1\n")
+        self.assertTrue(os.path.exists(os.path.join(root, "etc", "postinstall", "bar.sh")), "a failed script stays")
+        self.assertIn('chdir "%s\\bin"' % windows_path(root), open(os.path.join(root, "Zelvan.bat")).read())
+        # Under Wine the user is an administrator: the installation is for all users.
+        made = sorted(place for place, state in links.items() if state != "missing")
+        self.assertEqual(made, ["all-desktop", "all-programs"], links)
+        for place in made:
+            self.assertIn("target=%s\\bin\\mintty" % windows_path(root), links[place])
+        settings = open(os.path.join(root, "etc", "setup", "setup.rc")).read()
+        self.assertIn("last-mirror", settings)
+        self.assertIn(server.url(), settings)
+        self.assertIn("last-action", settings)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=harness.parse_config(), verbosity=2)

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "chooser_fixture.h"
+#include "frame/program_options.h"
+#include "gui/chooser_selection.h"
+#include "packages/package_version.h"
+
+namespace {
+
+class ChooserSelection : public ChooserTest {};
+
+TEST_F(ChooserSelection, ObsoleteCategories) {
+  for (const char *name : {"_obsolete", "_", "ZZZRemovedPackages", "zzzremovedpackages"})
+    EXPECT_TRUE(is_obsolete_category(name)) << name;
+  for (const char *name : {"", "Base", "ZZZRemovedPackages2", "a_b"})
+    EXPECT_FALSE(is_obsolete_category(name)) << name;
+}
+
+// The name sets of the command line are read once per process, so one test has every case.
+TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
+  ASSERT_TRUE(GetOption::GetInstance().parse_options(
+      {"-P", "named,named-installed,named-removed", "-x", "removed,removed-base,named-removed"}));
+  enum Installed { none, older, current };
+  struct Case {
+    const char *name;
+    const char *category;
+    Installed installed;
+    bool has_curr, has_test;
+    bool selection, upgrade_also, delete_orphans;
+    const char *caption;
+  } cases[] = {
+      // No packages or categories named: the catalogue's current versions.
+      {"base-new", "Base", none, true, false, false, false, false, "2.0"},
+      {"misc-new", "Misc", none, true, false, false, false, false, "2.0"},
+      {"other-new", "Devel", none, true, false, false, false, false, "Skip"},
+      {"upgrade", "Devel", older, true, false, false, false, false, "2.0"},
+      {"kept", "Devel", current, true, false, false, false, false, "Keep"},
+      {"test", "Devel", older, true, true, false, false, false, "2.0"},
+      // Installed but gone from the catalogue: kept, unless orphans are removed.
+      {"orphan", "Devel", older, false, false, false, false, false, "Keep"},
+      {"orphan-o", "Devel", older, false, false, false, false, true, "Uninstall"},
+      // Something named: the rest stays as installed unless -g; new Base packages still come.
+      {"unnamed", "Devel", older, true, false, true, false, false, "Keep"},
+      {"unnamed-g", "Devel", older, true, false, true, true, false, "2.0"},
+      {"unnamed-base", "Base", none, true, false, true, false, false, "2.0"},
+      {"unnamed-other", "Devel", none, true, false, true, false, false, "Skip"},
+      {"named", "Devel", none, true, false, true, false, false, "2.0"},
+      {"named-installed", "Devel", older, true, false, true, false, false, "2.0"},
+      {"removed", "Devel", older, true, false, true, false, false, "Uninstall"},
+      {"removed-base", "Base", older, true, false, true, false, false, "Reinstall"},
+      {"named-removed", "Devel", older, true, false, true, false, false, "Reinstall"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_database();
+    PackageEntry &e = entry(c.name);
+    if (c.has_curr) {
+      e.curr_version = version(c.name, "2.0");
+      e.add_version(e.curr_version);
+    }
+    if (c.has_test) {
+      e.test_version = version(c.name, "3.0");
+      e.add_version(e.test_version);
+    }
+    if (c.installed != none)
+      install(e, c.installed == current ? "2.0" : "1.0");
+    e.add_category(c.category);
+    e.add_category("All");
+    // The sets were read with the first case; whether anything was named is this case's.
+    e.wanted_on_command_line();
+    has_command_line_selection = c.selection;
+    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans);
+    EXPECT_EQ(caption(c.name), c.caption);
+  }
+  has_command_line_selection = false;
+}
+
+TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {
+  offered("offered", "1.0", {});
+  PackageEntry &lost = entry("lost");
+  lost.curr_version = version("lost", "1.0", false);
+  lost.add_version(lost.curr_version);
+  PackageEntry &installed_only = entry("installed-only");
+  install(installed_only, "1.0");
+  prepare_chooser_database(db());
+  EXPECT_EQ(db().packages.count("lost"), 0u);
+  ASSERT_EQ(db().packages.count("installed-only"), 1u);
+  EXPECT_EQ(db().packages.at("installed-only")->category_list_text(), "Misc");
+  EXPECT_EQ(db().category_index.count("All"), 1u);
+}
+
+TEST_F(ChooserSelection, KeepUndoesEveryChange) {
+  PackageEntry &upgrade = offered("upgrade", "2.0", {"Base"});
+  install(upgrade, "1.0");
+  upgrade.apply_action(Default_action, upgrade.curr_version);
+  PackageEntry &reinstall = offered("reinstall", "2.0", {"Base"});
+  install(reinstall, "2.0");
+  VersionHandle source = add_source(reinstall.curr_version);
+  reinstall.apply_action(Reinstall_action, reinstall.curr_version);
+  PackageEntry::set_picked(source, true, nullptr);
+  PackageEntry &fresh = offered("fresh", "2.0", {"Base"});
+  fresh.apply_action(Install_action, fresh.curr_version);
+  PackageEntry &removed = offered("removed", "2.0", {"Base"});
+  install(removed, "2.0");
+  removed.apply_action(Uninstall_action, VersionHandle());
+
+  keep_installed_versions(db());
+  for (const char *name : {"upgrade", "reinstall", "removed"})
+    EXPECT_EQ(caption(name), "Keep") << name;
+  EXPECT_EQ(caption("fresh"), "Skip");
+  EXPECT_FALSE(source->picked);
+}
+
+TEST_F(ChooserSelection, TrustChangesTheDefaultVersionOfTheLines) {
+  PackageEntry &e = offered("tested", "2.0", {"Devel"});
+  e.test_version = version("tested", "3.0");
+  e.add_version(e.test_version);
+  install(e, "2.0");
+  TestView view;
+  EXPECT_EQ(view.default_version(e)->canonical_version(), "2.0");
+  view.set_trust(TRUST_TEST);
+  EXPECT_EQ(view.default_version(e)->canonical_version(), "3.0");
+  EXPECT_EQ(caption("tested"), "3.0") << "the trust's default selection";
+  keep_installed_versions(db());
+  // Keep after Exp: installed versions again, and cycling still starts from the test version.
+  EXPECT_EQ(caption("tested"), "Keep");
+  view.refresh(kViewFull);
+  PickPackageLine(view, e).cycle_action();
+  EXPECT_EQ(caption("tested"), "3.0");
+}
+
+} // namespace
