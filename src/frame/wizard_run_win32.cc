@@ -10,7 +10,6 @@
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
@@ -18,6 +17,7 @@
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/progress_page_win32.h"
+#include "gui/site_page_win32.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "install/install_engine.h"
@@ -32,8 +32,7 @@ namespace {
 // The long steps behind the progress page; each shows its boxes over the progress page.
 void install_worker_bodies(Wizard &wizard) {
   WorkerBodies &bodies = worker_bodies();
-  // Until the published mirror list is fetched, the mirror page offers the sites given with -s.
-  bodies.mirror_list = [](Progress &) { return static_cast<int>(kSitePage); };
+  install_mirror_list_body();
   bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
   bodies.download = [](Progress &progress) { return download_packages(progress_page().window(), progress); };
   bodies.install = [](Progress &progress) {
