@@ -35,7 +35,10 @@ class Run:
         self.code = completed.returncode
         self.out = completed.stdout + completed.stderr
         log = os.path.join(root, "var", "log", "setup.log.full")
-        self.log = open(log, errors="replace").read() if os.path.exists(log) else ""
+        self.log = ""
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                self.log = f.read()
 
     def __str__(self):
         return "status %d\n--- output\n%s" % (self.code, self.out[-8000:])
@@ -62,10 +65,10 @@ class Scenario:
         self.peers.append(peer)
         return peer
 
-    def mirror(self, name, packages, **options):
+    def mirror(self, name, packages, timestamp=1700000000, **options):
         out = os.path.join(self.base, name)
         mkmirror.build({"packages": packages}, out=out, home=UnattendedRuns.key_home, digest_algo="SHA256",
-                       timestamp=1700000000, **options)
+                       timestamp=timestamp, **options)
         return out
 
     def key_url(self):
@@ -131,7 +134,7 @@ class UnattendedRuns(unittest.TestCase):
         self.assertEqual(run.code, 0, run)
         database = s.database()
         for name, version in names:
-            self.assertIn("%s %s-%s.tar.bz2 0\n" % (name, name, version), database)
+            self.assertIn("%s %s-%s.tar.bz2 0\n" % (name, name, version), database, run)
             with open(s.path("usr/share/doc/%s/README" % name)) as f:
                 self.assertEqual(f.read(), "%s %s\n" % (name, version))
             self.assertIn("usr/share/doc/%s/README" % name, s.file_list(name))
@@ -158,20 +161,28 @@ class UnattendedRuns(unittest.TestCase):
                 archive = "x86_64/release/bar/bar-1.0-1.tar.xz"
                 self.assertTrue(os.path.exists(os.path.join(s.cache, mkmirror.url_escape(site, 1), *archive.split("/"))))
 
-    def test_local_directory_then_upgrade_then_removal(self):
+    def test_local_directory(self):
         s = self.scenario()
-        s.mirror("old", [package("foo")], local_dir=s.cache, site="http://mirror.example/")
-        run = s.run("-L", "-P", "foo")
+        s.mirror("local", [package("foo"), package("bar", requires=["foo"])], local_dir=s.cache,
+                 site="http://mirror.example/")
+        run = s.run("-L", "-P", "bar")
+        self.assert_installed(s, run, [("foo", "1.0-1"), ("bar", "1.0-1")])
+
+    def test_upgrade_then_removal(self):
+        s = self.scenario()
+        old = s.peer(MirrorServer(s.mirror("old", [package("foo")])))
+        run = s.run("-s", old.url(), "-K", s.key_url(), "-P", "foo")
         self.assert_installed(s, run, [("foo", "1.0-1")])
 
         # A newer catalogue: -g upgrades what is installed.
-        server = s.peer(MirrorServer(s.mirror("new", [package("foo", "2.0-1")], timestamp=1700000100)))
-        run = s.run("-s", server.url(), "-K", s.key_url(), "-g")
+        new = s.peer(MirrorServer(s.mirror("new", [package("foo", "2.0-1")], timestamp=1700000100)))
+        run = s.run("-s", new.url(), "-K", s.key_url(), "-g")
         self.assert_installed(s, run, [("foo", "2.0-1")])
         self.assertIn("Plan: install none; upgrade foo; remove none", run.log)
 
-        run = s.run("-s", server.url(), "-K", s.key_url(), "-x", "foo")
+        run = s.run("-s", new.url(), "-K", s.key_url(), "-x", "foo")
         self.assertEqual(run.code, 0, run)
+        self.assertIn("Plan: install none; upgrade none; remove foo", run.log)
         self.assertEqual(s.database(), HEADER)
         self.assertFalse(os.path.exists(s.path("usr/share/doc/foo/README")))
 
