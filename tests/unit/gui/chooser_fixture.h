@@ -29,14 +29,6 @@ public:
   void clip_to(const PickRect &) override { ++clips; }
   void restore_clip() override { --clips; }
 
-  // What was drawn at y, left to right as drawn.
-  std::vector<Drawn> at_row(int y) const {
-    std::vector<Drawn> out;
-    for (const Drawn &d : drawn)
-      if (d.y == y || (d.glyph && d.y > y - 18 && d.y < y + 18 && d.y != y))
-        out.push_back(d);
-    return out;
-  }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const Drawn &d : drawn)
