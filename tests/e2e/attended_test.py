@@ -44,11 +44,13 @@ def packages():
     ]
 
 
-def shortcuts(x):
+def shortcuts(x, remove=False):
+    """{place: fields} of the terminal shortcuts in the prefix, read through the shell-link object;
+    remove: take them away (a fresh prefix's state)."""
     reader = os.path.join(build_dir(), "tests", "gui", "link_reader.exe")
     env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
-    out = subprocess.run([wine_run(), reader], env=env, capture_output=True, text=True, timeout=120,
-                         stdin=subprocess.DEVNULL).stdout
+    out = subprocess.run([wine_run(), reader] + (["--remove"] if remove else []), env=env, capture_output=True,
+                         text=True, timeout=120, stdin=subprocess.DEVNULL).stdout
     return {m.group(1): m.group(3) for m in re.finditer(r"^(\S+) (.*\\%s\.lnk): (.*)$" % re.escape(TERMINAL), out, re.M)}
 
 
@@ -69,10 +71,13 @@ class AttendedWalk(unittest.TestCase):
         root = os.path.join(base, "root")
         cache = os.path.join(base, "cache")
         # The environment's shell runs the scripts: the tests' stand-in, which follows "exit N".
+        os.makedirs(cache)
         os.makedirs(os.path.join(root, "bin"))
         shutil.copy(os.path.join(build_dir(), "tests", "install", "standins", "bash.exe"), os.path.join(root, "bin"))
 
         with harness.XServer() as x:
+            # Shortcuts of an earlier walk would make the last page leave its boxes unchecked.
+            shortcuts(x, remove=True)
             env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
             process = subprocess.Popen(
                 [wine_run(), Config.exe, "-B", "-O", "-s", server.url(), "-K", server.url("mirror.gpg"),
@@ -103,23 +108,30 @@ class AttendedWalk(unittest.TestCase):
                 x.key(sheet, "Return")
                 seen = lines.rest(300)
                 process.wait(timeout=120)
-            self.assertEqual(process.returncode, 1, seen[-20:])  # a post-install script failed
+            # A failed post-install script is reported on its page; the installation itself is complete.
+            self.assertEqual(process.returncode, 0, seen[-20:])
+            self.assertIn("Wizard page 222 shown", seen)
+            self.assertIn("abnormal exit: exit code=3", seen)
             links = shortcuts(x)
 
-        database = open(os.path.join(root, "etc", "setup", "installed.db")).read()
+        def read(*path):
+            with open(os.path.join(root, *path)) as f:
+                return f.read()
+
+        database = read("etc", "setup", "installed.db")
         self.assertIn("foo foo-1.0-1.tar.bz2 0\n", database)
         self.assertIn("bar bar-2.0-1.tar.bz2 0\n", database)
         with gzip.open(os.path.join(root, "etc", "setup", "bar.lst.gz"), "rt") as f:
             self.assertIn("usr/share/doc/bar/README", f.read().split())
-        self.assertEqual(open(os.path.join(root, "usr", "share", "doc", "foo", "README")).read(), "foo 1.0-1\n")
+        self.assertEqual(read("usr", "share", "doc", "foo", "README"), "foo 1.0-1\n")
         self.assertTrue(os.path.exists(os.path.join(root, "etc", "postinstall", "bar.sh")), "a failed script stays")
-        self.assertIn('chdir "%s\\bin"' % windows_path(root), open(os.path.join(root, "Zelvan.bat")).read())
+        self.assertIn('chdir "%s\\bin"' % windows_path(root), read("Zelvan.bat"))
         # Under Wine the user is an administrator: the installation is for all users.
         made = sorted(place for place, state in links.items() if state != "missing")
         self.assertEqual(made, ["all-desktop", "all-programs"], links)
         for place in made:
             self.assertIn("target=%s\\bin\\mintty" % windows_path(root), links[place])
-        settings = open(os.path.join(root, "etc", "setup", "setup.rc")).read()
+        settings = read("etc", "setup", "setup.rc")
         self.assertIn("last-mirror", settings)
         self.assertIn(server.url(), settings)
         self.assertIn("last-action", settings)
