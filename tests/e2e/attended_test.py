@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import harness  # noqa: E402
 from harness import Config, Lines, ended, literal, wine_run, windows_path  # noqa: E402
 from loopback_peers import MirrorServer  # noqa: E402
-from mkmirror_tool import mkmirror  # noqa: E402
+from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
 
 TERMINAL = "Zelvan64 Terminal"
 
@@ -58,14 +58,11 @@ class AttendedWalk(unittest.TestCase):
     def test_the_whole_walk_installs_and_finishes(self):
         base = tempfile.mkdtemp(prefix="walk-")
         self.addCleanup(shutil.rmtree, base, True)
-        keys = os.path.join(tempfile.mkdtemp(prefix="zw-"), "h")
-        self.addCleanup(shutil.rmtree, os.path.dirname(keys), True)
-        mkmirror.keygen(keys)
-        self.addCleanup(subprocess.run, ["gpgconf", "--homedir", keys, "--kill", "gpg-agent"], capture_output=True)
+        key = SigningKey("zw-")
+        self.addCleanup(key.remove)
         mirror = os.path.join(base, "mirror")
-        mkmirror.build({"packages": packages()}, out=mirror, home=keys, digest_algo="SHA256", timestamp=1700000000)
-        with open(os.path.join(mirror, "mirror.gpg"), "wb") as f:
-            f.write(mkmirror.export_key(keys))
+        mkmirror.build({"packages": packages()}, out=mirror, home=key.home, digest_algo="SHA256", timestamp=1700000000)
+        shutil.copy(key.public_file, os.path.join(mirror, "mirror.gpg"))
         server = MirrorServer(mirror)
         self.addCleanup(server.stop)
         root = os.path.join(base, "root")

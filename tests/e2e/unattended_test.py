@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import harness  # noqa: E402
 from harness import Config, XServer, wine_run, windows_path  # noqa: E402
 from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
-from mkmirror_tool import mkmirror  # noqa: E402
+from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
 
 RUN_TIMEOUT = 300
 HEADER = "INSTALLED.DB 2\n"
@@ -113,19 +113,14 @@ class UnattendedRuns(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.keys = tempfile.mkdtemp(prefix="ze-")
-        cls.key_home = os.path.join(cls.keys, "h")
-        mkmirror.keygen(cls.key_home, bits=1024)
-        cls.key_file = os.path.join(cls.keys, "mirror.gpg")
-        with open(cls.key_file, "wb") as f:
-            f.write(mkmirror.export_key(cls.key_home))
+        cls.key = SigningKey("ze-")
+        cls.key_home, cls.key_file = cls.key.home, cls.key.public_file
         cls.x = XServer().__enter__()
 
     @classmethod
     def tearDownClass(cls):
         cls.x.__exit__(None, None, None)
-        subprocess.run(["gpgconf", "--homedir", cls.key_home, "--kill", "gpg-agent"], capture_output=True)
-        shutil.rmtree(cls.keys, ignore_errors=True)
+        cls.key.remove()
 
     def scenario(self):
         return Scenario(self, self.x)

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 import harness  # noqa: E402
 from harness import Config, wine_run, windows_path  # noqa: E402
 from loopback_peers import FtpServer, MirrorServer  # noqa: E402
-from mkmirror_tool import mkmirror  # noqa: E402
+from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
 
 HOST_TIMEOUT = 240
 
@@ -129,17 +129,12 @@ class Scenario:
 class FetchTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.gpg = tempfile.mkdtemp(prefix="zf-")
-        Scenario.key_home = os.path.join(cls.gpg, "h")
-        mkmirror.keygen(Scenario.key_home, bits=1024)
-        Scenario.key_file = os.path.join(cls.gpg, "mirror.gpg")
-        with open(Scenario.key_file, "wb") as f:
-            f.write(mkmirror.export_key(Scenario.key_home))
+        cls.key = SigningKey("zf-")
+        Scenario.key_home, Scenario.key_file = cls.key.home, cls.key.public_file
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["gpgconf", "--homedir", Scenario.key_home, "--kill", "gpg-agent"], capture_output=True)
-        shutil.rmtree(cls.gpg, ignore_errors=True)
+        cls.key.remove()
 
     def scenario(self):
         base = tempfile.mkdtemp(prefix="fetch-")

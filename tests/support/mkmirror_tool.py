@@ -3,6 +3,9 @@
 import importlib.machinery
 import importlib.util
 import os
+import shutil
+import subprocess
+import tempfile
 
 PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "mkmirror")
 
@@ -15,3 +18,20 @@ def _load():
 
 
 mkmirror = _load()
+
+
+class SigningKey:
+    """A DSA key made for one test class in a short temporary gpg home, with its public half as a
+    binary export (what the program's -K option reads)."""
+
+    def __init__(self, prefix):
+        self.directory = tempfile.mkdtemp(prefix=prefix)
+        self.home = os.path.join(self.directory, "h")
+        mkmirror.keygen(self.home, bits=1024)
+        self.public_file = os.path.join(self.directory, "mirror.gpg")
+        with open(self.public_file, "wb") as f:
+            f.write(mkmirror.export_key(self.home))
+
+    def remove(self):
+        subprocess.run(["gpgconf", "--homedir", self.home, "--kill", "gpg-agent"], capture_output=True)
+        shutil.rmtree(self.directory, ignore_errors=True)

@@ -3,17 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "mirror_urls.h"
 #include "net/mirror_site.h"
 #include "test_log.h"
 
 namespace {
-
-std::vector<std::string> urls(const std::vector<MirrorSite> &sites) {
-  std::vector<std::string> out;
-  for (const MirrorSite &site : sites)
-    out.push_back(site.url());
-  return out;
-}
 
 class SiteChoice : public ::testing::Test {
 protected:

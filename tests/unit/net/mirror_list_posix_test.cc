@@ -8,6 +8,7 @@
 #include "frame/page_numbers.h"
 #include "frame/settings.h"
 #include "memory_provider.h"
+#include "mirror_urls.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
 #include "scripted_boxes.h"
@@ -17,13 +18,6 @@
 namespace {
 
 const char *const kList = "http://127.0.0.1/mirrors.lst";
-
-std::vector<std::string> urls(const std::vector<MirrorSite> &sites) {
-  std::vector<std::string> out;
-  for (const MirrorSite &site : sites)
-    out.push_back(site.url());
-  return out;
-}
 
 class MirrorListFetch : public ::testing::Test {
 protected:

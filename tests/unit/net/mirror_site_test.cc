@@ -3,15 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mirror_urls.h"
+
 
 namespace {
-
-std::vector<std::string> urls(const std::vector<MirrorSite> &sites) {
-  std::vector<std::string> out;
-  for (const MirrorSite &site : sites)
-    out.push_back(site.url());
-  return out;
-}
 
 TEST(MirrorSite, NameAndKeyComeFromTheHost) {
   struct Case {
