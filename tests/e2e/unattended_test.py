@@ -85,7 +85,8 @@ class Scenario:
 
     def run(self, *options, root=None):
         """root: the -R value as given; the scenario's root by default."""
-        command = [wine_run(), Config.exe, "-q", "-B", "-n", "-R", root or windows_path(self.root),
+        # -O: the published mirror list is never fetched; the tests reach only their own peers.
+        command = [wine_run(), Config.exe, "-q", "-B", "-n", "-O", "-R", root or windows_path(self.root),
                    "-l", windows_path(self.cache)] + list(options)
         env = self.env()
         completed = subprocess.run(command, env=env, capture_output=True, text=True, timeout=RUN_TIMEOUT,
@@ -204,7 +205,7 @@ class UnattendedRuns(unittest.TestCase):
         s.mirror("local", [package("foo")], local_dir=s.cache, site="http://mirror.example/")
         env = s.env()
         # A chooser-only run waits at the chooser, holding the root.
-        holder = subprocess.Popen([wine_run(), Config.exe, "-M", "-B", "-n", "-L", "-R", windows_path(s.root),
+        holder = subprocess.Popen([wine_run(), Config.exe, "-M", "-B", "-n", "-O", "-L", "-R", windows_path(s.root),
                                    "-l", windows_path(s.cache)], env=env, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
         try:

@@ -183,6 +183,7 @@ class LastPage(unittest.TestCase):
         with harness.XServer() as x, scratch_dir("desktop") as cwd:
             shortcuts(x.display, remove=True)
             run = Run(x, cwd)
+            # A chosen site: the mirror page offers Next only then.
             process, lines = run_host(["--mode", "0", "--report-last-page"] + SITE, cwd, x.display, prefix())
             with ended(process):
                 for caption in walk:
