@@ -82,11 +82,11 @@ void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
     Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
     return;
   }
-  ShortcutSpec spec;
-  spec.title = shortcut_title(is_64bit);
-  spec.target = root_file(kTerminalProgram);
-  spec.arguments = kTerminalArguments;
-  spec.icon = root_file(kTerminalIcon);
+  ShortcutDetails details;
+  details.title = shortcut_title(is_64bit);
+  details.target = root_file(kTerminalProgram);
+  details.arguments = kTerminalArguments;
+  details.icon = root_file(kTerminalIcon);
 
   write_icon(kRootIcon, kRootIconResource);
   write_icon(kTerminalIcon, kTerminalIconResource);
@@ -98,16 +98,16 @@ void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
     const std::string programs = shortcut_folder(ShortcutFolder::programs, all_users);
     Log(LogLevel::Detail) << "Program directory for program link: " << programs << end_log;
     if (!programs.empty()) {
-      spec.folder = windows_path_in(programs, kStartMenuFolder);
-      make_shortcut(links, spec);
+      details.folder = windows_path_in(programs, kStartMenuFolder);
+      make_shortcut(links, details);
     }
   }
   if (desktop) {
     const std::string folder = shortcut_folder(ShortcutFolder::desktop, all_users);
     Log(LogLevel::Detail) << "Desktop directory for desktop link: " << folder << end_log;
     if (!folder.empty()) {
-      spec.folder = folder;
-      make_shortcut(links, spec);
+      details.folder = folder;
+      make_shortcut(links, details);
     }
   }
 }

@@ -76,23 +76,23 @@ IShellLinkW *ShellLinkSource::get() {
   return link_;
 }
 
-ShortcutResult make_shortcut(ShellLinkSource &links, const ShortcutSpec &spec) {
-  const std::string name = shortcut_file(spec.folder, spec.title);
+ShortcutResult make_shortcut(ShellLinkSource &links, const ShortcutDetails &details) {
+  const std::string name = shortcut_file(details.folder, details.title);
   const std::string url = "file://" + name;
   if (io_stream::exists(url))
     return ShortcutResult::exists;
-  Log(LogLevel::Detail) << "make_link " << name << ", " << spec.title << ", " << spec.target << end_log;
+  Log(LogLevel::Detail) << "make_link " << name << ", " << details.title << ", " << details.target << end_log;
   if (io_stream::mkpath_p(PATH_TO_FILE, url, 0) != 0) {
     Log(LogLevel::Plain) << "Cannot create the folder for shortcut " << name << end_log;
     return ShortcutResult::failed;
   }
-  Log(LogLevel::Detail) << "make_link_2 (" << spec.target << ", " << spec.arguments << ", " << spec.icon << ", "
+  Log(LogLevel::Detail) << "make_link_2 (" << details.target << ", " << details.arguments << ", " << details.icon << ", "
                         << name << ")" << end_log;
   IShellLinkW *link = links.get();
   if (!link)
     return ShortcutResult::failed;
 
-  const std::wstring target = wide(spec.target), arguments = wide(spec.arguments), icon = wide(spec.icon);
+  const std::wstring target = wide(details.target), arguments = wide(details.arguments), icon = wide(details.icon);
   const std::wstring file = wide_file_name(name);
   if (target.empty() || icon.empty() || file.empty()) {
     Log(LogLevel::Plain) << "Cannot make shortcut " << name << ": a name is not valid UTF-8" << end_log;

@@ -29,7 +29,7 @@ private:
   bool com_initialised_ = false;
 };
 
-struct ShortcutSpec {
+struct ShortcutDetails {
   std::string folder;
   std::string title;
   std::string target;
@@ -41,7 +41,7 @@ enum class ShortcutResult { made, exists, failed };
 
 // Makes folder\title.lnk (and the folders it needs) unless that file is there already; failures
 // are logged.
-ShortcutResult make_shortcut(ShellLinkSource &links, const ShortcutSpec &spec);
+ShortcutResult make_shortcut(ShellLinkSource &links, const ShortcutDetails &details);
 
 enum class ShortcutFolder { programs, desktop };
 // The start menu's programs folder or the desktop folder, of all users or of the current user;

@@ -54,14 +54,14 @@ protected:
   Shortcuts() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
   ~Shortcuts() override { CoUninitialize(); }
 
-  ShortcutSpec spec(const fs::path &folder) const {
-    ShortcutSpec spec;
-    spec.folder = utf8(folder);
-    spec.title = "Zelvan64 Terminal";
-    spec.target = root_.native("bin\\mintty");
-    spec.arguments = kTerminalArguments;
-    spec.icon = root_.native("Zelvan-Terminal.ico");
-    return spec;
+  ShortcutDetails details(const fs::path &folder) const {
+    ShortcutDetails details;
+    details.folder = utf8(folder);
+    details.title = "Zelvan64 Terminal";
+    details.target = root_.native("bin\\mintty");
+    details.arguments = kTerminalArguments;
+    details.icon = root_.native("Zelvan-Terminal.ico");
+    return details;
   }
 
   QuietStdout quiet_;
@@ -77,7 +77,7 @@ TEST_F(Shortcuts, MadeInFoldersWithNamesOutsideTheCodePageAndLongPaths) {
   for (const fs::path &folder : {profile / L"Desktop", deep}) {
     SCOPED_TRACE(utf8(folder));
     ShellLinkSource links; // none given: makes its own
-    const ShortcutSpec wanted = spec(folder);
+    const ShortcutDetails wanted = details(folder);
     ASSERT_EQ(make_shortcut(links, wanted), ShortcutResult::made) << log_.messages().back();
     std::wstring file = wide(shortcut_file(wanted.folder, wanted.title));
     if (file.size() >= MAX_PATH)
@@ -99,9 +99,9 @@ TEST_F(Shortcuts, AGivenObjectIsUsedAndAnExistingShortcutIsLeftAsItIs) {
     ShellLinkSource links(given);
     EXPECT_EQ(links.get(), given);
     root_.write("Desktop\\Zelvan64 Terminal.lnk", "the user's own");
-    EXPECT_EQ(make_shortcut(links, spec(root_.path("Desktop"))), ShortcutResult::exists);
+    EXPECT_EQ(make_shortcut(links, details(root_.path("Desktop"))), ShortcutResult::exists);
     EXPECT_EQ(root_.read("Desktop\\Zelvan64 Terminal.lnk"), "the user's own");
-    EXPECT_EQ(make_shortcut(links, spec(root_.path("Start Menu\\Zelvan"))), ShortcutResult::made);
+    EXPECT_EQ(make_shortcut(links, details(root_.path("Start Menu\\Zelvan"))), ShortcutResult::made);
     EXPECT_TRUE(fs::exists(root_.path("Start Menu\\Zelvan\\Zelvan64 Terminal.lnk")));
   }
   // Still the caller's: the source did not release it.
@@ -110,7 +110,7 @@ TEST_F(Shortcuts, AGivenObjectIsUsedAndAnExistingShortcutIsLeftAsItIs) {
 
 TEST_F(Shortcuts, AFailureIsLoggedAtPlainLevel) {
   ShellLinkSource links;
-  ShortcutSpec bad = spec(root_.path("Desktop"));
+  ShortcutDetails bad = details(root_.path("Desktop"));
   bad.title = "no?name*";
   EXPECT_EQ(make_shortcut(links, bad), ShortcutResult::failed);
   bool logged = false;
