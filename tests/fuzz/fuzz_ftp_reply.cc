@@ -1,6 +1,7 @@
 // fuzz-libraries: net
 // Arbitrary text as the lines of FTP replies, each read to its end in turn; every line is also
-// read as a passive-mode reply. Codes are three digits or 0, ports from 1 to 65535.
+// read as a passive-mode reply. A code is the three digits its last line starts with, or 0; a port
+// is from 1 to 65535.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!complete && code != 0)
       std::abort();
     if (complete) {
-      if (code != 0 && (code < 100 || code > 999 || line.compare(0, 3, std::to_string(code)) != 0))
+      if (code < 0 || code > 999 ||
+          (code != 0 && line.compare(0, 3, std::to_string(1000 + code).substr(1)) != 0))
         std::abort();
       reply = FtpReply();
     }
