@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "frame/text.h"
 #include "io/io_stream.h"
 
 namespace {
@@ -76,6 +77,15 @@ const unsigned kLargestP = 8192, kLargestQ = 512;
 // parameters that no real key has (an s without an inverse modulo a q that is not prime), so
 // those are refused here.
 unsigned usable_q_bits(gcry_sexp_t key, gcry_mpi_t s) {
+  // libgcrypt takes the algorithm from the list after "public-key"; under another name than DSA
+  // (an elliptic-curve one without a curve) it dereferences nothing, so the key must be DSA's.
+  SexpPtr top(gcry_sexp_find_token(key, "public-key", 0));
+  SexpPtr algorithm(top ? gcry_sexp_nth(top.get(), 1) : nullptr);
+  size_t name_length = 0;
+  const char *name = algorithm ? gcry_sexp_nth_data(algorithm.get(), 0, &name_length) : nullptr;
+  if (!name || name_length != 3 || casecompare(std::string(name, 3), "dsa") != 0)
+    return 0;
+  key = algorithm.get();
   MpiPtr p = key_part(key, "p"), q = key_part(key, "q"), g = key_part(key, "g"), y = key_part(key, "y");
   if (!p || !q || !g || !y)
     return 0;

@@ -44,7 +44,7 @@ public:
   std::string url;
   std::optional<std::string> scheme;
   std::optional<std::string> host;
-  // 0 when the URL gives none.
+  // 0 when the URL gives none, or one that is not a number from 1 to 65535.
   int port = 0;
   std::optional<std::string> path;
   // Whether a rejected FTP login may offer the login dialog (attended runs only).

@@ -200,6 +200,10 @@ TEST_F(SignatureCheck, KeysNoRealDsaKeyHasAreRefusedBeforeTheLibrarySeesThem) {
       "(public-key (dsa (p #0B#) (q #01#) (g #02#) (y #03#)))",
       "(public-key (dsa (p #0B#) (q #05#) (g #02#)))",
       "(public-key (rsa (n #0B#) (e #03#)))",
+      // DSA's parameters under another algorithm's name, where libgcrypt looks for a curve.
+      "(public-key sm2 (dsa (p #0B#) (q #05#) (g #02#) (y #03#)))",
+      "(public-key (ecdsa (p #0B#) (q #05#) (g #02#) (y #03#)))",
+      "(public-key (sm2 (p #0B#) (q #05#) (g #02#) (y #03#)))",
   };
   for (const char *key : keys)
     EXPECT_FALSE(check(kCatalogue, signature, sexpr(key))) << key;
