@@ -38,14 +38,6 @@ template <typename Visit> void for_each_picked_file(PackageEntry &entry, Visit v
       visit(file);
 }
 
-bool takes_part(PackageEntry &entry) {
-  const VersionHandle &desired = entry.desired_version;
-  if (!desired)
-    return false;
-  VersionHandle source = desired->source_package();
-  return desired->picked || (source && source->picked);
-}
-
 // The fetched copy is the catalogue's file: its size, and its digest when one is given.
 bool fetched_copy_is_right(const std::string &tmp, const std::string &local, const packagesource &file) {
   const int64_t size = static_cast<int64_t>(size_of_url("file://" + tmp));
@@ -122,8 +114,6 @@ int download_packages(HWND owner, Progress &progress) {
   PackageDatabase &db = PackageDatabase::instance();
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
-    if (!takes_part(entry))
-      continue;
     for_each_picked_file(entry, [&](packagesource &file) {
       try {
         if (!check_for_cached(file))
@@ -137,11 +127,8 @@ int download_packages(HWND owner, Progress &progress) {
   }
 
   int errors = 0;
-  for (auto &named : db.packages) {
-    PackageEntry &entry = *named.second;
-    if (takes_part(entry))
-      for_each_picked_file(entry, [&](packagesource &file) { errors += download_one(file, owner); });
-  }
+  for (auto &named : db.packages)
+    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
 
   if (errors == 0) {
     if (install_source != download_only)

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "catalogue/signature_check.h"
-#include "discarding_log.h"
 #include "frame/log.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "memory_provider.h"
-#include "packages/gcrypt_init.h"
+#include "quiet_signature_checks.h"
 #include "scripted_transports.h"
 
 namespace {
@@ -34,11 +33,8 @@ const unsigned char kSignature[] = {
 };
 
 void set_up() {
-  static DiscardingLog log;
+  quiet_signature_checks();
   static bool ready = [] {
-    LogSingleton::SetInstance(log);
-    unattended_mode = 1; // notes are only logged
-    initialise_gcrypt();
     peers.clear(); // no key file is fetched; this links the native transports
     memory_provider("file://").files["/fuzz-run/setup.rc"] = "";
     static SettingsStore store("/fuzz-run");

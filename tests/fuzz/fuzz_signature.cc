@@ -11,31 +11,19 @@
 
 #include "catalogue/openpgp_signature.h"
 #include "catalogue/signature_key_line.h"
-#include "discarding_log.h"
 #include "frame/log.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
-#include "packages/gcrypt_init.h"
+#include "quiet_signature_checks.h"
 
 namespace {
-
-void set_up() {
-  static DiscardingLog log;
-  static bool ready = [] {
-    LogSingleton::SetInstance(log);
-    unattended_mode = 1; // notes are only logged
-    initialise_gcrypt();
-    return true;
-  }();
-  (void)ready;
-}
 
 const char kCatalogue[] = "release: zelvan\n@ bash\nversion: 5.2-1\n";
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  set_up();
+  quiet_signature_checks();
   if (size < 2)
     return 0;
   const size_t key_size = std::min<size_t>((size_t(data[0]) << 8) | data[1], size - 2);
