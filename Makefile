@@ -7,6 +7,7 @@ FUZZ := $(BUILD)/fuzz
 BENCH := $(BUILD)/bench
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 
 .PHONY: all build test demo fuzz bench bootstrap configure clean
 
@@ -36,7 +37,7 @@ test: build
 fuzz: bootstrap
 	@cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZELVAN_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ) -j $(JOBS)
-	FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run $(FUZZ)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) bash tests/fuzz/run $(FUZZ)
 
 # Benchmarks: an optimised native build without sanitizers.
 bench: bootstrap
