@@ -87,7 +87,7 @@ void IniDBBuilderPackage::commit() {
     packagesource &from = first_package_file(version_);
     packagesource &into = first_package_file(member);
     if (!from.sites.empty())
-      into.sites.push_back(from.sites.front());
+      into.sites.add(from.sites.front());
     if (!version_->short_description().empty() && member->short_description().empty())
       member->set_short_description(version_->short_description());
     if (!version_->long_description().empty() && member->long_description().empty())
@@ -143,7 +143,7 @@ void IniDBBuilderPackage::set_install_file(const std::string &path) {
   // A catalogue read without a site (a copy directly in the local package directory, or a scan)
   // names no mirror.
   if (!site.empty())
-    file.sites.push_back(site);
+    file.sites.add(site);
   PackageFileName parsed;
   if (version_->canonical_version().empty() && parse_package_file_name(path.substr(path.rfind('/') + 1), parsed)) {
     rename_version(parsed.version);
@@ -194,7 +194,7 @@ void IniDBBuilderPackage::set_source_file(const std::string &path, const std::st
   if (!file.canonical_name())
     file.set_canonical_name(path.c_str());
   if (!site.empty())
-    file.sites.push_back(site);
+    file.sites.add(site);
 
   PackageRequirement &spec = version_->source_package_spec();
   spec.set_package_name(source_version_->name());

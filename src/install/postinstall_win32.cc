@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "frame/log.h"
 #include "frame/process_security_win32.h"
 #include "frame/progress.h"
+#include "frame/text.h"
 #include "install/postinstall_scripts.h"
 #include "install/script_environment.h"
 #include "io/mount.h"
@@ -86,6 +88,9 @@ int run_postinstall(Progress &progress, std::string &failures_text) {
   run_batch("Unknown package", leftovers, progress, failures);
   progress.set_total_bar(steps, steps);
   failures_text = failures.text();
+  // An unattended run passes over the results page: the log is where its reader finds them.
+  if (!failures_text.empty())
+    Log(LogLevel::Plain) << "Postinstall script errors:\n" << replace_all(failures_text, "\r\n", "\n") << end_log;
   // The progress page gave the scripts the user's own primary group; new files of the run that
   // follows belong to Administrators again.
   if (install_for == 525)

@@ -22,8 +22,9 @@
 namespace {
 
 // Deletes one file, read-only or not; a name that is missing or a directory is left alone. False
-// only when a file was there and could not be deleted.
-bool delete_file(const std::string &native) {
+// only when a file was there and could not be deleted. A file of a package being replaced is
+// written again by the extraction that follows, which replaces one still in use at the next reboot.
+bool delete_file(const std::string &native, bool replaced) {
   const std::wstring long_form = long_path(native);
   if (long_form.empty())
     return true;
@@ -35,7 +36,13 @@ bool delete_file(const std::string &native) {
     native_set_attributes(long_form, attributes & ~kAttributeReadOnly);
   if (native_delete(long_form, false))
     return true;
-  Log(LogLevel::Plain) << "error: unable to remove " << native << ": " << system_error_text(0) << end_log;
+  // Read before the log line is built: building it may change the thread's last error.
+  const std::string reason = system_error_text(0);
+  if (replaced)
+    Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason << "): the new version's copy replaces it"
+                         << end_log;
+  else
+    Log(LogLevel::Plain) << "error: unable to remove " << native << ": " << reason << end_log;
   return false;
 }
 
@@ -76,13 +83,14 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
   for (const std::string &name : plan.shared)
     Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
   ShortcutNames shortcuts;
+  const bool replaced = static_cast<bool>(entry.desired_version);
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
-    if (!delete_file(native))
+    if (!delete_file(native, replaced) && !replaced)
       ++run.error_count;
-    if (shortcuts.exists(native) && !delete_file(native + ".lnk"))
+    if (shortcuts.exists(native) && !delete_file(native + ".lnk", false))
       ++run.error_count;
   }
   installed->remove_file_list();

@@ -17,6 +17,13 @@ SiteList &SiteList::operator=(const SiteList &other) {
   return *this;
 }
 
+void SiteList::add(const std::string &site) {
+  for (const std::string &listed : *this)
+    if (listed == site)
+      return;
+  push_back(site);
+}
+
 void SiteList::push_back(const std::string &site) {
   const std::string *copy = &interned_text(site);
   if (!first_)

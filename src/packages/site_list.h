@@ -50,6 +50,9 @@ public:
   SiteList &operator=(SiteList &&) = default;
 
   void push_back(const std::string &site);
+  // Appends the site unless the list already names it: a catalogue read again (a retry goes back
+  // to the mirrors) declares the same files at the same sites once more.
+  void add(const std::string &site);
   void clear();
   bool empty() const { return first_ == nullptr; }
   size_t size() const { return empty() ? 0 : 1 + (further_ ? further_->size() : 0); }

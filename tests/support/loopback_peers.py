@@ -10,11 +10,15 @@ import time
 
 
 class MirrorServer:
-    """An HTTP server over a directory that records every path asked for, exactly as asked."""
+    """An HTTP server over a directory that records every path asked for, exactly as asked.
+    stall: a path suffix whose files are answered with their headers and the first half of their
+    bytes, after which the server says nothing more until it is stopped."""
 
-    def __init__(self, root):
+    def __init__(self, root, stall=None):
         self.root = root
         self.requests = []
+        self.stall = stall
+        self.released = threading.Event()
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
@@ -23,7 +27,20 @@ class MirrorServer:
 
             def do_GET(self):
                 server.requests.append(self.path)
-                super().do_GET()
+                if server.stall and self.path.endswith(server.stall):
+                    self.send_half_then_stall()
+                else:
+                    super().do_GET()
+
+            def send_half_then_stall(self):
+                with open(self.translate_path(self.path), "rb") as f:
+                    data = f.read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                self.wfile.write(data[:len(data) // 2])
+                self.wfile.flush()
+                server.released.wait()
 
             def log_message(self, *args):
                 pass
@@ -39,6 +56,7 @@ class MirrorServer:
         return [r for r in self.requests if r.endswith(suffix)]
 
     def stop(self):
+        self.released.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 

@@ -214,6 +214,19 @@ TEST_F(BuilderTest, SameVersionFromTwoCataloguesIsOneVersionWithTwoSites) {
             "a/foo-1.0-1-src.tar.xz 200 00000000000000000000000000000011 sites https://one/ https://two/");
 }
 
+TEST_F(BuilderTest, TheSameCatalogueReadAgainNamesEachSiteOnce) {
+  // A retry reads the catalogues again into the same database.
+  const std::string text = "@ foo\nversion: 1.0-1\ninstall: a/foo-1.0-1.tar.xz 100 0123456789abcdef0123456789abcdef\n"
+                           "source: a/foo-1.0-1-src.tar.xz 200\n";
+  for (int pass = 0; pass < 3; ++pass) {
+    load(text, "https://one/");
+    load(text, "https://two/");
+  }
+  PackageEntry &foo = entry("foo");
+  EXPECT_EQ(first_package_file(foo.curr_version).sites, (SiteList{"https://one/", "https://two/"}));
+  EXPECT_EQ(first_package_file(foo.curr_version->source_package()).sites, (SiteList{"https://one/", "https://two/"}));
+}
+
 TEST_F(BuilderTest, TrustSlotsKeepTheNewestVersionAndLogTheComparison) {
   load("@ foo\nversion: 2.0-1\n[test]\nversion: 3.0-1\n", "https://one/");
   load("@ foo\nversion: 2.1-1\n[test]\nversion: 2.5-1\n[prev]\nversion: 1.0-1\n", "https://two/");

@@ -1,0 +1,453 @@
+"""The scenario table: whole unattended runs of the real setup-x86_64.exe under Wine, against
+mirrors made with tools/mkmirror and served on 127.0.0.1 (HTTP, FTP, through squid) or laid out as
+local package directories. Each scenario checks what a user or a mirror maintainer would: the exit
+status, the closing message, the root's files, installed.db, the file lists, the local package
+directory, the log and what the servers were asked for."""
+
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
+
+import harness  # noqa: E402
+from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
+from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
+from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
+from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
+
+# A small distribution: a library chain, an application on it, and a category of two games.
+ZBASE = package("zbase", category="Libs")
+ZLIB = package("zlib", requires=["zbase"], category="Libs")
+APP = package("app", requires=["zlib"])
+GAME = package("game", category="Games")
+GAME_DATA = package("game-data", category="Games")
+DISTRIBUTION = [ZBASE, ZLIB, APP, GAME, GAME_DATA]
+APP_AND_DEPENDENCIES = {"app": "1.0-1", "zlib": "1.0-1", "zbase": "1.0-1"}
+CATALOGUE = ("/x86_64/setup.bz2", "/x86_64/setup.bz2.sig")
+
+
+def archives_asked(server):
+    return sorted(r for r in server.requests if r.endswith(".tar.xz"))
+
+
+def release(name, version="1.0-1"):
+    return "/x86_64/release/%s/%s-%s.tar.xz" % (name, name, version)
+
+
+# --- Where the packages come from ---------------------------------------------------------------
+
+def install_over(how):
+    def scenario(w):
+        directory = w.mirror("m", DISTRIBUTION)
+        options = []
+        if how == "ftp":
+            site = w.peer(FtpServer(directory)).url()
+        else:
+            server = w.peer(MirrorServer(directory))
+            site = server.url()
+            if how == "squid":
+                options = ["-p", "127.0.0.1:%d" % w.peer(SquidPeer(w.base)).port]
+        run = w.run("-s", site, "-K", w.key_url(), "-P", "app", *options)
+        w.check(run, installed=APP_AND_DEPENDENCIES)
+        w.plan(run, install="app zbase zlib")
+        for name in APP_AND_DEPENDENCIES:
+            w.test.assertTrue(os.path.exists(w.cached(site, name, "1.0-1")), name)
+        w.test.assertFalse(os.path.exists(w.cached(site, "game", "1.0-1")))
+        if how != "ftp":
+            w.test.assertEqual(server.requests[:2], list(CATALOGUE))
+            w.test.assertEqual(archives_asked(server), sorted(release(n) for n in APP_AND_DEPENDENCIES))
+    return scenario
+
+
+def second_run_with_nothing_to_do(w):
+    server = w.serve("m", DISTRIBUTION)
+    w.check(w.run("-s", server.url(), "-K", w.key_url(), "-P", "app"), installed=APP_AND_DEPENDENCIES)
+    asked = len(server.requests)
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, installed=APP_AND_DEPENDENCIES, not_log=("Extracting from",))
+    w.plan(run)
+    w.test.assertEqual(server.requests[asked:], list(CATALOGUE))
+
+
+def local_directory(w):
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
+    run = w.run("-L", "-P", "app")
+    w.check(run, installed=APP_AND_DEPENDENCIES)
+    w.plan(run, install="app zbase zlib")
+
+
+def local_directory_without_catalogue(w):
+    # Archives lying in a directory of the local package directory, with no catalogue beside them:
+    # each becomes a package without a category, which puts it in Misc, and so it is installed.
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
+    site_dir = os.path.join(w.cache, mkmirror.url_escape("http://mirror.example/", 1))
+    os.remove(os.path.join(site_dir, "x86_64", "setup.ini"))
+    run = w.run("-L")
+    w.check(run, installed=dict(APP_AND_DEPENDENCIES, game="1.0-1", **{"game-data": "1.0-1"}))
+    w.plan(run, install="app game game-data zbase zlib")
+
+
+# --- What the command line asks for ---------------------------------------------------------------
+
+def upgrade_also(w):
+    old_app = package("app", requires=["zlib"], files={"usr/share/doc/app/README": "app 1.0-1\n",
+                                                      "usr/share/app/old.txt": "only in 1.0-1\n"})
+    old = w.serve("old", [ZBASE, ZLIB, old_app])
+    w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "app"), installed=APP_AND_DEPENDENCIES)
+    new = w.serve("new", [ZBASE, ZLIB, package("app", "2.0-1", requires=["zlib"])], timestamp=1700000100)
+    run = w.run("-s", new.url(), "-K", w.key_url(), "-g")
+    w.check(run, installed=dict(APP_AND_DEPENDENCIES, app="2.0-1"), gone=["usr/share/app/old.txt"])
+    w.plan(run, upgrade="app")
+    w.test.assertEqual(archives_asked(new), [release("app", "2.0-1")])
+
+
+def removal_by_name_and_category(w):
+    server = w.serve("m", DISTRIBUTION)
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-P", "app,game"), installed=dict(APP_AND_DEPENDENCIES, game="1.0-1"))
+    run = w.run(*site, "-x", "app")
+    w.check(run, installed={"zlib": "1.0-1", "zbase": "1.0-1", "game": "1.0-1"},
+            gone=["usr/share/doc/app/README", "usr/bin/app.exe", "etc/setup/app.lst.gz"])
+    w.plan(run, remove="app")
+    run = w.run(*site, "-c", "Games")
+    w.check(run, installed={"zlib": "1.0-1", "zbase": "1.0-1"}, gone=["usr/share/doc/game/README"])
+    w.plan(run, remove="game")
+
+
+def orphans(w):
+    first = w.serve("first", [package("foo"), package("bar")])
+    w.check(w.run("-s", first.url(), "-K", w.key_url(), "-P", "foo,bar"), installed={"foo": "1.0-1", "bar": "1.0-1"})
+    # bar has left the distribution: it stays until a run is asked to remove orphans.
+    later = w.serve("later", [package("foo")], timestamp=1700000100)
+    w.check(w.run("-s", later.url(), "-K", w.key_url(), "-g"), installed={"foo": "1.0-1", "bar": "1.0-1"})
+    run = w.run("-s", later.url(), "-K", w.key_url(), "-o")
+    w.check(run, installed={"foo": "1.0-1"}, gone=["usr/share/doc/bar/README"])
+    w.plan(run, remove="bar")
+
+
+def whole_categories(w):
+    server = w.serve("m", DISTRIBUTION)
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-C", "Games")
+    w.check(run, installed={"game": "1.0-1", "game-data": "1.0-1"})
+    w.plan(run, install="game game-data")
+
+
+# --- Signatures and catalogues ------------------------------------------------------------------
+
+def remove_signatures(directory):
+    for name in ("setup.bz2.sig", "setup.ini.sig"):
+        os.remove(os.path.join(directory, "x86_64", name))
+
+
+def no_verify(w):
+    directory = w.mirror("m", [package("foo")])
+    remove_signatures(directory)
+    server = w.peer(MirrorServer(directory))
+    w.check(w.run("-s", server.url(), "-X", "-P", "foo"), installed={"foo": "1.0-1"})
+    w.test.assertNotIn("/x86_64/setup.bz2.sig", server.requests)
+
+
+def extra_key_as_s_expression(w):
+    server = w.serve("m", [package("foo")])
+    sexpr, = mkmirror.dsa_sexprs(mkmirror.export_key(w.key.home))
+    w.check(w.run("-s", server.url(), "-S", sexpr, "-P", "foo"), installed={"foo": "1.0-1"})
+
+
+def catalogues_that_are_refused(w):
+    unsigned = w.mirror("unsigned", [package("foo")])
+    remove_signatures(unsigned)
+    # Signatures that are good, but of another catalogue.
+    wrong = w.mirror("wrong", [package("foo")])
+    other = w.mirror("other", [package("bar")])
+    for name in ("setup.bz2.sig", "setup.ini.sig"):
+        shutil.copy(os.path.join(other, "x86_64", name), os.path.join(wrong, "x86_64", name))
+    cases = (("signature missing", unsigned, True, "Unable to get http://127.0.0.1:%d/x86_64/setup.bz2.sig"),
+             ("bad signature", wrong, True, "failed to verify"),
+             ("signed by a key the run was not given", w.mirror("unknown", [package("foo")]), False,
+              "failed to verify"))
+    for what, directory, given_key, reason in cases:
+        with w.test.subTest(what):
+            server = w.peer(MirrorServer(directory))
+            key = ["-K", w.key_url()] if given_key else []
+            run = w.run("-s", server.url(), *key, "-P", "foo")
+            w.check(run, code=1, closing="Installation incomplete",
+                    log=(reason.replace("%d", str(server.httpd.server_address[1])),
+                         "download/verify error in unattended_mode: out of retries"))
+            w.test.assertEqual(archives_asked(server), [])
+            w.test.assertFalse(os.path.exists(w.path("etc/setup/installed.db")))
+
+
+def older_catalogue_than_last_time(w):
+    newer = w.serve("newer", [package("foo")], timestamp=1700000000)
+    w.check(w.run("-s", newer.url(), "-K", w.key_url(), "-P", "foo"), installed={"foo": "1.0-1"})
+    # An unattended run takes the older catalogue, and says so.
+    older = w.serve("older", [package("foo"), package("bar")], timestamp=1600000000)
+    run = w.run("-s", older.url(), "-K", w.key_url(), "-P", "bar")
+    w.check(run, installed={"foo": "1.0-1", "bar": "1.0-1"},
+            log=("This setup.ini is older than the one you used last time",
+                 "Going on with a catalogue older than the one installed from last time (1600000000 < 1700000000)"))
+
+
+def catalogue_for_a_newer_program(w):
+    server = w.serve("m", [package("foo")], setup_version="2.900")
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "foo")
+    w.check(run, installed={"foo": "1.0-1"},
+            log=("This setup is version 2.844, but setup.ini claims version 2.900 is available.",))
+
+
+# --- Faulty mirrors and archives ----------------------------------------------------------------
+
+def two_mirrors(w, spoil):
+    """A mirror and an identical copy; spoil(first mirror's app archive) breaks the first one."""
+    first = w.mirror("first", [package("app")])
+    second = copy_mirror(first, os.path.join(w.base, "second"))
+    spoil(w.archive(first, "app", "1.0-1"))
+    return first, second
+
+
+def wrong_digest_on_the_first_mirror(w):
+    def same_size_other_bytes(path):
+        size = os.path.getsize(path)
+        with open(path, "wb") as f:
+            f.write(b"\0" * size)
+    first, second = (w.peer(MirrorServer(d)) for d in two_mirrors(w, same_size_other_bytes))
+    run = w.run("-s", first.url(), "-s", second.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, installed={"app": "1.0-1"}, log=("wrong MD5",))
+    w.test.assertEqual(archives_asked(first), [release("app")])
+    w.test.assertEqual(archives_asked(second), [release("app")])
+    w.test.assertFalse(os.path.exists(w.cached(first.url(), "app", "1.0-1")))
+    w.test.assertFalse(os.path.exists(w.cached(first.url(), "app", "1.0-1") + ".tmp"))
+    w.test.assertTrue(os.path.exists(w.cached(second.url(), "app", "1.0-1")))
+
+
+def truncate(path):
+    with open(path, "r+b") as f:
+        f.truncate(os.path.getsize(path) // 2)
+
+
+def truncated_archive(w):
+    with w.test.subTest("shorter than the catalogue says"):
+        directory = w.mirror("short", [package("app")])
+        truncate(w.archive(directory, "app", "1.0-1"))
+        server = w.peer(MirrorServer(directory))
+        run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+        w.check(run, code=1, closing="Installation incomplete",
+                log=("wrong size", "download error in unattended_mode: out of retries"))
+        # Four retries after the first attempt, each asking once.
+        w.test.assertEqual(archives_asked(server), [release("app")] * 5)
+        w.test.assertFalse(os.path.exists(w.path("etc/setup/installed.db")))
+        w.test.assertEqual(os.listdir(os.path.dirname(w.cached(server.url(), "app", "1.0-1"))), [])
+    with w.test.subTest("cut off, and so listed in the catalogue"):
+        big = package("app", files={"usr/share/app/%03d.txt" % i: os.urandom(2000).hex() for i in range(40)})
+        directory = w.mirror("cut", [big])
+        archive = w.archive(directory, "app", "1.0-1")
+        truncate(archive)
+        with open(archive, "rb") as f:
+            data = f.read()
+        big["versions"]["curr"].update(install_size=len(data), install_md5=hashlib.md5(data).hexdigest())
+        shutil.rmtree(directory)
+        directory = w.mirror("cut", [big])
+        truncate(archive)
+        server = w.peer(MirrorServer(directory))
+        run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+        w.check(run, code=1, closing="Installation incomplete", log=("MD5 verified OK",))
+        w.test.assertEqual(w.database(), {})
+
+
+def stalling_mirror(w):
+    first, second = two_mirrors(w, lambda path: None)
+    stalling = w.peer(MirrorServer(first, stall=".tar.xz"))
+    good = w.peer(MirrorServer(second))
+    started = time.monotonic()
+    run = w.run("-s", stalling.url(), "-s", good.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, installed={"app": "1.0-1"})
+    w.test.assertEqual(archives_asked(stalling), [release("app")])
+    w.test.assertEqual(archives_asked(good), [release("app")])
+    # The stall costs one transfer timeout, not the run.
+    w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
+
+
+def hostile_archive(w):
+    hostile = package("evil", files={"../escape.txt": "x", "usr/../../escape2.txt": "x", "/abs.txt": "inside\n",
+                                     "usr/link": {"symlink": "../../.."}, "usr/link/through.txt": "x",
+                                     "usr/share/ok.txt": "ok\n"})
+    server = w.serve("m", [hostile])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    before = w.files_outside_root(set())
+    run = w.run(*site, "-P", "evil")
+    w.check(run, code=1, closing="Installation incomplete",
+            log=("Refusing to extract ../escape.txt: the name leads outside the install root",
+                 "Refusing to extract usr/../../escape2.txt: the name leads outside the install root"))
+    w.test.assertEqual(w.files_outside_root(before), set())
+    w.test.assertFalse(os.path.exists(os.path.join(os.path.dirname(w.base), "escape.txt")))
+    w.test.assertEqual(w.read("abs.txt"), "inside\n")
+    w.test.assertEqual(w.read("usr/share/ok.txt"), "ok\n")
+    # A package whose extraction failed is not recorded as installed.
+    w.test.assertEqual(w.database(), {})
+
+
+def failing_post_install_script(w):
+    shell = package("bash", files=standin_files())
+    failing = package("broken", requires=["bash"], files={
+        "etc/postinstall/broken.sh": "echo about to fail\nexit 3\n",
+        "etc/postinstall/fine.sh": "echo fine\n",
+        "usr/share/doc/broken/README": "broken 1.0-1\n"})
+    server = w.serve("m", [shell, failing])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "broken")
+    # Script failures are reported, but do not make the install incomplete.
+    w.check(run, installed={"bash": "1.0-1", "broken": "1.0-1"},
+            log=("abnormal exit: exit code=3", "Postinstall script errors:\nPackage: broken\n\tbroken.sh exit code 3"))
+    w.test.assertTrue(os.path.exists(w.path("etc/postinstall/broken.sh")))
+    w.test.assertTrue(os.path.exists(w.path("etc/postinstall/fine.sh.done")))
+    # The failed script stays for the next run, which tries it again.
+    run = w.run("-s", server.url(), "-K", w.key_url())
+    w.check(run, installed={"bash": "1.0-1", "broken": "1.0-1"},
+            log=("Package: Unknown package\n\tbroken.sh exit code 3",))
+
+
+class Holder:
+    """holder.exe keeping a file open without sharing, in the suite's Wine prefix."""
+
+    def __init__(self, w, path):
+        self.process = subprocess.Popen([wine_run(), standin("holder.exe"), "--lock", windows_path(path)],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        stdin=subprocess.DEVNULL, text=True, env=w.env())
+        Lines(self.process).wait_for(lambda line: line == "ready", 60)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        with ended(self.process):
+            pass
+
+
+def file_in_use(w):
+    old = w.serve("old", [package("busy", "1-1", files={"usr/lib/busy.dll": "old\n"})])
+    w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "busy"), installed={"busy": "1-1"})
+    new = w.serve("new", [package("busy", "2-1", files={"usr/lib/busy.dll": "new\n"})], timestamp=1700000100)
+    try:
+        with Holder(w, w.path("usr/lib/busy.dll")):
+            run = w.run("-s", new.url(), "-K", w.key_url(), "-g")
+        w.test.assertEqual(run.code, 118, run)
+        w.test.assertTrue((run.closing() or "").startswith("In-use files have been replaced."), run)
+        w.test.assertRegex(run.log, r"Scheduled reboot replacement of file \S*busy\.dll with \S*busy\.dll\.new")
+        w.test.assertEqual(w.database(), {"busy": "2-1"})
+        w.test.assertEqual(w.read("usr/lib/busy.dll"), "old\n")
+        w.test.assertEqual(w.read("usr/lib/busy.dll.new"), "new\n")
+    finally:
+        # What Windows does at the next start: the pending renames.
+        subprocess.run([wine_run(), "wineboot", "-r"], capture_output=True, timeout=120,
+                       stdin=subprocess.DEVNULL, env=w.env())
+    w.test.assertEqual(w.read("usr/lib/busy.dll"), "new\n")
+    w.test.assertFalse(os.path.exists(w.path("usr/lib/busy.dll.new")))
+    # Removed for good while in use, the file stays behind: the removal is incomplete.
+    with Holder(w, w.path("usr/lib/busy.dll")):
+        run = w.run("-s", new.url(), "-K", w.key_url(), "-x", "busy")
+    w.check(run, code=1, closing="Installation incomplete", installed={},
+            log=("error: unable to remove Z:\\",), not_log=(": Success",))
+    w.test.assertEqual(w.read("usr/lib/busy.dll"), "new\n")
+
+
+def killed_during_install_then_run_again(w):
+    big = package("big", files={"usr/share/big/%04d.txt" % i: "file %d\n" % i for i in range(1500)})
+    server = w.serve("m", [package("foo"), big])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-P", "foo"), installed={"foo": "1.0-1"})
+    process, lines = w.start(*site, "-P", "big")
+    with ended(process):
+        lines.wait_for(lambda line: line.endswith("/usr/share/big/0100.txt"), RUN_TIMEOUT)
+        process.kill()
+    w.test.assertTrue(os.path.exists(w.path("usr/share/big/0000.txt")))
+    w.test.assertFalse(os.path.exists(w.path("usr/share/big/1499.txt")))
+    # The database is written once, at the end: the cut-off run left it as it was.
+    w.test.assertEqual(w.database(), {"foo": "1.0-1"})
+    run = w.run(*site, "-P", "big")
+    w.check(run, installed={"foo": "1.0-1", "big": "1.0-1"})
+    w.plan(run, install="big")
+    w.test.assertEqual(len(w.file_list("big")), 1500)
+
+
+# --- Runs that cannot go on ---------------------------------------------------------------------
+
+def runs_that_cannot_go_on(w):
+    server = w.serve("m", [package("foo")])
+    run = w.run("-P", "foo")
+    w.check(run, code=1, closing="Installation incomplete", log=("--site",))
+    run = w.run("-s", server.url(), "-K", w.key_url(), root="relative\\root")
+    w.test.assertEqual(run.code, 1, run)
+    w.test.assertIn("Unattended run cannot go on", run.out)
+    w.test.assertEqual(server.requests, [])
+
+
+def root_held_by_another_run(w):
+    w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
+    # A chooser-only run waits at the chooser, holding the root.
+    holder = subprocess.Popen([wine_run(), Config.exe, "-M", "-B", "-n", "-O", "-L", "-R", windows_path(w.root),
+                               "-l", windows_path(w.cache)], env=w.env(), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True)
+    with ended(holder):
+        Lines(holder).wait_for(lambda line: "Wizard page 213" in line, 120)
+        run = w.run("-L", "-P", "foo")
+        w.test.assertEqual(run.code, 1, run)
+        w.test.assertIn("Another run holds the install root", run.out)
+
+
+SCENARIOS = [
+    ("fresh install with dependencies over HTTP", install_over("http")),
+    ("fresh install with dependencies over FTP", install_over("ftp")),
+    ("fresh install with dependencies through squid", install_over("squid")),
+    ("second run with nothing to do", second_run_with_nothing_to_do),
+    ("local package directory", local_directory),
+    ("local package directory without a catalogue", local_directory_without_catalogue),
+    ("upgrade with -g", upgrade_also),
+    ("removal with -x and -c", removal_by_name_and_category),
+    ("orphans removed with -o", orphans),
+    ("whole categories with -C", whole_categories),
+    ("unsigned catalogue with --no-verify", no_verify),
+    ("extra key as an s-expression with -S", extra_key_as_s_expression),
+    ("catalogues refused: signature missing, bad, by an unknown key", catalogues_that_are_refused),
+    ("catalogue older than the one used last time", older_catalogue_than_last_time),
+    ("catalogue for a newer program version", catalogue_for_a_newer_program),
+    ("wrong digest on the first mirror", wrong_digest_on_the_first_mirror),
+    ("truncated archive", truncated_archive),
+    ("mirror that stalls", stalling_mirror),
+    ("hostile archive", hostile_archive),
+    ("post-install script that fails", failing_post_install_script),
+    ("file in use", file_in_use),
+    ("killed during install, then run again", killed_during_install_then_run_again),
+    ("runs that cannot go on", runs_that_cannot_go_on),
+    ("root held by another run", root_held_by_another_run),
+]
+
+
+class Scenarios(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.key = SigningKey("ze-")
+        cls.x = XServer().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.__exit__(None, None, None)
+        cls.key.remove()
+
+
+def scenario_test(body):
+    def test(self):
+        body(World(self, self.x, self.key))
+    return test
+
+
+for title, body in SCENARIOS:
+    setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=harness.parse_config(), verbosity=2)
