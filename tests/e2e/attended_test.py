@@ -10,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
@@ -31,6 +32,8 @@ def prefix():
 
 
 def screenshot(x, name):
+    # The page is shown before it has painted everything.
+    time.sleep(1)
     x.screenshot(os.path.join(Config.artifacts, "walk-%s.png" % name))
 
 
@@ -76,6 +79,11 @@ class AttendedWalk(unittest.TestCase):
             # Shortcuts of an earlier walk would make the last page leave its boxes unchecked.
             shortcuts(x, remove=True)
             env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
+            # There is no window manager: Wine places and sizes the program's windows itself, so
+            # that the sheet grows for the chooser as it does on Windows.
+            subprocess.run([wine_run(), "reg", "add", r"HKCU\Software\Wine\AppDefaults\setup-x86_64.exe\X11 Driver",
+                            "/v", "Managed", "/d", "N", "/f"], env=env, check=True, capture_output=True, timeout=120,
+                           stdin=subprocess.DEVNULL)
             process = subprocess.Popen(
                 [wine_run(), Config.exe, "-B", "-O", "-s", server.url(), "-K", server.url("mirror.gpg"),
                  "-R", windows_path(root), "-l", windows_path(cache), "-P", "bar"],

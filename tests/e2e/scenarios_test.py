@@ -203,21 +203,22 @@ def catalogue_for_a_newer_program(w):
 
 # --- Faulty mirrors and archives ----------------------------------------------------------------
 
-def two_mirrors(w, spoil):
-    """A mirror and an identical copy; spoil(first mirror's app archive) breaks the first one."""
+def two_mirrors(w):
+    """Two servers over identical mirrors, in the order a run tries them: the selected sites are
+    kept in the order of the mirror list, which for one host sorts by port."""
     first = w.mirror("first", [package("app")])
     second = copy_mirror(first, os.path.join(w.base, "second"))
-    spoil(w.archive(first, "app", "1.0-1"))
-    return first, second
+    return sorted((w.peer(MirrorServer(d)) for d in (first, second)), key=lambda server: server.url())
 
 
 def wrong_digest_on_the_first_mirror(w):
-    def same_size_other_bytes(path):
-        size = os.path.getsize(path)
-        with open(path, "wb") as f:
-            f.write(b"\0" * size)
-    first, second = (w.peer(MirrorServer(d)) for d in two_mirrors(w, same_size_other_bytes))
-    run = w.run("-s", first.url(), "-s", second.url(), "-K", w.key_url(), "-P", "app")
+    first, second = two_mirrors(w)
+    # The same size as the catalogue says, other bytes.
+    archive = w.archive(first.root, "app", "1.0-1")
+    size = os.path.getsize(archive)
+    with open(archive, "wb") as f:
+        f.write(b"\0" * size)
+    run = w.run("-s", second.url(), "-s", first.url(), "-K", w.key_url(), "-P", "app")
     w.check(run, installed={"app": "1.0-1"}, log=("wrong MD5",))
     w.test.assertEqual(archives_asked(first), [release("app")])
     w.test.assertEqual(archives_asked(second), [release("app")])
@@ -261,11 +262,10 @@ def truncated_archive(w):
 
 
 def stalling_mirror(w):
-    first, second = two_mirrors(w, lambda path: None)
-    stalling = w.peer(MirrorServer(first, stall=".tar.xz"))
-    good = w.peer(MirrorServer(second))
+    stalling, good = two_mirrors(w)
+    stalling.stall = ".tar.xz"
     started = time.monotonic()
-    run = w.run("-s", stalling.url(), "-s", good.url(), "-K", w.key_url(), "-P", "app")
+    run = w.run("-s", good.url(), "-s", stalling.url(), "-K", w.key_url(), "-P", "app")
     w.check(run, installed={"app": "1.0-1"})
     w.test.assertEqual(archives_asked(stalling), [release("app")])
     w.test.assertEqual(archives_asked(good), [release("app")])
