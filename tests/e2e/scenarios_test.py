@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
 from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
+from file_holder import Holder  # noqa: E402
 from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
 from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
 from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
@@ -311,21 +312,9 @@ def failing_post_install_script(w):
             log=("Package: Unknown package\n\tbroken.sh exit code 3",))
 
 
-class Holder:
-    """holder.exe keeping a file open without sharing, in the suite's Wine prefix."""
-
-    def __init__(self, w, path):
-        self.process = subprocess.Popen([wine_run(), standin("holder.exe"), "--lock", windows_path(path)],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        stdin=subprocess.DEVNULL, text=True, env=w.env())
-        Lines(self.process).wait_for(lambda line: line == "ready", 60)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        with ended(self.process):
-            pass
+def holding(w, path):
+    """holder.exe keeping a root file open without sharing, in the suite's Wine prefix."""
+    return Holder(standin("holder.exe"), "--lock", w.path(path), w.env())
 
 
 def file_in_use(w):
@@ -333,7 +322,7 @@ def file_in_use(w):
     w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "busy"), installed={"busy": "1-1"})
     new = w.serve("new", [package("busy", "2-1", files={"usr/lib/busy.dll": "new\n"})], timestamp=1700000100)
     try:
-        with Holder(w, w.path("usr/lib/busy.dll")):
+        with holding(w, "usr/lib/busy.dll"):
             run = w.run("-s", new.url(), "-K", w.key_url(), "-g")
         w.test.assertEqual(run.code, 118, run)
         w.test.assertTrue((run.closing() or "").startswith("In-use files have been replaced."), run)
@@ -348,7 +337,7 @@ def file_in_use(w):
     w.test.assertEqual(w.read("usr/lib/busy.dll"), "new\n")
     w.test.assertFalse(os.path.exists(w.path("usr/lib/busy.dll.new")))
     # Removed for good while in use, the file stays behind: the removal is incomplete.
-    with Holder(w, w.path("usr/lib/busy.dll")):
+    with holding(w, "usr/lib/busy.dll"):
         run = w.run("-s", new.url(), "-K", w.key_url(), "-x", "busy")
     w.check(run, code=1, closing="Installation incomplete", installed={},
             log=("error: unable to remove Z:\\",), not_log=(": Success",))

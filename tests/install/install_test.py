@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 
 import harness  # noqa: E402
 from harness import Config, Lines, ended, scratch_dir, wine_run, windows_path  # noqa: E402
+import file_holder  # noqa: E402
 from fixtures import Member, Mirror, Version, archive_bytes, directory, script  # noqa: E402
 
 HEADER = "INSTALLED.DB 2\n"
@@ -308,21 +309,8 @@ class Scripts(unittest.TestCase):
             self.assertIn("oops", log)
 
 
-class Holder:
-    """holder.exe keeping a file open without sharing (--lock) or loaded as a module (--load)."""
-
-    def __init__(self, how, path):
-        self.process = subprocess.Popen([wine_run(), standin("holder.exe"), how, windows_path(path)],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        stdin=subprocess.DEVNULL, text=True, env=wine_env())
-        Lines(self.process).wait_for(lambda line: line == "ready", 60)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        with ended(self.process):
-            pass
+def Holder(how, path):
+    return file_holder.Holder(standin("holder.exe"), how, path, wine_env())
 
 
 def pending_renames():
