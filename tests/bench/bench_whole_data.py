@@ -50,7 +50,7 @@ STEMS = ["xml", "png", "jpeg", "ssl", "curl", "gtk", "qt", "perl", "ruby", "lua"
          "automake", "libtool", "pkgconf", "gettext", "texinfo", "groff", "man", "less", "vim", "nano",
          "emacs", "grep", "sed", "gawk", "diff", "patch", "find", "tar", "gzip", "cpio", "rsync", "wget"]
 SUFFIXES = ["", "-utils", "-devel", "-doc", "-tools", "-plugins", "-bin", "-extra"]
-CATEGORIES = ["Base", "Libs", "Devel", "Utils", "Doc", "Net", "Text", "Graphics", "Editors", "Shells"]
+CATEGORIES = ["System", "Libs", "Devel", "Utils", "Doc", "Net", "Text", "Graphics", "Editors", "Shells"]
 
 
 def words(rng, count=6000):
@@ -201,7 +201,9 @@ def main():
     rng = random.Random(args.seed + 2)
     for i, (name, requires, _, _) in enumerate(layout):
         _, path, size, md5, _ = made[i]
-        category = "Base" if name in BASE else rng.choice(CATEGORIES[1:])
+        # Not "Base": the program keeps that category installed, so a removal of everything
+        # would leave it.
+        category = "System" if name in BASE else rng.choice(CATEGORIES[1:])
         lines += ["@ " + name, 'sdesc: "%s"' % name, 'ldesc: "The %s package of the benchmark"' % name,
                   "category: " + category]
         if requires:

@@ -23,6 +23,10 @@
 # installed root that has nothing to install (catalogue load and plan only), and the difference;
 # the ratio uses the raw figure.
 #
+# The program's logs (setup.log.full) of the last runs stay in "$build/bench_whole/logs", one per
+# install and removal: their time-stamped lines show where a run's time goes (catalogue, download,
+# MD5 checks, extraction, removal).
+#
 # Both sides must have done the same work, else a failure line takes the place of a ratio: the
 # program ends with status 0, lists every package in etc/setup/installed.db (and none after the
 # removal), and leaves as many regular files under its root as the archives hold (not counting its
@@ -40,7 +44,7 @@ program=$build-win/src/setup-x86_64.exe
 windows() { echo "Z:${1//\//\\}"; }
 
 packages=300 files=20000 megabytes=200 seed=1
-data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v1
+data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v2
 if [ ! -f "$data/done" ]; then
   rm -rf "$data" "$data.tmp"
   nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages $packages --files $files \
@@ -59,8 +63,8 @@ wineserver_bin=/usr/lib/wine/wineserver64
 work=$build/bench_whole/work
 rm -rf "$work"
 mkdir -p "$work"
-times=$work/times
-mkdir -p "$times"
+times=$work/times logs=$build/bench_whole/logs
+mkdir -p "$times" "$logs"
 xvfb= server=
 cleanup() {
   if [ -d "$ZELVAN_WINEPREFIX" ]; then WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -k 2>/dev/null || true; fi
@@ -153,7 +157,7 @@ for run in 1 2 3; do
     failure="the roots differ: ours holds $ours_files files, the reference $reference_files, the archives $archive_files"
   fi
   [ -z "$failure" ] || break
-  cp "$work/root/var/log/setup.log.full" "$times/install-$run.log" 2>/dev/null || true
+  cp "$work/root/var/log/setup.log.full" "$logs/install-$run.log" 2>/dev/null || true
 
   # Wine's floor: the same program on the installed root with nothing to install.
   timing=$times/idle setup -P "$names"
@@ -162,6 +166,7 @@ for run in 1 2 3; do
   timing=$times/remove setup -x "$names"
   remove_status=$status
   seconds "$times/reference_remove" rm -rf "$work/reference/root"
+  cp "$work/root/var/log/setup.log.full" "$logs/remove-$run.log" 2>/dev/null || true
   left=$(count_files "$work/root")
   if [ "$remove_status" != 0 ]; then
     failure="the removal ended with status $remove_status"
@@ -178,15 +183,15 @@ if [ -n "$failure" ]; then
   done
   exit 0
 fi
-mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 install_s=$(median "$times/install") reference_install_s=$(median "$times/reference_install")
 remove_s=$(median "$times/remove") reference_remove_s=$(median "$times/reference_remove")
-peak=$(mb "$(median "$times/peak")") idle=$(mb "$(median "$times/idle_peak")")
+peak=$(mib "$(median "$times/peak")") idle=$(mib "$(median "$times/idle_peak")")
 budget=$(awk -v c="$catalogue_bytes" -v l="$largest_bytes" 'BEGIN { printf "%.1f", (c + l) / 1048576 }')
 echo "bench whole-install: ours $install_s s, reference $reference_install_s s," \
   "ratio $(ratio "$install_s" "$reference_install_s") (target <= 3)"
 echo "bench whole-remove: ours $remove_s s, reference $reference_remove_s s," \
   "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 4)"
-echo "bench whole-install-memory: ours $peak MB, reference $budget MB," \
-  "ratio $(ratio "$peak" "$budget") (target <= 4); a run with nothing to install peaks at $idle MB," \
-  "$(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MB below the install's"
+echo "bench whole-install-memory: ours $peak MiB, reference $budget MiB," \
+  "ratio $(ratio "$peak" "$budget") (target <= 4); Wine's floor (a run with nothing to install) $idle MiB," \
+  "the install $(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MiB above it"
