@@ -25,7 +25,7 @@
 #
 # The program's logs (setup.log.full) of the last runs stay in "$build/bench_whole/logs", one per
 # install and removal: their time-stamped lines show where a run's time goes (catalogue, download,
-# MD5 checks, extraction, removal).
+# MD5 checks, extraction, removal). Every single timing and peak is kept there too.
 #
 # Both sides must have done the same work, else a failure line takes the place of a ratio: the
 # program ends with status 0, lists every package in etc/setup/installed.db (and none after the
@@ -144,9 +144,12 @@ for run in 1 2 3; do
   rm -rf "$work/root" "$work/cache" "$work/reference"
   mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache"
   : >"$work/program.out"
+  # Each timed step starts with nothing left to write back from the one before.
+  sync
   timing=$times/install setup -P "$names"
   install_status=$status
   echo "$peak_kb" >>"$times/peak"
+  sync
   seconds "$times/reference_install" reference_install || failure="the reference install failed"
   ours_files=$(count_files "$work/root") reference_files=$(find "$work/reference/root" -type f | wc -l)
   if [ "$install_status" != 0 ]; then
@@ -163,8 +166,10 @@ for run in 1 2 3; do
   timing=$times/idle setup -P "$names"
   echo "$peak_kb" >>"$times/idle_peak"
 
+  sync
   timing=$times/remove setup -x "$names"
   remove_status=$status
+  sync
   seconds "$times/reference_remove" rm -rf "$work/reference/root"
   cp "$work/root/var/log/setup.log.full" "$logs/remove-$run.log" 2>/dev/null || true
   left=$(count_files "$work/root")
@@ -176,6 +181,7 @@ for run in 1 2 3; do
   [ -z "$failure" ] || break
 done
 
+cp "$times"/* "$logs/" 2>/dev/null || true
 if [ -n "$failure" ]; then
   tail -n 5 "$work/program.out" >&2 || true
   for name in whole-install whole-remove whole-install-memory; do
