@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Whole unattended runs of the real setup-x86_64.exe under Wine against a loopback HTTP mirror of
+# 300 packages (about 200 MB of .tar.xz in about 20,000 files, made once per build tree by
+# bench_whole_data.py and kept under "$build/bench_whole"), signed and checked with -K:
+#
+#   whole-install         "-q -B -n -O -R ROOT -l CACHE -s SITE -K SITE/mirror.gpg -P <every package>"
+#                         into an empty root with an empty cache, against curl of every archive from
+#                         the same server, md5sum -c of each and tar -xJf of each into a root.
+#   whole-remove          "-x <every package>" with the same site and key options, against rm -rf of
+#                         the reference root.
+#   whole-install-memory  the program's peak resident set during the install, against the size of
+#                         the catalogue (setup.ini) plus the largest archive.
+#
+# Times are wall-clock seconds of the whole Wine process, Wine's start and the catalogue load
+# included; medians of three runs, each with a fresh root and a fresh cache on both sides.
+#
+# Memory: the Wine process started by scripts/wine-run is the program itself (the loader execs
+# into it), so the script polls VmHWM, the kernel's own high-water mark of its resident set, in
+# /proc/PID/status every 50 ms while it runs and keeps the last value read. VmHWM only grows, so
+# polling misses at most what is added in the last 50 ms. The figure is the raw one: it includes
+# Wine's own mappings (its DLLs and the libraries they load) but not the separate wineserver,
+# services and desktop processes. Beside it the script prints the peak of a second run on the
+# installed root that has nothing to install (catalogue load and plan only), and the difference;
+# the ratio uses the raw figure.
+#
+# The program's logs (setup.log.full) of the last runs stay in "$build/bench_whole/logs", one per
+# install and removal: their time-stamped lines show where a run's time goes (catalogue, download,
+# MD5 checks, extraction, removal). Every single timing and peak is kept there too.
+#
+# Both sides must have done the same work, else a failure line takes the place of a ratio: the
+# program ends with status 0, lists every package in etc/setup/installed.db (and none after the
+# removal), and leaves as many regular files under its root as the archives hold (not counting its
+# own records, logs, utmp, batch file and icons), which is also the count under the reference root.
+#
+# The program needs an X display even with -q: it gets a private Xvfb (-displayfd) and a Wine
+# prefix of its own inside the build tree (ZELVAN_WINEPREFIX), whose wineserver is stopped at the end.
+set -euo pipefail
+build=$(mkdir -p "$1" && cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_tree=$(cd "$here/../.." && pwd)
+. "$here/lib.sh"
+windows_bench_program "$build" setup-x86_64 >/dev/null
+program=$build-win/src/setup-x86_64.exe
+windows() { echo "Z:${1//\//\\}"; }
+
+packages=300 files=20000 megabytes=200 seed=1
+data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v2
+if [ ! -f "$data/done" ]; then
+  rm -rf "$data" "$data.tmp"
+  nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages $packages --files $files \
+    --megabytes $megabytes --seed $seed >/dev/null
+  mv "$data.tmp" "$data"
+fi
+mirror=$data/mirror
+names=$(paste -sd, "$data/packages.txt")
+archive_files=$(cat "$data/files.txt")
+catalogue_bytes=$(stat -c %s "$mirror/x86_64/setup.ini")
+largest_bytes=$(awk '$1 == "install:" && $3 > m { m = $3 } END { print m }' "$mirror/x86_64/setup.ini")
+
+export ZELVAN_WINEPREFIX=$build/bench_whole/wineprefix
+wineserver_bin=/usr/lib/wine/wineserver64
+[[ -x $wineserver_bin ]] || wineserver_bin=$(command -v wineserver64 || command -v wineserver)
+work=$build/bench_whole/work
+rm -rf "$work"
+mkdir -p "$work"
+times=$work/times logs=$build/bench_whole/logs
+mkdir -p "$times" "$logs"
+xvfb= server=
+cleanup() {
+  if [ -d "$ZELVAN_WINEPREFIX" ]; then WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -k 2>/dev/null || true; fi
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+python3 -u - "$mirror" >"$work/port" 2>/dev/null <<'EOF' &
+import functools, http.server, sys
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
+print(server.server_address[1])
+server.serve_forever()
+EOF
+server=$!
+for wait in $(seq 100); do [ -s "$work/display" ] && [ -s "$work/port" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$work/display")
+site=http://127.0.0.1:$(head -n 1 "$work/port")/
+
+# Wine's first start in a new prefix is slow and belongs to no run: the prefix is made here, and
+# one wineserver stays up for every run of the script.
+"$source_tree/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -w
+WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -p
+
+# The reference's inputs: one curl configuration for every archive and the md5sum -c list.
+awk -v site="$site" -v dir="$work/reference/cache" '$1 == "install:" {
+  printf "url = \"%s%s\"\noutput = \"%s/%s\"\n", site, $2, dir, $2 }' "$mirror/x86_64/setup.ini" >"$work/curl.conf"
+awk '$1 == "install:" { printf "%s  %s\n", $4, $2 }' "$mirror/x86_64/setup.ini" >"$work/md5.list"
+
+# setup ARGS...: one run of the program with the bench's root, cache, site and key; its status goes
+# to $status, its peak resident set (kB) to $peak_kb, and the seconds it took are appended to the
+# file $timing.
+setup() {
+  local start end pid line
+  start=$(date +%s%N)
+  (cd "$work" && exec "$source_tree/scripts/wine-run" "$program" -q -B -n -O -R "$(windows "$work/root")" \
+    -l "$(windows "$work/cache")" -s "$site" -K "${site}mirror.gpg" "$@") >>"$work/program.out" 2>&1 </dev/null &
+  pid=$!
+  peak_kb=0
+  while [ -e "/proc/$pid/status" ]; do
+    while read -r line; do
+      case $line in VmHWM:*) line=${line#VmHWM:}; line=${line% kB}; peak_kb=$((line)) ;; esac
+    done 2>/dev/null <"/proc/$pid/status" || true
+    sleep 0.05
+  done
+  status=0
+  wait "$pid" || status=$?
+  end=$(date +%s%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }' >>"$timing"
+}
+
+reference_install() {
+  curl -s --fail --create-dirs -K "$work/curl.conf" &&
+    (cd "$work/reference/cache" && md5sum -c --quiet "$work/md5.list") &&
+    while read -r _ path; do tar -xJf "$work/reference/cache/$path" -C "$work/reference/root" || return 1; done <"$work/md5.list"
+}
+
+# Regular files under a root, not counting what the program writes of its own: its records and
+# logs, utmp, and the start batch file and icons at the top of the root.
+count_files() {
+  find "$1" -mindepth 2 -type f ! -path "$1/etc/setup/*" ! -path "$1/var/log/*" ! -path "$1/var/run/utmp" | wc -l
+}
+
+# Installed packages: the names in installed.db after its header line.
+installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '{ print $1 }' | sort; }
+
+failure=
+cat "$mirror"/x86_64/release/*/* >/dev/null
+for run in 1 2 3; do
+  rm -rf "$work/root" "$work/cache" "$work/reference"
+  mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache"
+  : >"$work/program.out"
+  # Each timed step starts with nothing left to write back from the one before.
+  sync
+  timing=$times/install setup -P "$names"
+  install_status=$status
+  echo "$peak_kb" >>"$times/peak"
+  sync
+  seconds "$times/reference_install" reference_install || failure="the reference install failed"
+  ours_files=$(count_files "$work/root") reference_files=$(find "$work/reference/root" -type f | wc -l)
+  if [ "$install_status" != 0 ]; then
+    failure="the install ended with status $install_status"
+  elif [ "$(installed)" != "$(sort "$data/packages.txt")" ]; then
+    failure="installed.db lists $(installed | wc -l) of $packages packages"
+  elif [ "$ours_files" != "$archive_files" ] || [ "$reference_files" != "$archive_files" ]; then
+    failure="the roots differ: ours holds $ours_files files, the reference $reference_files, the archives $archive_files"
+  fi
+  [ -z "$failure" ] || break
+  cp "$work/root/var/log/setup.log.full" "$logs/install-$run.log" 2>/dev/null || true
+
+  # Wine's floor: the same program on the installed root with nothing to install.
+  timing=$times/idle setup -P "$names"
+  echo "$peak_kb" >>"$times/idle_peak"
+
+  sync
+  timing=$times/remove setup -x "$names"
+  remove_status=$status
+  sync
+  seconds "$times/reference_remove" rm -rf "$work/reference/root"
+  cp "$work/root/var/log/setup.log.full" "$logs/remove-$run.log" 2>/dev/null || true
+  left=$(count_files "$work/root")
+  if [ "$remove_status" != 0 ]; then
+    failure="the removal ended with status $remove_status"
+  elif [ -n "$(installed)" ] || [ "$left" != 0 ]; then
+    failure="the removal left $(installed | wc -l) packages in installed.db and $left files"
+  fi
+  [ -z "$failure" ] || break
+done
+
+cp "$times"/* "$logs/" 2>/dev/null || true
+if [ -n "$failure" ]; then
+  tail -n 5 "$work/program.out" >&2 || true
+  for name in whole-install whole-remove whole-install-memory; do
+    echo "bench $name: no figure, $failure (run $run)"
+  done
+  exit 0
+fi
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+install_s=$(median "$times/install") reference_install_s=$(median "$times/reference_install")
+remove_s=$(median "$times/remove") reference_remove_s=$(median "$times/reference_remove")
+peak=$(mib "$(median "$times/peak")") idle=$(mib "$(median "$times/idle_peak")")
+budget=$(awk -v c="$catalogue_bytes" -v l="$largest_bytes" 'BEGIN { printf "%.1f", (c + l) / 1048576 }')
+echo "bench whole-install: ours $install_s s, reference $reference_install_s s," \
+  "ratio $(ratio "$install_s" "$reference_install_s") (target <= 3)"
+echo "bench whole-remove: ours $remove_s s, reference $reference_remove_s s," \
+  "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 4)"
+echo "bench whole-install-memory: ours $peak MiB, reference $budget MiB," \
+  "ratio $(ratio "$peak" "$budget") (target <= 4); Wine's floor (a run with nothing to install) $idle MiB," \
+  "the install $(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MiB above it"
