@@ -12,7 +12,8 @@
 #                         the catalogue (setup.ini) plus the largest archive.
 #
 # Times are wall-clock seconds of the whole Wine process, Wine's start and the catalogue load
-# included; medians of three runs, each with a fresh root and a fresh cache on both sides.
+# included; medians of WHOLE_RUNS runs (default three), each with a fresh root and a fresh cache on
+# both sides.
 #
 # Memory: the Wine process started by scripts/wine-run is the program itself (the loader execs
 # into it), so the script polls VmHWM, the kernel's own high-water mark of its resident set, in
@@ -140,7 +141,7 @@ installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '
 
 failure=
 cat "$mirror"/x86_64/release/*/* >/dev/null
-for run in 1 2 3; do
+for run in $(seq "${WHOLE_RUNS:-3}"); do
   rm -rf "$work/root" "$work/cache" "$work/reference"
   mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache"
   : >"$work/program.out"
