@@ -89,7 +89,27 @@ DWORD WINAPI worker_thread(void *argument) {
   return 0;
 }
 
+// Sends the text unless the control shows it already.
+void show_text(HWND control, std::optional<std::string> &shown, const std::string &text) {
+  if (shown && *shown == text)
+    return;
+  shown = text;
+  set_window_text(control, text);
+}
+
 } // namespace
+
+// Moves the bar unless it stands at that percentage already or moved a moment ago; true when it
+// moved.
+bool ThreeBarProgressPage::show_percent(HWND bar, ShownBar &shown, int percent) {
+  const ULONGLONG now = GetTickCount64();
+  if (percent == shown.percent ||
+      (percent != 0 && percent != 100 && shown.percent != -1 && now - shown.at < kRepaintInterval))
+    return false;
+  shown = ShownBar{percent, now};
+  SendMessageA(bar, PBM_SETPOS, percent, 0);
+  return true;
+}
 
 ThreeBarProgressPage &progress_page() {
   static ThreeBarProgressPage page;
@@ -100,27 +120,33 @@ ThreeBarProgressPage::ThreeBarProgressPage() { add_layout(kProgressRules); }
 
 bool ThreeBarProgressPage::create() { return create_page(kProgressPage); }
 
-void ThreeBarProgressPage::set_action_text(const std::string &text) { set_window_text(action_, text); }
+void ThreeBarProgressPage::set_action_text(const std::string &text) { show_text(action_, action_shown_, text); }
 
-void ThreeBarProgressPage::set_package_text(const std::string &text) { set_window_text(package_, text); }
+void ThreeBarProgressPage::set_package_text(const std::string &text) { show_text(package_, package_shown_, text); }
 
-void ThreeBarProgressPage::set_file_text(const std::string &text) { set_window_text(file_, text); }
+void ThreeBarProgressPage::set_file_text(const std::string &text) {
+  // A line being cleared, or one that is empty, changes at once.
+  const ULONGLONG now = GetTickCount64();
+  if (!text.empty() && file_shown_ && !file_shown_->empty() && now - file_shown_at_ < kRepaintInterval)
+    return;
+  file_shown_at_ = now;
+  show_text(file_, file_shown_, text);
+}
 
-void ThreeBarProgressPage::set_bar_label(const std::string &text) { set_window_text(bar_label_, text); }
+void ThreeBarProgressPage::set_bar_label(const std::string &text) { show_text(bar_label_, bar_label_shown_, text); }
 
 void ThreeBarProgressPage::set_package_bar(int64_t done, int64_t total) {
-  SendMessageA(package_bar_, PBM_SETPOS, bar_percent(done, total), 0);
+  show_percent(package_bar_, package_percent_, bar_percent(done, total));
 }
 
 void ThreeBarProgressPage::set_total_bar(int64_t done, int64_t total) {
   const int p = bar_percent(done, total);
-  SendMessageA(total_bar_, PBM_SETPOS, p, 0);
-  if (owner())
+  if (show_percent(total_bar_, total_percent_, p) && owner())
     owner()->set_title(progress_title(p));
 }
 
 void ThreeBarProgressPage::set_disk_bar(uint32_t done, uint32_t total) {
-  SendMessageA(disk_bar_, PBM_SETPOS, bar_percent(done, total), 0);
+  show_percent(disk_bar_, disk_percent_, bar_percent(done, total));
 }
 
 void ThreeBarProgressPage::show_single_bar(bool single) {
@@ -139,6 +165,11 @@ void ThreeBarProgressPage::handle_init() {
   bar_label_ = GetDlgItem(window_, 549);
   total_label_ = GetDlgItem(window_, 550);
   disk_label_ = GetDlgItem(window_, 551);
+  action_shown_.reset();
+  package_shown_.reset();
+  file_shown_.reset();
+  bar_label_shown_.reset();
+  package_percent_ = total_percent_ = disk_percent_ = ShownBar();
   // Every retrieval a worker makes shows its progress here.
   set_retrieval_progress(this);
 }

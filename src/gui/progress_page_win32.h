@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "frame/progress.h"
@@ -13,10 +14,15 @@
 
 class ThreeBarProgressPage : public PropertyPage, public Progress, public CancelTarget {
 public:
+  static const ULONGLONG kRepaintInterval = 50; // milliseconds
+
   ThreeBarProgressPage();
   bool create();
 
-  // Called from worker threads: each is one message to a control.
+  // Called from worker threads. Each change is a synchronous round trip to the window's thread,
+  // so a report that changes nothing on the screen sends nothing, and the file line and the bars,
+  // which an extraction or a digest changes many times a second, follow at most kRepaintInterval
+  // apart (a cleared line, and a bar at 0 or 100 percent, at once).
   void set_action_text(const std::string &text) override;
   void set_package_text(const std::string &text) override;
   void set_file_text(const std::string &text) override;
@@ -47,6 +53,15 @@ private:
   HWND action_ = nullptr, package_ = nullptr, file_ = nullptr;
   HWND package_bar_ = nullptr, total_bar_ = nullptr, disk_bar_ = nullptr;
   HWND bar_label_ = nullptr, total_label_ = nullptr, disk_label_ = nullptr;
+  // What the controls show now: nothing known, or a bar at -1, until set since they were made.
+  std::optional<std::string> action_shown_, package_shown_, file_shown_, bar_label_shown_;
+  struct ShownBar {
+    int percent = -1;
+    ULONGLONG at = 0;
+  };
+  bool show_percent(HWND bar, ShownBar &shown, int percent);
+  ShownBar package_percent_, total_percent_, disk_percent_;
+  ULONGLONG file_shown_at_ = 0;
   int progress_task_ = 0;
   HANDLE worker_ = nullptr;
 };

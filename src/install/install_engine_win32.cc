@@ -163,10 +163,11 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
   if (!queues.uninstall.empty()) {
     InstalledFileIndex index;
     index.add_installed_packages(db);
+    ShortcutNames shortcuts;
     for (PackageEntry *entry : queues.uninstall) {
       if (stopped(run))
         return;
-      uninstall_package(*entry, run, progress, index);
+      uninstall_package(*entry, run, progress, index, shortcuts);
       save_database(owner, db);
     }
   }

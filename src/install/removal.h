@@ -3,9 +3,12 @@
 // themselves, and the record of the installed version.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "install/script.h"
+#include "io/dirwalk.h"
 
 class InstalledFileIndex;
 class PackageEntry;
@@ -18,9 +21,25 @@ void run_preremove_scripts(const PackageEntry &entry, Progress &progress);
 // Runs directory + name + extension when that file exists; a result that did not run otherwise.
 ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension);
 
+// The ".lnk" shortcuts in the directories of the files removed in one run, each directory listed
+// once for the whole run: shared directories hold thousands of files, and asking for every
+// listed file's ".lnk" beside it would make the system look through the directory each time.
+class ShortcutNames : public FindVisitor {
+public:
+  bool exists(const std::string &native_file);
+  // The shortcut beside native_file is gone.
+  void forget(const std::string &native_file);
+  void visit_file(const DirWalk &, const FindEntry &entry) override;
+
+private:
+  std::map<std::string, std::set<std::string>> directories_;
+  std::set<std::string> *reading_ = nullptr;
+};
+
 // Deletes the files the installed version lists (never a name leaving the root, nor one that
 // another package of index lists), the ".lnk" shortcuts beside them, the directories that became
 // empty and the file list, then clears the installed version and drops the package from index.
 // A file that could not be deleted counts as an error, unless the package is being replaced: the
 // extraction of its new version then writes the file again (or schedules that for the next reboot).
-void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index);
+void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
+                       ShortcutNames &shortcuts);

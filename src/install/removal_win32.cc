@@ -46,33 +46,7 @@ bool delete_file(const std::string &native, bool replaced) {
   return false;
 }
 
-// The shortcuts of one removal's directories, read once per directory: asking for every listed
-// file's ".lnk" beside it would make the system look through the directory each time.
-class ShortcutNames : public FindVisitor {
-public:
-  bool exists(const std::string &native_file) {
-    const size_t separator = native_file.find_last_of("/\\");
-    const std::string directory = native_file.substr(0, separator + 1);
-    auto listed = directories_.find(directory);
-    if (listed == directories_.end()) {
-      listed = directories_.emplace(directory, std::set<std::string>()).first;
-      reading_ = &listed->second;
-      DirWalk(directory).walk(*this, 0);
-    }
-    return listed->second.count(ascii_lower(native_file.substr(separator + 1) + ".lnk")) != 0;
-  }
-  void visit_file(const DirWalk &, const FindEntry &entry) override {
-    const std::string name = entry.name;
-    if (name.size() > 4 && ascii_lower(name.substr(name.size() - 4)) == ".lnk")
-      reading_->insert(ascii_lower(name));
-  }
-
-private:
-  std::map<std::string, std::set<std::string>> directories_;
-  std::set<std::string> *reading_ = nullptr;
-};
-
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index) {
+void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts) {
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = plan_removal(
@@ -82,7 +56,6 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
                          << end_log;
   for (const std::string &name : plan.shared)
     Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
-  ShortcutNames shortcuts;
   const bool replaced = static_cast<bool>(entry.desired_version);
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
@@ -90,8 +63,12 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
       continue;
     if (!delete_file(native, replaced) && !replaced)
       ++run.error_count;
-    if (shortcuts.exists(native) && !delete_file(native + ".lnk", false))
-      ++run.error_count;
+    if (shortcuts.exists(native)) {
+      if (delete_file(native + ".lnk", false))
+        shortcuts.forget(native);
+      else
+        ++run.error_count;
+    }
   }
   installed->remove_file_list();
   for (const std::string &directory : plan.directories) {
@@ -104,6 +81,31 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
 }
 
 } // namespace
+
+bool ShortcutNames::exists(const std::string &native_file) {
+  const size_t separator = native_file.find_last_of("/\\");
+  const std::string directory = native_file.substr(0, separator + 1);
+  auto listed = directories_.find(directory);
+  if (listed == directories_.end()) {
+    listed = directories_.emplace(directory, std::set<std::string>()).first;
+    reading_ = &listed->second;
+    DirWalk(directory).walk(*this, 0);
+  }
+  return listed->second.count(ascii_lower(native_file.substr(separator + 1) + ".lnk")) != 0;
+}
+
+void ShortcutNames::forget(const std::string &native_file) {
+  const size_t separator = native_file.find_last_of("/\\");
+  auto listed = directories_.find(native_file.substr(0, separator + 1));
+  if (listed != directories_.end())
+    listed->second.erase(ascii_lower(native_file.substr(separator + 1) + ".lnk"));
+}
+
+void ShortcutNames::visit_file(const DirWalk &, const FindEntry &entry) {
+  const std::string name = entry.name;
+  if (name.size() > 4 && ascii_lower(name.substr(name.size() - 4)) == ".lnk")
+    reading_->insert(ascii_lower(name));
+}
 
 ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension) {
   const std::string path = directory + name + extension;
@@ -120,12 +122,13 @@ void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
   try_run_script("/etc/preremove/", entry.name, ".bat");
 }
 
-void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index) {
+void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
+                       ShortcutNames &shortcuts) {
   progress.set_action_text("Uninstalling...");
   progress.set_package_text(entry.name);
   Log(LogLevel::Plain) << "Uninstalling " << entry.name << end_log;
   if (entry.installed_version)
-    remove_files(entry, run, index);
+    remove_files(entry, run, index, shortcuts);
   ++run.uninstalled_package_count;
   entry.installed_version = VersionHandle();
 }

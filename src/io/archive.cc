@@ -40,13 +40,20 @@ int extract_regular(archive &source, const std::string &destination) {
     Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
     return archive::kTargetBusy;
   }
-  io_stream::remove(destination);
   std::unique_ptr<io_stream> entry = source.extract_file();
   if (!entry) {
     Log(LogLevel::Plain) << "Failed to extract the file " << destination << " from the archive" << end_log;
     return archive::kTargetBusy;
   }
-  std::unique_ptr<io_stream> output = io_stream::open(destination, "wb", entry->get_permissions());
+  // A new name, as most names of an install are, is made with one look at it ("x": only when
+  // nothing is there); every look at a missing name makes Wine read the whole directory. Anything
+  // in the way is removed first, so that a link, a read-only file or a directory there is
+  // replaced rather than written through.
+  std::unique_ptr<io_stream> output = io_stream::open(destination, "wbx", entry->get_permissions());
+  if (!output) {
+    io_stream::remove(destination);
+    output = io_stream::open(destination, "wb", entry->get_permissions());
+  }
   if (!output) {
     entry.reset();
     Log(LogLevel::Plain) << "Failed to open " << destination << " for writing." << end_log;

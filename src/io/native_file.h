@@ -23,9 +23,10 @@ bool native_set_attributes(const std::wstring &long_form, uint32_t attributes);
 bool native_delete(const std::wstring &long_form, bool directory);
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace);
 
-// A C library file over the native file: mode "r", "w" or "a" followed by any of "b", "t", "+";
-// a new file gets an access list from the POSIX bits unless they are 0. nullptr with errno set
-// (2 missing, 22 invalid name or mode, 13 anything else).
+// A C library file over the native file: mode "r", "w" or "a" followed by any of "b", "t", "+",
+// and "x" after "w" to make the file only when nothing has the name; a new file gets an access
+// list from the POSIX bits unless they are 0. nullptr with errno set (2 missing, 17 the name is
+// in use, 22 invalid name or mode, 13 anything else).
 std::FILE *native_open(const std::wstring &long_form, const std::string &mode, mode_t permissions);
 
 // The size in bytes; 0 when the file cannot be opened.

@@ -135,6 +135,8 @@ int errno_for(NTSTATUS status) {
     return ENOENT;
   case STATUS_OBJECT_NAME_INVALID:
     return EINVAL;
+  case STATUS_OBJECT_NAME_COLLISION:
+    return EEXIST;
   default:
     return EACCES;
   }
@@ -172,6 +174,8 @@ bool parse_mode(const std::string &mode, OpenMode &parsed) {
   for (size_t i = 1; i < mode.size(); ++i) {
     if (mode[i] == '+')
       read = write = true;
+    else if (mode[i] == 'x' && mode[0] == 'w')
+      parsed.disposition = FILE_CREATE;
     else if (mode[i] != 'b' && mode[i] != 't')
       return false;
   }
@@ -255,10 +259,11 @@ std::FILE *native_open(const std::wstring &long_form, const std::string &mode, m
     return nullptr;
   handle.release();
   // Files under the root are read by the environment's own programs: no "\r\n" translation.
-  std::string crt_mode = mode;
-  for (char &c : crt_mode)
-    if (c == 't')
-      c = 'b';
+  // The C runtime knows nothing of "x", which the create disposition has done.
+  std::string crt_mode;
+  for (char c : mode)
+    if (c != 'x')
+      crt_mode += c == 't' ? 'b' : c;
   std::FILE *file = _fdopen(descriptor_number, crt_mode.c_str());
   if (!file)
     _close(descriptor_number);

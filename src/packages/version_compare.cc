@@ -56,6 +56,13 @@ int compare_versions(const std::string &a, const std::string &b) {
   return i < a.size() ? 1 : -1;
 }
 
+std::string vendor_part(const std::string &version) { return version.substr(0, version.rfind('-')); }
+
+std::string release_part(const std::string &version) {
+  const size_t dash = version.rfind('-');
+  return dash == std::string::npos ? "0" : version.substr(dash + 1);
+}
+
 int compare_version_records(const VersionHandle &x, const VersionHandle &y) {
   int result = compare_versions(x->vendor_version(), y->vendor_version());
   return result != 0 ? result : compare_versions(x->package_release(), y->package_release());

@@ -3,6 +3,7 @@
 #include "frame/log.h"
 #include "io/compress.h"
 #include "packages/file_list.h"
+#include "packages/version_compare.h"
 
 zelpackage::zelpackage(const std::string &name, package_type_t type) : type_(type), name_(&interned_text(name)) {}
 
@@ -58,14 +59,9 @@ zelpackage::~zelpackage() = default;
 
 void zelpackage::set_canonical_version(const std::string &version) { canonical_version_ = &interned_text(version); }
 
-std::string zelpackage::vendor_version() const {
-  return canonical_version_->substr(0, canonical_version_->rfind('-'));
-}
+std::string zelpackage::vendor_version() const { return vendor_part(*canonical_version_); }
 
-std::string zelpackage::package_release() const {
-  size_t dash = canonical_version_->rfind('-');
-  return dash == std::string::npos ? "0" : canonical_version_->substr(dash + 1);
-}
+std::string zelpackage::package_release() const { return release_part(*canonical_version_); }
 
 std::string zelpackage::first_file() {
   list_.reset();

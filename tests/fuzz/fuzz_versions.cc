@@ -1,13 +1,24 @@
 // fuzz-libraries: packages
 // Version texts come from catalogues and the installed database. The input is two texts split at
-// the first zero byte; their ordering must be antisymmetric, and a text must equal itself.
+// the first zero byte; their ordering must be antisymmetric, also as records (vendor version,
+// then release), a text must equal itself, and the split at the last "-" must lose nothing. The
+// texts are split as the records split them, without making records: a record's version is kept
+// for the life of the process, which millions of inputs would fill.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "packages/version_compare.h"
-#include "packages/zelpackage.h"
+
+namespace {
+
+int compare_as_records(const std::string &a, const std::string &b) {
+  const int vendor = compare_versions(vendor_part(a), vendor_part(b));
+  return vendor != 0 ? vendor : compare_versions(release_part(a), release_part(b));
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string input(reinterpret_cast<const char *>(data), size);
@@ -17,14 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   if (compare_versions(a, b) != -compare_versions(b, a) || compare_versions(a, a) != 0)
     std::abort();
-
-  VersionHandle x(new zelpackage("x", package_binary)), y(new zelpackage("x", package_binary));
-  x->set_canonical_version(a);
-  y->set_canonical_version(b);
-  if (compare_version_records(x, y) != -compare_version_records(y, x))
+  if (compare_as_records(a, b) != -compare_as_records(b, a))
     std::abort();
-  // The split at the last "-" loses nothing.
-  if (a.find('-') != std::string::npos && x->vendor_version() + "-" + x->package_release() != a)
+  if (a.find('-') != std::string::npos && vendor_part(a) + "-" + release_part(a) != a)
     std::abort();
   return 0;
 }

@@ -55,7 +55,8 @@ int MemoryProvider::mklink(const std::string &from, const std::string &to, io_st
 
 std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const std::string &mode,
                                                 mode_t permissions) const {
-  bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path));
+  bool failed = path.rfind("bad", 0) == 0 || (mode[0] == 'r' && !files.count(path)) ||
+                (mode.find('x') != std::string::npos && files.count(path));
   if (failed)
     return std::make_unique<FileInMemory>(this, path, nullptr, true);
   if (mode[0] == 'w')

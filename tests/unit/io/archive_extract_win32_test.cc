@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,31 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   EXPECT_EQ(io_stream::remove("zelfile:///usr/.."), 1);
   EXPECT_TRUE(fs::exists(root + "\\bin\\tool"));
   EXPECT_TRUE(fs::exists(fs::path(root).wstring() + L"\\caf\u00e9")) << "member names are UTF-8";
+}
+
+TEST_F(DiskExtraction, WhatIsInTheWayIsReplacedNotWrittenThrough) {
+  const std::string share = scratch + "\\root\\usr\\share";
+  fs::create_directories(share + "\\dir");
+  {
+    std::ofstream(share + "\\readonly") << "old";
+    std::ofstream(share + "\\other") << "shared";
+  }
+  SetFileAttributesA((share + "\\readonly").c_str(), FILE_ATTRIBUTE_READONLY);
+  ASSERT_TRUE(CreateHardLinkA((share + "\\linked").c_str(), (share + "\\other").c_str(), nullptr));
+  const std::string bytes = tar_entry(tar_item("usr/share/readonly", '0', "new")) +
+                            tar_entry(tar_item("usr/share/linked", '0', "new")) +
+                            tar_entry(tar_item("usr/share/dir", '0', "file")) +
+                            tar_entry(tar_item("usr/share/fresh", '0', "fresh")) + tar_end();
+  std::unique_ptr<io_stream> file = memory_stream(bytes);
+  std::unique_ptr<archive_tar> tar = archive_tar::open_archive(file);
+  ASSERT_TRUE(tar);
+  for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
+    EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), 0) << name;
+  EXPECT_EQ(read_url("zelfile:///usr/share/readonly"), "new");
+  EXPECT_EQ(read_url("zelfile:///usr/share/linked"), "new");
+  EXPECT_EQ(read_url("zelfile:///usr/share/other"), "shared") << "the other name of a hard link keeps its content";
+  EXPECT_EQ(read_url("zelfile:///usr/share/dir"), "file");
+  EXPECT_EQ(read_url("zelfile:///usr/share/fresh"), "fresh");
+  for (const std::string &line : log.messages())
+    EXPECT_EQ(line.find("fopen"), std::string::npos) << line;
 }

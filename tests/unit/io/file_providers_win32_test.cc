@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -223,11 +224,14 @@ TEST_F(FileProviders, FailedOpensReportTheReason) {
       {root + "\\missing", "rb", ENOENT},
       {root + "\\missing\\deeper", "wb", ENOENT},
       {root + "\\x", "xb", EINVAL},
+      {root + "\\x", "rbx", EINVAL},
+      {root + "\\present", "wbx", EEXIST},
       {root + "\\x", "wq", EINVAL},
       {"", "rb", EINVAL},
       {root, "rb", EACCES}, // a directory
       {root + "\\" + std::string(40000, 'n'), "wb", ENAMETOOLONG},
   };
+  std::ofstream(root + "\\present") << "kept";
   for (const Case &c : cases) {
     io_stream_file stream(c.path, c.mode, 0644);
     EXPECT_EQ(stream.error(), c.error) << c.path.substr(0, 80) << " " << c.mode;
@@ -239,6 +243,11 @@ TEST_F(FileProviders, FailedOpensReportTheReason) {
   EXPECT_EQ(log.messages().back(), "io_stream_zelfile: Bad parameters");
   EXPECT_FALSE(io_stream::open("zelfile:///missing", "rb", 0));
   EXPECT_EQ(log.messages().back(), "io_stream_zelfile: fopen(/missing) failed 2 No such file or directory");
+  // An exclusive create finds a name in use without calling that a failure.
+  const size_t logged = log.messages().size();
+  EXPECT_FALSE(io_stream::open("zelfile:///present", "wbx", 0644));
+  EXPECT_EQ(log.messages().size(), logged);
+  EXPECT_TRUE(io_stream::open("zelfile:///absent", "wbx", 0644));
 }
 
 TEST_F(FileProviders, OverLongPathsFailAndTouchNothing) {
