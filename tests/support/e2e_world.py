@@ -88,11 +88,11 @@ class World:
 
     # --- Mirrors ---------------------------------------------------------------------------------
 
-    def mirror(self, name, packages, timestamp=1700000000, signed=True, **options):
+    def mirror(self, name, packages, timestamp=1700000000, **options):
         """A mirror directory made by mkmirror from the package descriptions; returns its path."""
         out = os.path.join(self.base, name)
         mkmirror.build({"packages": packages}, out=out if not options.get("local_dir") else None,
-                       home=self.key.home if signed else None, digest_algo="SHA256", timestamp=timestamp,
+                       home=self.key.home, digest_algo="SHA256", timestamp=timestamp,
                        **options)
         for p in packages:
             self.described[(p["name"], p["versions"]["curr"]["version"])] = p["versions"]["curr"]["files"]
@@ -126,10 +126,10 @@ class World:
         return [wine_run(), Config.exe, "-q", "-B", "-n", "-O", "-R", root or windows_path(self.root),
                 "-l", windows_path(self.cache)] + list(options)
 
-    def run(self, *options, root=None, timeout=RUN_TIMEOUT):
+    def run(self, *options, root=None):
         """An unattended run to its end; root: the -R value as given, the scenario's root by default."""
         completed = subprocess.run(self.command(options, root), env=self.env(), capture_output=True, text=True,
-                                   timeout=timeout, stdin=subprocess.DEVNULL, cwd=self.base)
+                                   timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, cwd=self.base)
         return Run(completed.returncode, completed.stdout + completed.stderr, self.root)
 
     def start(self, *options):
@@ -137,11 +137,6 @@ class World:
         process = subprocess.Popen(self.command(options), env=self.env(), stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True, cwd=self.base)
         return process, Lines(process)
-
-    def ended(self, process, lines):
-        """The Run of a started process once it has ended (or been killed)."""
-        process.wait(timeout=RUN_TIMEOUT)
-        return Run(process.returncode, "\n".join(lines.rest()), self.root)
 
     # --- The root ------------------------------------------------------------------------------
 
