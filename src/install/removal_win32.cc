@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "frame/log.h"
@@ -80,25 +81,31 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
   index.remove_package(package);
 }
 
+// Where a file's shortcut is looked for: the file's directory (with its separator) and the
+// shortcut's name as listed, in lower case.
+std::pair<std::string, std::string> shortcut_of(const std::string &native_file) {
+  const size_t separator = native_file.find_last_of("/\\");
+  return {native_file.substr(0, separator + 1), ascii_lower(native_file.substr(separator + 1) + ".lnk")};
+}
+
 } // namespace
 
 bool ShortcutNames::exists(const std::string &native_file) {
-  const size_t separator = native_file.find_last_of("/\\");
-  const std::string directory = native_file.substr(0, separator + 1);
+  const auto [directory, shortcut] = shortcut_of(native_file);
   auto listed = directories_.find(directory);
   if (listed == directories_.end()) {
     listed = directories_.emplace(directory, std::set<std::string>()).first;
     reading_ = &listed->second;
     DirWalk(directory).walk(*this, 0);
   }
-  return listed->second.count(ascii_lower(native_file.substr(separator + 1) + ".lnk")) != 0;
+  return listed->second.count(shortcut) != 0;
 }
 
 void ShortcutNames::forget(const std::string &native_file) {
-  const size_t separator = native_file.find_last_of("/\\");
-  auto listed = directories_.find(native_file.substr(0, separator + 1));
+  const auto [directory, shortcut] = shortcut_of(native_file);
+  auto listed = directories_.find(directory);
   if (listed != directories_.end())
-    listed->second.erase(ascii_lower(native_file.substr(separator + 1) + ".lnk"));
+    listed->second.erase(shortcut);
 }
 
 void ShortcutNames::visit_file(const DirWalk &, const FindEntry &entry) {
