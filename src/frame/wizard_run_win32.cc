@@ -20,6 +20,7 @@
 #include "gui/site_page_win32.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
+#include "install/command_wait.h"
 #include "install/install_engine.h"
 #include "install/shortcuts_win32.h"
 #include "install/postinstall.h"
@@ -56,6 +57,7 @@ public:
     load_install_source(store_);
     load_connection_settings(store_);
     load_previous_mirror_choice(store_);
+    load_command_wait(store_);
   }
   ~Settings() {
     save_mirror_choice(store_);

@@ -87,8 +87,32 @@ private:
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// The process's exit code, or minus the system error number when it could not be started.
-int64_t start_and_wait(std::wstring command_line, const CaptureFile &capture) {
+// Polled this often for a Cancel, which ends the process at once.
+const DWORD kWaitStretch = 50; // milliseconds
+// How long an ended process is given to go.
+const DWORD kEndingWait = 10000; // milliseconds
+
+// Waits for the process within the bounds; returns why it was ended, empty when it exited.
+std::string wait_within(HANDLE process, const CommandWait &wait, const std::string &command_line) {
+  CommandWaitWatch watch(wait);
+  const ULONGLONG started = GetTickCount64();
+  for (;;) {
+    if (WaitForSingleObject(process, kWaitStretch) != WAIT_TIMEOUT)
+      return std::string();
+    const CommandWaitWatch::Step step = watch.after(std::chrono::milliseconds(GetTickCount64() - started));
+    if (!step.report.empty())
+      Log(LogLevel::Plain) << step.report << ": " << command_line << end_log;
+    if (!step.end_reason.empty()) {
+      Log(LogLevel::Plain) << "ending the command, as " << step.end_reason << ": " << command_line << end_log;
+      TerminateProcess(process, ERROR_TIMEOUT);
+      WaitForSingleObject(process, kEndingWait);
+      return step.end_reason;
+    }
+  }
+}
+
+CommandOutcome start_and_wait(std::wstring command_line, const CaptureFile &capture, const CommandWait &wait,
+                              const std::string &command_text) {
   const bool captured = capture.handle() != INVALID_HANDLE_VALUE;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
@@ -112,34 +136,34 @@ int64_t start_and_wait(std::wstring command_line, const CaptureFile &capture) {
   if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, captured,
                       captured ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE, nullptr,
                       directory.empty() ? nullptr : directory.c_str(), &startup, &process))
-    return -static_cast<int64_t>(GetLastError());
+    return CommandOutcome{-static_cast<int64_t>(GetLastError()), std::string()};
   CloseHandle(process.hThread);
-  // No time limit: the install engine stops a hanging process by other means.
-  WaitForSingleObject(process.hProcess, INFINITE);
+  CommandOutcome outcome;
+  outcome.ended = wait_within(process.hProcess, wait, command_text);
   DWORD exit_code = 0;
-  int64_t result = GetExitCodeProcess(process.hProcess, &exit_code) ? static_cast<int64_t>(exit_code)
-                                                                     : -static_cast<int64_t>(GetLastError());
+  outcome.code = GetExitCodeProcess(process.hProcess, &exit_code) ? static_cast<int64_t>(exit_code)
+                                                                  : -static_cast<int64_t>(GetLastError());
   CloseHandle(process.hProcess);
-  return result;
+  return outcome;
 }
 
 } // namespace
 
-int64_t run_hidden_command(const std::string &command_line) {
+CommandOutcome run_hidden_command(const std::string &command_line, const CommandWait &wait) {
   if (command_line.size() >= kCommandLineCapacity) {
     Log(LogLevel::Plain) << "error: command line of " << command_line.size() << " characters is too long to run: "
                          << command_line.substr(0, 200) << "..." << end_log;
-    return -static_cast<int64_t>(ERROR_FILENAME_EXCED_RANGE);
+    return CommandOutcome{-static_cast<int64_t>(ERROR_FILENAME_EXCED_RANGE), std::string()};
   }
   Log(LogLevel::Plain) << "running: " << command_line << end_log;
   std::wstring wide;
   if (!utf8_to_wide(command_line, wide)) {
     Log(LogLevel::Plain) << "error: command line is not valid UTF-8" << end_log;
-    return -static_cast<int64_t>(ERROR_NO_UNICODE_TRANSLATION);
+    return CommandOutcome{-static_cast<int64_t>(ERROR_NO_UNICODE_TRANSLATION), std::string()};
   }
 
   CaptureFile capture;
-  const int64_t result = start_and_wait(wide, capture);
+  const CommandOutcome result = start_and_wait(wide, capture, wait, command_line);
   if (capture.handle() != INVALID_HANDLE_VALUE) {
     const std::string output = capture.content();
     if (!output.empty())

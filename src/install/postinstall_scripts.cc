@@ -49,11 +49,11 @@ void drop_recorded(std::vector<Script> &leftovers, const std::vector<Script> &re
 }
 
 void ScriptFailures::add(const Script &script, const ScriptResult &result) {
-  if (!result.failed())
+  if (result.succeeded())
     return;
   if (!batch_listed_) {
     text_ += "Package: " + batch_ + "\r\n";
     batch_listed_ = true;
   }
-  text_ += "\t" + script.base_name() + " exit code " + std::to_string(result.code) + "\r\n";
+  text_ += "\t" + script.base_name() + " " + result.outcome_text() + "\r\n";
 }

@@ -14,9 +14,9 @@ std::vector<Script> scripts_left_in(const std::string &native_directory);
 // Removes from leftovers, for each recorded script, the first script equal to it.
 void drop_recorded(std::vector<Script> &leftovers, const std::vector<Script> &recorded);
 
-// For each batch with failures: "Package: " + batch + "\r\n" once, then per failed script "\t" +
-// its base name + " exit code " + code + "\r\n". Scripts that did not run, or succeeded, are not
-// listed.
+// For each batch with failures: "Package: " + batch + "\r\n" once, then per script that did not
+// succeed "\t" + its base name + " " + what became of it (ScriptResult::outcome_text) + "\r\n":
+// one that failed, one that could not be run and one that was ended alike.
 class ScriptFailures {
 public:
   void start_batch(const std::string &batch) {

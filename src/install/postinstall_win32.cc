@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
 #include "frame/progress.h"
@@ -29,6 +30,9 @@ public:
   void run_all(ScriptFailures &failures) {
     failures.start_batch(name_);
     for (const Script &script : scripts_) {
+      // After a Cancel the wizard closes: no further script is started.
+      if (cancel_requested())
+        return;
       progress_.set_file_text(script.full_name());
       const ScriptResult result = script.run();
       ++count_;

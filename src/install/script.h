@@ -18,8 +18,12 @@ struct ScriptResult {
   bool ran = false;
   // The process's exit code, or minus the system's error number when it could not be started.
   int64_t code = 0;
-  bool succeeded() const { return ran && code == 0; }
-  bool failed() const { return ran && code != 0; }
+  // Why it did not run, or why it was ended before it exited by itself; empty otherwise.
+  std::string why;
+  bool succeeded() const { return ran && code == 0 && why.empty(); }
+  // What a list of failures says after the script's name: "exit code 5", "could not be run: "
+  // and why, or "was ended: " and why.
+  std::string outcome_text() const;
 };
 
 // The interpreters scripts are run with, set once the script environment is prepared.
@@ -42,16 +46,20 @@ public:
   // From the last "." to the end; empty when the name has none.
   std::string extension() const;
 
-  // The command line that runs the script with native_path as its native path: the shell for
-  // ".sh" (given the POSIX name), the command interpreter for ".bat" (given the native path),
-  // both in any letter case, program and script quoted. None when the extension has no
-  // interpreter (none has before the environment is prepared), or when the line would hold a double quote, a "%", a control character or
-  // grow to 4096 characters; refusal says why in that case and stays empty otherwise.
-  std::optional<std::string> command_line(const ScriptInterpreters &interpreters, const std::string &native_path,
-                                          std::string &refusal) const;
+  // The command line that runs the script, whose native path is native_path, in the install root
+  // root (a native path, the started process's current directory): the shell for ".sh", given
+  // the POSIX name; the command interpreter for ".bat", given the native path relative to the
+  // root, so that the root's own name never reaches the interpreter, which would expand a "%" in
+  // it. Both in any letter case, program and script quoted. None, with refusal saying why, when
+  // the extension has no interpreter (none has before the environment is prepared), when the
+  // line would hold a double quote or a control character (or a "%" for the command
+  // interpreter), or grow to 4096 characters.
+  std::optional<std::string> command_line(const ScriptInterpreters &interpreters, const std::string &root,
+                                          const std::string &native_path, std::string &refusal) const;
 
   // Runs the script (Windows only): a clean exit renames it with ".done" after removing any
-  // ".done" file an earlier run left; any other outcome leaves it in place.
+  // ".done" file an earlier run left; any other outcome leaves it in place. A script that does
+  // not run says why in the log.
   ScriptResult run() const;
 
   bool operator==(const Script &other) const { return full_name_ == other.full_name_; }

@@ -9,29 +9,27 @@
 
 ScriptResult Script::run() const {
   ScriptResult result;
-  if (extension().empty())
-    return result;
   const std::string native = to_native_backslash_path(full_name_);
   const std::wstring long_form = long_path(native);
-  if (long_form.empty() || native_get_attributes(long_form) == kNoAttributes) {
-    Log(LogLevel::Plain) << "can't run " << full_name_ << ": No such file" << end_log;
-    return result;
-  }
-  std::string refusal;
-  const std::optional<std::string> line = command_line(script_interpreters(), native, refusal);
+  std::optional<std::string> line;
+  if (long_form.empty() || native_get_attributes(long_form) == kNoAttributes)
+    result.why = "No such file";
+  else
+    line = command_line(script_interpreters(), get_root_dir(), native, result.why);
   if (!line) {
-    if (!refusal.empty())
-      Log(LogLevel::Plain) << "can't run " << full_name_ << ": " << refusal << end_log;
+    Log(LogLevel::Plain) << "can't run " << full_name_ << ": " << result.why << end_log;
     return result;
   }
   result.ran = true;
-  result.code = run_hidden_command(*line);
-  if (result.code != 0)
+  const CommandOutcome outcome = run_hidden_command(*line);
+  result.code = outcome.code;
+  result.why = outcome.ended;
+  if (result.code != 0 && result.why.empty())
     Log(LogLevel::Plain) << "abnormal exit: exit code=" << result.code << end_log;
   const std::string url = "zelfile://" + full_name_;
   if (io_stream::exists(url + ".done"))
     io_stream::remove(url + ".done");
-  if (result.code == 0)
+  if (result.succeeded())
     io_stream::move(url, url + ".done");
   return result;
 }

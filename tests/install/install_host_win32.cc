@@ -4,11 +4,12 @@
 //
 //   install_host --root DIR --cache DIR --catalogue FILE --logs DIR [--quiet] [--no-replaceonreboot]
 //                [--want NAME=VERSION]... [--source NAME]... [--drop NAME]... [--reinstall NAME]...
-//                [--answer N]...
+//                [--answer N]... [--script-wait LIMIT,EVERY]
 //
 // --want installs that version, --source also installs its source package, --drop removes the
 // package, --reinstall installs the installed version again. --answer gives the answers of the
-// next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). It prints "exit_msg N",
+// next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). --script-wait bounds each script
+// to LIMIT milliseconds and logs the wait every EVERY milliseconds. It prints "exit_msg N",
 // "reboot_needed 0|1" and "postinstall PAGE", writes the post-install failures text to
 // "failures.txt" in the log directory as it is, then ends through the log with
 // 118 when a reboot is needed, 1 when the closing message is 117, else 0.
@@ -28,6 +29,7 @@
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "install/command_wait.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
 #include "io/io_stream.h"
@@ -128,6 +130,11 @@ int main() {
       NoReplaceOnRebootOption.apply(std::nullopt);
     else if (a == "--answer")
       boxes.answers.push_back(std::stoi(value()));
+    else if (a == "--script-wait") {
+      const std::string v = value();
+      command_wait().limit = std::chrono::milliseconds(std::stoll(v));
+      command_wait().report_every = std::chrono::milliseconds(std::stoll(v.substr(v.find(',') + 1)));
+    }
     else if (a == "--want" || a == "--source" || a == "--drop" || a == "--reinstall") {
       const std::string v = value();
       const size_t equals = v.find('=');

@@ -270,9 +270,10 @@ class Archives(unittest.TestCase):
 
 
 class Scripts(unittest.TestCase):
-    def test_outcomes_environment_and_a_root_with_blanks_and_parentheses(self):
+    def test_outcomes_environment_and_a_root_with_blanks_parentheses_and_percent_signs(self):
         with scratch_dir("scripts") as base:
-            s = Scenario(base, "root (x86) dir")
+            # The command interpreter would expand "%PATH%" in the root's name: it never sees it.
+            s = Scenario(base, "root (x86) 100%PATH% dir")
             members = [
                 script("etc/postinstall/ok.sh", "echo $ZELVANROOT >> /var/log/env.txt", "echo $PATH >> /var/log/env.txt",
                        "echo $TERM $TMP $SHELL >> /var/log/env.txt"),
@@ -280,7 +281,9 @@ class Scripts(unittest.TestCase):
                 script("etc/postinstall/notes.txt", "exit 3"),
                 script("etc/postinstall/noext", "exit 3"),
                 order_script("etc/postinstall/sub/deep.sh", "deep"),
-                Member("etc/postinstall/bat.bat", b"@echo bat %TERM%>> \"%ZELVANROOT%\\var\\log\\bat.txt\"\r\n"),
+                # In the root as its current directory. (Wine's command interpreter expands "%" in a
+                # variable's value again, so the script names no path through ZELVANROOT.)
+                Member("etc/postinstall/bat.bat", b"@echo bat %TERM%>> var\\log\\bat.txt\r\n"),
             ]
             s.mirror.add("scripts", Version("1-1", archive_bytes(members)))
             s.write("etc/postinstall/left.sh", "echo left >> /var/log/order.txt\n")
@@ -289,7 +292,9 @@ class Scripts(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stdout)
             self.assertIn("postinstall 222", result.stdout)
             with open(os.path.join(s.logs, "failures.txt"), newline="") as f:
-                self.assertEqual(f.read(), "Package: scripts\r\n\tfail.sh exit code 5\r\n")
+                self.assertEqual(f.read(), "Package: scripts\r\n\tfail.sh exit code 5\r\n"
+                                           "\tnotes.txt could not be run: no interpreter runs \".txt\" scripts\r\n"
+                                           "\tnoext could not be run: its name has no extension\r\n")
             post = "etc/postinstall/"
             for name, exists in [("ok.sh", False), ("ok.sh.done", True), ("fail.sh", True), ("fail.sh.done", False),
                                  ("notes.txt", True), ("noext", True), ("sub/deep.sh.done", True),
@@ -307,6 +312,29 @@ class Scripts(unittest.TestCase):
             log = s.full_log()
             self.assertIn("abnormal exit: exit code=5", log)
             self.assertIn("oops", log)
+            self.assertIn("can't run /etc/postinstall/notes.txt: no interpreter runs \".txt\" scripts", log)
+
+    def test_a_script_that_hangs_is_ended_at_its_bound_and_listed(self):
+        with scratch_dir("hang") as base:
+            s = Scenario(base)
+            s.mirror.add("hangs", Version("1-1", archive_bytes([
+                script("etc/postinstall/hang.sh", "echo hanging", "sleep 120"),
+                order_script("etc/postinstall/later.sh", "later")])))
+            started = time.monotonic()
+            result = s.run("--quiet", "--want", "hangs=1-1", "--script-wait", "2000,500")
+            self.assertLess(time.monotonic() - started, 60)
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertIn("postinstall 222", result.stdout)
+            with open(os.path.join(s.logs, "failures.txt"), newline="") as f:
+                self.assertEqual(f.read(), "Package: hangs\r\n\thang.sh was ended: it ran longer than 2 seconds\r\n")
+            # The scripts after it still run; the ended one stays for the next run.
+            self.assertEqual(s.read("var/log/order.txt"), "later\n")
+            self.assertTrue(os.path.exists(s.path("etc/postinstall/hang.sh")))
+            self.assertFalse(os.path.exists(s.path("etc/postinstall/hang.sh.done")))
+            log = s.full_log()
+            self.assertRegex(log, r"still running after 500 milliseconds \(it is ended after 2 seconds\): \S*bash\.exe")
+            self.assertIn("ending the command, as it ran longer than 2 seconds", log)
+            self.assertIn("Postinstall script errors:\nPackage: hangs\n\thang.sh was ended", log)
 
 
 def Holder(how, path):

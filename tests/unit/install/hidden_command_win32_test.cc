@@ -1,6 +1,7 @@
 #include "install/hidden_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "scratch_root_win32.h"
@@ -21,8 +22,10 @@ protected:
     return "\"" + scratch::utf8(shell_) + "\" " + options + " \"" + script + "\"";
   }
 
-  int64_t run(const std::string &command_line) {
-    return within(30s, root_, [&] { return run_hidden_command(command_line); });
+  int64_t run(const std::string &command_line) { return run_within(command_line, CommandWait{}).code; }
+
+  CommandOutcome run_within(const std::string &command_line, const CommandWait &wait) {
+    return within(30s, root_, [&] { return run_hidden_command(command_line, wait); });
   }
 
   std::vector<std::string> details() const {
@@ -159,6 +162,40 @@ TEST_F(HiddenCommand, ACommandLineOf4096CharactersIsRefusedWithoutStarting) {
   EXPECT_EQ(root_.read("var\\started"), "started\n");
   EXPECT_FALSE(logged("running: " + refused));
   EXPECT_TRUE(logged_beginning("error: command line of 4096 characters is too long to run: "));
+}
+
+TEST_F(HiddenCommand, ACommandPastItsLimitIsEndedWithTheWaitLogged) {
+  root_.write("etc\\postinstall\\hang.sh", "echo before the hang\nsleep 60\necho never\n");
+  const std::string command = shell_command("/etc/postinstall/hang.sh");
+  const auto started = std::chrono::steady_clock::now();
+  const CommandOutcome outcome = run_within(command, CommandWait{400ms, 150ms, nullptr});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_EQ(outcome.ended, "it ran longer than 400 milliseconds");
+  EXPECT_TRUE(logged("still running after 150 milliseconds (it is ended after 400 milliseconds): " + command));
+  EXPECT_TRUE(logged("still running after 300 milliseconds (it is ended after 400 milliseconds): " + command));
+  EXPECT_TRUE(logged("ending the command, as it ran longer than 400 milliseconds: " + command));
+  // What it wrote before it was ended is kept.
+  EXPECT_EQ(details(), std::vector<std::string>{"before the hang\n"});
+  EXPECT_EQ(capture_files(), std::vector<std::string>());
+}
+
+std::atomic<bool> cancelled{false};
+
+TEST_F(HiddenCommand, ACancelEndsTheCommandAtOnce) {
+  root_.write("etc\\postinstall\\hang.sh", "sleep 60\n");
+  const std::string command = shell_command("/etc/postinstall/hang.sh");
+  cancelled = false;
+  std::thread person([] {
+    std::this_thread::sleep_for(300ms);
+    cancelled = true;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const CommandOutcome outcome = run_within(command, CommandWait{30min, 1min, [] { return cancelled.load(); }});
+  const auto took = std::chrono::steady_clock::now() - started;
+  person.join();
+  EXPECT_LT(took, 5s);
+  EXPECT_EQ(outcome.ended, "setup was cancelled");
+  EXPECT_TRUE(logged("ending the command, as setup was cancelled: " + command));
 }
 
 } // namespace

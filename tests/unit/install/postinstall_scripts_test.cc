@@ -33,18 +33,21 @@ TEST(LeftoverScripts, EveryFileButDoneOnesKeepingItsSubdirectory) {
   EXPECT_TRUE(scripts_left_in(top.string()).empty());
 }
 
-TEST(ScriptFailures, OneHeadingPerBatchAndOnlyScriptsThatRanAndFailed) {
+TEST(ScriptFailures, OneHeadingPerBatchAndEveryScriptThatDidNotSucceed) {
   ScriptFailures failures;
   failures.start_batch("quiet");
-  failures.add(Script("/etc/postinstall/ok.sh"), ScriptResult{true, 0});
-  failures.add(Script("/etc/postinstall/none.txt"), ScriptResult{false, 0});
+  failures.add(Script("/etc/postinstall/ok.sh"), ScriptResult{true, 0, ""});
   failures.start_batch("loud");
-  failures.add(Script("/etc/postinstall/a.sh"), ScriptResult{true, 5});
-  failures.add(Script("/etc/postinstall/sub/b.bat"), ScriptResult{true, -2});
+  failures.add(Script("/etc/postinstall/a.sh"), ScriptResult{true, 5, ""});
+  failures.add(Script("/etc/postinstall/sub/b.bat"), ScriptResult{true, -2, ""});
+  failures.add(Script("/etc/postinstall/none.txt"), ScriptResult{false, 0, "no interpreter runs \".txt\" scripts"});
   failures.start_batch("Unknown package");
-  failures.add(Script("/etc/postinstall/c.sh"), ScriptResult{true, 4294967295});
+  failures.add(Script("/etc/postinstall/c.sh"), ScriptResult{true, 4294967295, ""});
+  failures.add(Script("/etc/postinstall/hang.sh"), ScriptResult{true, 1460, "it ran longer than 2 seconds"});
   EXPECT_EQ(failures.text(), "Package: loud\r\n\ta.sh exit code 5\r\n\tb.bat exit code -2\r\n"
-                             "Package: Unknown package\r\n\tc.sh exit code 4294967295\r\n");
+                             "\tnone.txt could not be run: no interpreter runs \".txt\" scripts\r\n"
+                             "Package: Unknown package\r\n\tc.sh exit code 4294967295\r\n"
+                             "\thang.sh was ended: it ran longer than 2 seconds\r\n");
 }
 
 } // namespace

@@ -46,28 +46,45 @@ TEST_F(ScriptRun, ACleanExitLeavesOnlyTheDoneFileAndAFailureLeavesTheScript) {
   root_.write("etc\\postinstall\\bad.sh", "exit 5\n");
   root_.write("etc\\postinstall\\bad.sh.done", "from an earlier run\n");
   const ScriptResult bad = run("/etc/postinstall/bad.sh");
-  EXPECT_TRUE(bad.failed());
+  EXPECT_FALSE(bad.succeeded());
+  EXPECT_TRUE(bad.ran);
   EXPECT_EQ(bad.code, 5);
   EXPECT_TRUE(logged("abnormal exit: exit code=5"));
   EXPECT_TRUE(scratch::fs::exists(root_.path("etc\\postinstall\\bad.sh")));
   EXPECT_FALSE(scratch::fs::exists(root_.path("etc\\postinstall\\bad.sh.done")));
 }
 
-TEST_F(ScriptRun, ScriptsThatCannotRunStartNothing) {
+TEST_F(ScriptRun, ScriptsThatCannotRunStartNothingAndSayWhy) {
   root_.write("etc\\postinstall\\notes.txt", "exit 3\n");
   root_.write("etc\\postinstall\\noext", "exit 3\n");
   root_.write("etc\\postinstall\\100%.bat", "exit 3\n");
-  for (const char *name : {"/etc/postinstall/notes.txt", "/etc/postinstall/noext", "/etc/postinstall/missing.sh",
-                           "/etc/postinstall/100%.bat"}) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"/etc/postinstall/notes.txt", "no interpreter runs \".txt\" scripts"},
+      {"/etc/postinstall/noext", "its name has no extension"},
+      {"/etc/postinstall/missing.sh", "No such file"},
+      {"/etc/postinstall/100%.bat", "its name holds a character that a command line cannot carry"},
+  };
+  for (const auto &[name, why] : cases) {
     const ScriptResult result = run(name);
     EXPECT_FALSE(result.ran) << name;
+    EXPECT_EQ(result.why, why) << name;
+    EXPECT_TRUE(logged(std::string("can't run ") + name + ": " + why)) << name;
   }
-  EXPECT_TRUE(logged("can't run /etc/postinstall/missing.sh: No such file"));
-  EXPECT_TRUE(
-      logged("can't run /etc/postinstall/100%.bat: its name holds a character that a command line cannot carry"));
   for (const std::string &text : log_.messages())
     EXPECT_NE(text.rfind("running: ", 0), 0u) << text;
   EXPECT_TRUE(scratch::fs::exists(root_.path("etc\\postinstall\\notes.txt")));
+}
+
+TEST_F(ScriptRun, ABatchScriptRunsByItsNameBelowTheRoot) {
+  root_.write("etc\\postinstall\\ok.bat", "@exit 0\r\n");
+  const ScriptResult ok = run("/etc/postinstall/ok.bat");
+  EXPECT_TRUE(ok.succeeded()) << ok.code;
+  EXPECT_TRUE(scratch::fs::exists(root_.path("etc\\postinstall\\ok.bat.done")));
+  bool named_relative = false;
+  for (const std::string &text : log_.messages())
+    if (text.rfind("running: ", 0) == 0 && text.find(" /d /s /c \"\"etc\\postinstall\\ok.bat\"\"") != std::string::npos)
+      named_relative = true;
+  EXPECT_TRUE(named_relative);
 }
 
 } // namespace

@@ -26,42 +26,80 @@ TEST(ScriptNames, BaseNameAndExtension) {
 
 class ScriptCommandLine : public ::testing::Test {
 protected:
-  ScriptInterpreters interpreters{"C:\\Program Files (x86)\\Zelvan\\bin\\bash.exe", "C:\\windows\\system32\\cmd.exe"};
+  std::string root = "C:\\Program Files (x86)\\Zelvan";
+  ScriptInterpreters interpreters{root + "\\bin\\bash.exe", "C:\\windows\\system32\\cmd.exe"};
 
   std::optional<std::string> line(const std::string &name, const std::string &native, std::string *why = nullptr) {
     std::string refusal;
-    std::optional<std::string> result = Script(name).command_line(interpreters, native, refusal);
+    std::optional<std::string> result = Script(name).command_line(interpreters, root, native, refusal);
     if (why)
       *why = refusal;
     return result;
   }
 };
 
-TEST_F(ScriptCommandLine, ShellGetsThePosixNameAndCmdTheNativePathBothQuoted) {
+TEST_F(ScriptCommandLine, ShellGetsThePosixNameAndCmdTheNameBelowTheRootBothQuoted) {
   EXPECT_EQ(line("/etc/postinstall/x.sh", "C:\\Program Files (x86)\\Zelvan\\etc\\postinstall\\x.sh"),
             "\"C:\\Program Files (x86)\\Zelvan\\bin\\bash.exe\" --norc --noprofile \"/etc/postinstall/x.sh\"");
   EXPECT_EQ(line("/etc/postinstall/X.SH", "ignored"),
             "\"C:\\Program Files (x86)\\Zelvan\\bin\\bash.exe\" --norc --noprofile \"/etc/postinstall/X.SH\"");
   EXPECT_EQ(line("/etc/preremove/p.bat", "C:\\Program Files (x86)\\Zelvan\\etc\\preremove\\p.bat"),
-            "\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"C:\\Program Files (x86)\\Zelvan\\etc\\preremove\\p.bat\"\"");
+            "\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"etc\\preremove\\p.bat\"\"");
+  // A script the mount table puts outside the root is named by its whole path.
+  EXPECT_EQ(line("/mnt/d/q.bat", "D:\\q.bat"), "\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"D:\\q.bat\"\"");
+  // A drive's root directory as the install root.
+  root = "C:\\";
+  EXPECT_EQ(line("/etc/postinstall/x.bat", "C:\\etc\\postinstall\\x.bat"),
+            "\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"etc\\postinstall\\x.bat\"\"");
 }
 
-TEST_F(ScriptCommandLine, RefusesWhatHasNoInterpreterOrCannotBeCarried) {
+TEST_F(ScriptCommandLine, ARootHoldingAPercentSignRunsBothKinds) {
+  root = "C:\\100% %PATH% root";
+  interpreters.shell = root + "\\bin\\bash.exe";
+  EXPECT_EQ(line("/etc/postinstall/x.sh", root + "\\etc\\postinstall\\x.sh"),
+            "\"C:\\100% %PATH% root\\bin\\bash.exe\" --norc --noprofile \"/etc/postinstall/x.sh\"");
+  EXPECT_EQ(line("/etc/postinstall/x.bat", root + "\\etc\\postinstall\\x.bat"),
+            "\"C:\\windows\\system32\\cmd.exe\" /d /s /c \"\"etc\\postinstall\\x.bat\"\"");
+  // The shell expands no "%"; the command interpreter would, in the script's own name.
+  EXPECT_EQ(line("/etc/postinstall/100%.sh", root + "\\etc\\postinstall\\100%.sh"),
+            "\"C:\\100% %PATH% root\\bin\\bash.exe\" --norc --noprofile \"/etc/postinstall/100%.sh\"");
   std::string why;
-  EXPECT_EQ(line("/etc/postinstall/x.txt", "C:\\r\\x.txt", &why), std::nullopt);
-  EXPECT_EQ(why, "");
-  EXPECT_EQ(line("/etc/postinstall/noext", "C:\\r\\noext", &why), std::nullopt);
-  for (const char *name : {"/etc/postinstall/a\"b.sh", "/etc/postinstall/100%.bat", "/etc/postinstall/a\nb.sh",
-                           "/etc/postinstall/tab\t.sh"}) {
-    EXPECT_EQ(line(name, "C:\\r\\x", &why), std::nullopt) << name;
-    EXPECT_NE(why, "") << name;
+  EXPECT_EQ(line("/etc/postinstall/100%.bat", root + "\\etc\\postinstall\\100%.bat", &why), std::nullopt);
+  EXPECT_EQ(why, "its name holds a character that a command line cannot carry");
+}
+
+TEST_F(ScriptCommandLine, RefusesWhatHasNoInterpreterOrCannotBeCarriedSayingWhy) {
+  const std::pair<const char *, const char *> refused[] = {
+      {"/etc/postinstall/x.txt", "no interpreter runs \".txt\" scripts"},
+      {"/etc/postinstall/noext", "its name has no extension"},
+      {"/etc/postinstall/a\"b.sh", "its name holds a character that a command line cannot carry"},
+      {"/etc/postinstall/a\nb.sh", "its name holds a character that a command line cannot carry"},
+      {"/etc/postinstall/tab\t.sh", "its name holds a character that a command line cannot carry"},
+      {"/etc/postinstall/tab\t.bat", "its name holds a character that a command line cannot carry"},
+  };
+  std::string why;
+  for (const auto &[name, reason] : refused) {
+    const std::string native = root + "\\" + name;
+    EXPECT_EQ(line(name, native, &why), std::nullopt) << name;
+    EXPECT_EQ(why, reason) << name;
   }
-  EXPECT_EQ(line("/etc/postinstall/x.bat", "C:\\r%PATH%\\x.bat", &why), std::nullopt);
   EXPECT_EQ(line("/etc/postinstall/" + std::string(4096, 'a') + ".sh", "C:\\r", &why), std::nullopt);
-  EXPECT_NE(why, "");
+  EXPECT_EQ(why, "its command line would be longer than 4095 characters");
   interpreters = ScriptInterpreters();
   EXPECT_EQ(line("/etc/postinstall/x.sh", "C:\\r\\x.sh", &why), std::nullopt);
+  EXPECT_EQ(why, "no interpreter runs \".sh\" scripts");
   EXPECT_EQ(line("/etc/postinstall/x.bat", "C:\\r\\x.bat", &why), std::nullopt);
+}
+
+TEST(ScriptOutcome, SaysWhatBecameOfTheScript) {
+  EXPECT_EQ((ScriptResult{true, 5, ""}).outcome_text(), "exit code 5");
+  EXPECT_EQ((ScriptResult{true, -2, ""}).outcome_text(), "exit code -2");
+  EXPECT_EQ((ScriptResult{false, 0, "No such file"}).outcome_text(), "could not be run: No such file");
+  EXPECT_EQ((ScriptResult{true, 1460, "it ran longer than 30 minutes"}).outcome_text(),
+            "was ended: it ran longer than 30 minutes");
+  EXPECT_TRUE((ScriptResult{true, 0, ""}).succeeded());
+  EXPECT_FALSE((ScriptResult{true, 0, "setup was cancelled"}).succeeded());
+  EXPECT_FALSE((ScriptResult{false, 0, "its name has no extension"}).succeeded());
 }
 
 } // namespace
