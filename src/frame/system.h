@@ -13,5 +13,6 @@ void system_debug_output(const char *text);
 // Loads a text of the program's string table by number.
 bool system_load_string(unsigned number, std::string &text);
 
-// The system's text for an error code; code 0 means the calling thread's last error.
+// The system's text for an error code, without a line end; code 0 means the calling thread's last
+// error. On Windows these are the system's error codes, not the C library's error numbers.
 std::string system_error_text(unsigned long code);

@@ -31,6 +31,9 @@ std::string system_error_text(unsigned long code) {
                  code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
   std::string message = text ? wide_to_utf8(text) : "error " + std::to_string(code);
   LocalFree(text);
+  // The system ends its texts with a line end, which would break the log line they go into.
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
+    message.pop_back();
   return message;
 }
 
