@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "frame/cancellation.h"
@@ -11,7 +12,6 @@
 #include "frame/messages.h"
 #include "frame/progress.h"
 #include "frame/state.h"
-#include "frame/system.h"
 #include "frame/utf8.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
@@ -56,10 +56,9 @@ void save_database(HWND owner, PackageDatabase &db) {
   const int error = write_installed_database(db);
   if (error == 0)
     return;
-  std::string text = system_error_text(static_cast<unsigned long>(error));
-  if (text.empty())
-    text = "(unknown error)";
-  fatal(owner, 103, "Package Database", text.c_str());
+  // A C library error number, which the system's error texts would misname.
+  const char *text = std::strerror(error);
+  fatal(owner, 103, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // A file list left by a package the database does not name: a run that ended during extraction,

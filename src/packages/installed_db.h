@@ -15,8 +15,8 @@ void load_installed_database(PackageDatabase &db);
 
 // Writes every package of db that has an installed version. The new content is written to
 // "installed.db.new" and then renamed over "installed.db" in one step, so the old database stays
-// intact until the new one is complete (read back after closing). 0 on success, else a system error number (1 when the
-// system gives none).
+// intact until the new one is complete (read back after closing). 0 on success, else the C
+// library's error number (1 when it gives none).
 int write_installed_database(PackageDatabase &db);
 
 // The package requirement names is installed in a version satisfying it and is kept in that

@@ -187,6 +187,16 @@ class Upgrade(unittest.TestCase):
             self.assertIn("Do you want to skip this package ?", kept.stdout)
             self.assertEqual(s.read("usr/bin/beta.exe"), "new")
 
+    def test_a_database_that_cannot_be_written_is_fatal_with_the_reason(self):
+        with scratch_dir("database") as base:
+            s = Scenario(base)
+            s.mirror.add("delta", Version("1-1", archive_bytes([Member("usr/bin/delta.exe", b"d")])))
+            # A directory where the new database is written: opening it fails with "Permission denied".
+            os.makedirs(s.path("etc/setup/installed.db.new"))
+            result = s.run("--quiet", "--want", "delta=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            log = s.full_log()
+            self.assertIn("mbox fatal: Can't open Package Database for writing: Permission denied\n", log)
 
     def test_attended_closing_messages(self):
         with scratch_dir("closing") as base:
