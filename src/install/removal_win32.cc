@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/log.h"
+#include "frame/program_options.h"
 #include "frame/progress.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -39,7 +40,12 @@ bool delete_file(const std::string &native, bool replaced) {
     return true;
   // Read before the log line is built: building it may change the thread's last error.
   const std::string reason = system_error_text(0);
-  if (replaced)
+  if (replaced && NoReplaceOnRebootOption)
+    Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason
+                         << "): the new version's copy replaces it only if it is free by then, as -r replaces "
+                            "nothing at reboot"
+                         << end_log;
+  else if (replaced)
     Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason << "): the new version's copy replaces it"
                          << end_log;
   else

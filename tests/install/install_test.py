@@ -406,6 +406,21 @@ class FilesInUse(unittest.TestCase):
             self.assertEqual(s.read("usr/lib/busy.dll"), "old")
             self.assertEqual(s.database(), HEADER)
 
+    def test_without_replacement_at_reboot_an_upgrade_does_not_promise_the_new_copy(self):
+        with scratch_dir("in-use-r-upgrade") as base:
+            s = Scenario(base)
+            s.mirror.add("held", Version("1-1", archive_bytes([Member("usr/lib/held.dll", b"old")])))
+            s.mirror.add("held", Version("2-1", archive_bytes([Member("usr/lib/held.dll", b"new")])))
+            self.assertEqual(s.run("--quiet", "--want", "held=1-1").returncode, 0, s.stdout)
+            with Holder("--lock", s.path("usr/lib/held.dll")):
+                result = s.run("--quiet", "--no-replaceonreboot", "--want", "held=2-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.read("usr/lib/held.dll"), "old")
+            log = s.full_log()
+            self.assertNotIn("the new version's copy replaces it\n", log)
+            self.assertRegex(log, r"unable to remove \S*held\.dll \([^)\n]+\): the new version's copy replaces it "
+                                  r"only if it is free by then, as -r replaces nothing at reboot\n")
+
     def test_a_module_holder_is_named_and_stopped_with_rising_force(self):
         # kill-honours lists the signals the kill stand-in acts on; with none the system ends it.
         for honoured, sent in [("TERM", ["-TERM"]), ("", ["-TERM", "-KILL"])]:
