@@ -28,11 +28,18 @@ std::string native_target(const PackageExtraction &package, const std::string &r
   return native;
 }
 
-// Why the target cannot be written although no file holds it: it is a directory, or the
-// directory it belongs in could not be made. Empty for a target that may be in use.
-std::string not_in_use_reason(archive &tar, const std::string &native) {
+// Why the target cannot be written although no file holds it: it is a directory, the directory
+// it belongs in could not be made, or it is a hard link to a file that is not there (one the
+// archive holds later, or not at all). Empty for a target that may be in use.
+std::string not_in_use_reason(archive &tar, const PackageExtraction &package, const std::string &native) {
   if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
     return "the directory could not be made";
+  if (tar.next_file_type() == ARCHIVE_FILE_HARDLINK) {
+    const std::string target = tar.link_target();
+    if (native_get_attributes(long_path(native_target(package, target))) == kNoAttributes)
+      return "it is a hard link to " + package.prefix_path + target +
+             ", which is not there (a hard link must come after its file in the archive)";
+  }
   const uint32_t attributes = native_get_attributes(long_path(native));
   if (attributes != kNoAttributes && (attributes & kAttributeDirectory))
     return "a directory stands in its place";
@@ -84,7 +91,7 @@ void wait_for_stopped(const std::wstring &module) {
 void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
                            ExtractionContext &context) {
   const std::string native = native_target(package, relative);
-  const std::string reason = not_in_use_reason(tar, native);
+  const std::string reason = not_in_use_reason(tar, package, native);
   if (!reason.empty()) {
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
     ++context.run.error_count;

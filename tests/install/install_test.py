@@ -278,6 +278,21 @@ class Archives(unittest.TestCase):
             self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
             self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
 
+    def test_a_hard_link_before_its_file_is_no_file_in_use(self):
+        with scratch_dir("early-link") as base:
+            s = Scenario(base)
+            s.mirror.add("early", Version("1-1", archive_bytes([
+                Member("usr/bin/early.exe", kind="hardlink", target="usr/bin/late.exe"),
+                Member("usr/bin/late.exe", b"late")])))
+            result = s.run("--quiet", "--want", "early=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.read("usr/bin/late.exe"), "late")
+            log = s.full_log()
+            self.assertIn("Unable to extract /usr/bin/early.exe: it is a hard link to /usr/bin/late.exe, which is not "
+                          "there (a hard link must come after its file in the archive)\n", log)
+            self.assertNotIn("is in use", log)
+            self.assertNotIn("early.exe.new", log)
+
 
 class Scripts(unittest.TestCase):
     def test_outcomes_environment_and_a_root_with_blanks_parentheses_and_percent_signs(self):
