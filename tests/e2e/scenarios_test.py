@@ -312,6 +312,41 @@ def failing_post_install_script(w):
             log=("Package: Unknown package\n\tbroken.sh exit code 3",))
 
 
+def scripts_in_a_root_with_a_percent_sign(w):
+    # Neither kind of script may hand the root's name to the command interpreter, which would
+    # expand "%PATH%" in it.
+    w.root = os.path.join(w.base, "100% %PATH% root")
+    scripted = package("scripted", requires=["bash"], files={
+        "etc/postinstall/shell.sh": "echo shell >> /var/log/ran.txt\n",
+        "etc/postinstall/batch.bat": "@echo batch>> var\\log\\ran.txt\r\n",
+        "usr/share/doc/scripted/README": "scripted 1.0-1\n"})
+    server = w.serve("m", [package("bash", files=standin_files()), scripted])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "scripted")
+    w.check(run, installed={"bash": "1.0-1", "scripted": "1.0-1"}, not_log=("Postinstall script errors",))
+    w.test.assertEqual(sorted(w.read("var/log/ran.txt").split()), ["batch", "shell"])
+    for name in ("shell.sh", "batch.bat"):
+        w.test.assertTrue(os.path.exists(w.path("etc/postinstall/%s.done" % name)), name)
+
+
+def script_that_hangs(w):
+    # The settings of the directory the run starts in, its local package directory until -l is read.
+    with open(os.path.join(w.base, "setup.rc"), "w") as f:
+        f.write("script-timeout\n\t1\n")
+    hangs = package("hangs", requires=["bash"], files={
+        "etc/postinstall/hang.sh": "echo hanging\nsleep 600\n",
+        "usr/share/doc/hangs/README": "hangs 1.0-1\n"})
+    server = w.serve("m", [package("bash", files=standin_files()), hangs])
+    started = time.monotonic()
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "hangs")
+    # Ended, listed and kept for the next run; the run ends as one with a failed script does.
+    w.check(run, installed={"bash": "1.0-1", "hangs": "1.0-1"},
+            log=("Scripts are ended after 1 second (script-timeout in setup.rc)",
+                 "ending the command, as it ran longer than 1 second",
+                 "Postinstall script errors:\nPackage: hangs\n\thang.sh was ended: it ran longer than 1 second"))
+    w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
+    w.test.assertTrue(os.path.exists(w.path("etc/postinstall/hang.sh")))
+
+
 def holding(w, path):
     """holder.exe keeping a root file open without sharing, in the suite's Wine prefix."""
     return Holder(standin("holder.exe"), "--lock", w.path(path), w.env())
@@ -409,6 +444,8 @@ SCENARIOS = [
     ("mirror that stalls", stalling_mirror),
     ("hostile archive", hostile_archive),
     ("post-install script that fails", failing_post_install_script),
+    ("post-install scripts in a root whose name holds a percent sign", scripts_in_a_root_with_a_percent_sign),
+    ("post-install script that hangs past its bound", script_that_hangs),
     ("file in use", file_in_use),
     ("killed during install, then run again", killed_during_install_then_run_again),
     ("runs that cannot go on", runs_that_cannot_go_on),
