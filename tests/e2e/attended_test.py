@@ -57,14 +57,28 @@ def shortcuts(x, remove=False):
     return {m.group(1): m.group(3) for m in re.finditer(r"^(\S+) (.*\\%s\.lnk): (.*)$" % re.escape(TERMINAL), out, re.M)}
 
 
+# The pages up to the install, by caption, with the name of each one's photograph.
+WALK = [
+    ("Zelvan Setup", "00-splash"),
+    ("Zelvan Setup - Choose Installation Type", "01-source"),
+    ("Zelvan Setup - Choose Installation Directory", "02-root"),
+    ("Zelvan Setup - Select Local Package Directory", "03-local-dir"),
+    ("Zelvan Setup - Select Connection Type", "04-connection"),
+    ("Zelvan Setup - Choose Download Site(s)", "05-sites"),
+    ("Zelvan Setup - Select Packages", "06-chooser"),
+    ("Zelvan Setup - Resolving Dependencies", "07-dependencies"),
+]
+
+
 class AttendedWalk(unittest.TestCase):
-    def test_the_whole_walk_installs_and_finishes(self):
+    def world(self, described):
+        """A served, signed mirror of the packages, and a root and cache in a scratch directory."""
         base = tempfile.mkdtemp(prefix="walk-")
         self.addCleanup(shutil.rmtree, base, True)
         key = SigningKey("zw-")
         self.addCleanup(key.remove)
         mirror = os.path.join(base, "mirror")
-        mkmirror.build({"packages": packages()}, out=mirror, home=key.home, digest_algo="SHA256", timestamp=1700000000)
+        mkmirror.build({"packages": described}, out=mirror, home=key.home, digest_algo="SHA256", timestamp=1700000000)
         shutil.copy(key.public_file, os.path.join(mirror, "mirror.gpg"))
         server = MirrorServer(mirror)
         self.addCleanup(server.stop)
@@ -74,34 +88,31 @@ class AttendedWalk(unittest.TestCase):
         os.makedirs(cache)
         os.makedirs(os.path.join(root, "bin"))
         shutil.copy(os.path.join(build_dir(), "tests", "install", "standins", "bash.exe"), os.path.join(root, "bin"))
+        return base, server, root, cache
 
+    def start(self, x, base, server, root, cache, wanted):
+        """The program, attended, on the root; returns (process, Lines)."""
+        env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
+        # There is no window manager: Wine places and sizes the program's windows itself, so
+        # that the sheet grows for the chooser as it does on Windows.
+        subprocess.run([wine_run(), "reg", "add", r"HKCU\Software\Wine\AppDefaults\setup-x86_64.exe\X11 Driver",
+                        "/v", "Managed", "/d", "N", "/f"], env=env, check=True, capture_output=True, timeout=120,
+                       stdin=subprocess.DEVNULL)
+        process = subprocess.Popen(
+            [wine_run(), Config.exe, "-B", "-O", "-s", server.url(), "-K", server.url("mirror.gpg"),
+             "-R", windows_path(root), "-l", windows_path(cache), "-P", wanted],
+            cwd=base, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+            text=True)
+        return process, Lines(process)
+
+    def test_the_whole_walk_installs_and_finishes(self):
+        base, server, root, cache = self.world(packages())
         with harness.XServer() as x:
             # Shortcuts of an earlier walk would make the last page leave its boxes unchecked.
             shortcuts(x, remove=True)
-            env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
-            # There is no window manager: Wine places and sizes the program's windows itself, so
-            # that the sheet grows for the chooser as it does on Windows.
-            subprocess.run([wine_run(), "reg", "add", r"HKCU\Software\Wine\AppDefaults\setup-x86_64.exe\X11 Driver",
-                            "/v", "Managed", "/d", "N", "/f"], env=env, check=True, capture_output=True, timeout=120,
-                           stdin=subprocess.DEVNULL)
-            process = subprocess.Popen(
-                [wine_run(), Config.exe, "-B", "-O", "-s", server.url(), "-K", server.url("mirror.gpg"),
-                 "-R", windows_path(root), "-l", windows_path(cache), "-P", "bar"],
-                cwd=base, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
-                text=True)
-            lines = Lines(process)
-            walk = [
-                ("Zelvan Setup", "00-splash"),
-                ("Zelvan Setup - Choose Installation Type", "01-source"),
-                ("Zelvan Setup - Choose Installation Directory", "02-root"),
-                ("Zelvan Setup - Select Local Package Directory", "03-local-dir"),
-                ("Zelvan Setup - Select Connection Type", "04-connection"),
-                ("Zelvan Setup - Choose Download Site(s)", "05-sites"),
-                ("Zelvan Setup - Select Packages", "06-chooser"),
-                ("Zelvan Setup - Resolving Dependencies", "07-dependencies"),
-            ]
+            process, lines = self.start(x, base, server, root, cache, "bar")
             with ended(process, timeout=300):
-                for caption, name in walk:
+                for caption, name in WALK:
                     sheet = x.wait_for_window(literal(caption), timeout=180)
                     screenshot(x, name)
                     x.key(sheet, "alt+n")
@@ -140,6 +151,31 @@ class AttendedWalk(unittest.TestCase):
         self.assertIn("last-mirror", settings)
         self.assertIn(server.url(), settings)
         self.assertIn("last-action", settings)
+
+    def test_cancel_ends_a_script_that_hangs_at_once(self):
+        hangs = {"name": "hangs", "category": "Utils", "requires": ["foo"], "versions": {"curr": {
+            "version": "1.0-1", "files": {"etc/postinstall/hangs.sh": "sleep 200\n",
+                                          "usr/share/doc/hangs/README": "hangs 1.0-1\n"}}}}
+        base, server, root, cache = self.world(packages()[:1] + [hangs])
+        with harness.XServer() as x:
+            process, lines = self.start(x, base, server, root, cache, "hangs")
+            with ended(process, timeout=300):
+                for caption, _ in WALK:
+                    sheet = x.wait_for_window(literal(caption), timeout=180)
+                    x.key(sheet, "alt+n")
+                lines.wait_for(lambda line: line.startswith("running: ") and "hangs.sh" in line, 300)
+                # The progress page's title carries its percentage.
+                sheet = x.wait_for_window(r"[0-9]+% - Zelvan Setup", timeout=60)
+                x.key(sheet, "Escape")
+                x.key(x.wait_for_window(literal("Exit Zelvan Setup?"), timeout=60), "alt+y")
+                cancelled = time.monotonic()
+                seen = lines.rest(120)
+                process.wait(timeout=60)
+            # Ended at once, not when the script would have ended; it stays for the next run.
+            self.assertLess(time.monotonic() - cancelled, 30)
+            self.assertTrue(any(line.startswith("ending the command, as setup was cancelled: ") for line in seen),
+                            seen[-20:])
+        self.assertTrue(os.path.exists(os.path.join(root, "etc", "postinstall", "hangs.sh")))
 
 
 if __name__ == "__main__":
