@@ -6,6 +6,9 @@
 #   whole-install         "-q -B -n -O -R ROOT -l CACHE -s SITE -K SITE/mirror.gpg -P <every package>"
 #                         into an empty root with an empty cache, against curl of every archive from
 #                         the same server, md5sum -c of each and tar -xJf of each into a root.
+#   whole-install-floor   the same install against Wine's floor: bench_wine_floor.cc, a minimal
+#                         Windows program that only decodes the same archives (from the reference's
+#                         cache) and creates, writes and closes the same files under the same Wine.
 #   whole-remove          "-x <every package>" with the same site and key options, against rm -rf of
 #                         the reference root.
 #   whole-install-memory  the program's peak resident set during the install, against the size of
@@ -45,6 +48,7 @@ source_tree=$(cd "$here/../.." && pwd)
 . "$here/lib.sh"
 windows_bench_program "$build" setup-x86_64 >/dev/null
 program=$build-win/src/setup-x86_64.exe
+floor_program=$(windows_bench_program "$build" bench_wine_floor)
 windows() { echo "Z:${1//\//\\}"; }
 
 packages=300 files=20000 megabytes=200 seed=1
@@ -127,6 +131,13 @@ setup() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }' >>"$timing"
 }
 
+while read -r _ path; do windows "$work/reference/cache/$path"; done <"$work/md5.list" >"$work/floor.list"
+
+floor_install() {
+  "$source_tree/scripts/wine-run" "$floor_program" "$(windows "$work/floor")" "$(windows "$work/floor.list")" \
+    </dev/null 2>&1 | grep -q '^files '
+}
+
 reference_install() {
   curl -s --fail --create-dirs -K "$work/curl.conf" &&
     (cd "$work/reference/cache" && md5sum -c --quiet "$work/md5.list") &&
@@ -142,8 +153,8 @@ installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '
 failure=
 cat "$mirror"/x86_64/release/*/* >/dev/null
 for run in $(seq "${WHOLE_RUNS:-3}"); do
-  rm -rf "$work/root" "$work/cache" "$work/reference"
-  mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache"
+  rm -rf "$work/root" "$work/cache" "$work/reference" "$work/floor"
+  mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache" "$work/floor"
   : >"$work/program.out"
   # Each timed step starts with nothing left to write back from the one before.
   sync
@@ -152,6 +163,8 @@ for run in $(seq "${WHOLE_RUNS:-3}"); do
   echo "$peak_kb" >>"$times/peak"
   sync
   seconds "$times/reference_install" reference_install || failure="the reference install failed"
+  sync
+  seconds "$times/floor_install" floor_install || failure="Wine's floor failed"
   manifest --installed "$work/root" >"$work/ours.manifest"
   manifest "$work/reference/root" >"$work/reference.manifest"
   if [ "$install_status" != 0 ]; then
@@ -160,6 +173,8 @@ for run in $(seq "${WHOLE_RUNS:-3}"); do
     failure="installed.db lists $(installed | wc -l) of $packages packages"
   elif ! cmp -s "$work/ours.manifest" "$work/reference.manifest"; then
     failure="contents differ: $(diff "$work/ours.manifest" "$work/reference.manifest" | grep -c '^[<>]') lines of the manifests"
+  elif ! manifest "$work/floor" | cmp -s - "$work/reference.manifest"; then
+    failure="contents differ: Wine's floor did not write what tar did"
   elif [ "$(wc -l <"$work/reference.manifest")" != "$archive_files" ]; then
     failure="the roots hold $(wc -l <"$work/reference.manifest") files, the archives $archive_files"
   fi
@@ -189,19 +204,22 @@ done
 cp "$times"/* "$logs/" 2>/dev/null || true
 if [ -n "$failure" ]; then
   tail -n 5 "$work/program.out" >&2 || true
-  for name in whole-install whole-remove whole-install-memory whole-remove-memory; do
+  for name in whole-install whole-install-floor whole-remove whole-install-memory whole-remove-memory; do
     echo "bench $name: no figure, $failure (run $run)"
   done
   exit 0
 fi
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 install_s=$(median "$times/install") reference_install_s=$(median "$times/reference_install")
+floor_s=$(median "$times/floor_install")
 remove_s=$(median "$times/remove") reference_remove_s=$(median "$times/reference_remove")
 peak=$(mib "$(median "$times/peak")") idle=$(mib "$(median "$times/idle_peak")")
 remove_peak=$(mib "$(median "$times/remove_peak")")
 budget=$(awk -v c="$catalogue_bytes" -v l="$largest_bytes" 'BEGIN { printf "%.1f", (c + l) / 1048576 }')
 echo "bench whole-install: ours $install_s s, reference $reference_install_s s," \
   "ratio $(ratio "$install_s" "$reference_install_s") (target <= 2)"
+echo "bench whole-install-floor: ours $install_s s, reference $floor_s s," \
+  "ratio $(ratio "$install_s" "$floor_s") (target <= 1.2)"
 echo "bench whole-remove: ours $remove_s s, reference $reference_remove_s s," \
   "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 2)"
 echo "bench whole-install-memory: ours $peak MiB, reference $budget MiB," \
