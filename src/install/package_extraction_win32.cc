@@ -81,7 +81,8 @@ void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileLis
       tar.skip_file();
       extraction_failed(context, name, package);
     } else {
-      if (list)
+      // The root itself ("./") is no entry of any list.
+      if (list && !relative->empty())
         list->add(*relative);
       if (is_postinstall_script(*relative))
         entry.desired_version->add_script(package.prefix_path + *relative);

@@ -268,6 +268,31 @@ class Archives(unittest.TestCase):
             self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
             self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
 
+    def test_extraction_list_and_removal_resolve_names_alike(self):
+        with scratch_dir("resolved") as base:
+            s = Scenario(base)
+            s.mirror.add("dotted", Version("1-1", archive_bytes(
+                [directory("./"), Member("./usr/local/bin/tool", b"t"), Member("./usr/bin/x", b"x"),
+                 Member("usr///bin/a.exe", b"a"), Member("etc/./dotted.conf", b"c")])))
+            self.assertEqual(s.run("--quiet", "--want", "dotted=1-1").returncode, 0, s.stdout)
+            self.assertEqual(s.file_list("dotted"), "usr/local/bin/tool\nusr/bin/x\nusr/bin/a.exe\netc/dotted.conf\n")
+            self.assertEqual(s.read("bin/x"), "x")
+            # A list written before names were resolved holds them as the archive gave them.
+            s.write("usr/bin/y", "y")
+            s.write("usr/bin/b.exe", "b")
+            s.write("etc/setup/z", "z")
+            s.write("etc/setup/installed.db", s.database() + "legacy legacy-1.tar.bz2 0\n")
+            with gzip.open(s.path("etc/setup/legacy.lst.gz"), "wt") as f:
+                f.write("./\n./usr/bin/y\nusr///bin/b.exe\netc/./setup/z\n")
+            result = s.run("--quiet", "--drop", "dotted", "--drop", "legacy")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            for gone in ("usr/local/bin/tool", "usr/bin/x", "usr/bin/a.exe", "etc/dotted.conf", "usr/bin/y",
+                         "usr/bin/b.exe", "etc/setup/z"):
+                self.assertFalse(os.path.exists(s.path(gone)), gone)
+            for kept in ("usr/local/bin", "usr/local", "etc/setup"):
+                self.assertTrue(os.path.isdir(s.path(kept)), kept)
+            self.assertEqual(s.database(), HEADER)
+
 
 class Scripts(unittest.TestCase):
     def test_outcomes_environment_and_a_root_with_blanks_and_parentheses(self):

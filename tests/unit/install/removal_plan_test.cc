@@ -29,6 +29,17 @@ TEST(RemovalPlan, NeverTouchesNamesLeavingTheRootNorTheInstallersOwnDirectories)
   EXPECT_EQ(plan.directories, (Names{"var"}));
 }
 
+// Entries are taken as extraction resolved them: "." and repeated "/" mean nothing, and the root
+// or a standard directory never becomes a directory to remove.
+TEST(RemovalPlan, ResolvesEntriesAsExtractionDid) {
+  const RemovalPlan plan =
+      plan_removal({"./", "./usr/local/bin/tool", "etc/./setup/x", "usr///bin/a.exe", "./usr/share/p/./", "./usr/bin/x"},
+                   [](const std::string &) { return false; });
+  EXPECT_EQ(plan.files, (Names{"usr/local/bin/tool", "etc/setup/x", "usr/bin/a.exe", "usr/bin/x"}));
+  EXPECT_EQ(plan.directories, (Names{"usr/share/p", "usr/share"}));
+  EXPECT_TRUE(plan.refused.empty());
+}
+
 TEST(RemovalPlan, LeavesFilesThatAnotherInstalledPackageLists) {
   InstalledFileIndex index;
   index.add_package("old", {"usr/bin/moved.exe", "usr/bin/old.exe", "usr/share/old/"});
