@@ -1,7 +1,7 @@
 // Which installed packages list which files, so that removing one package never deletes a file
-// that another one still claims (a file that moved from one package to another). Names are
-// compared as the file system compares them: ignoring letter case, "." components and a leading
-// or trailing "/".
+// that another one still claims (a file that moved from one package to another). Names are compared
+// as the file system will resolve them: in their root-relative form (install/member_names.h),
+// then through the mount table, case-blind as Windows is (io/mount.h, file_system_key).
 #pragma once
 
 #include <string>
@@ -26,9 +26,8 @@ public:
   bool listed_by_other(const std::string &name, const std::string &package) const;
 
 private:
-  static std::string key(const std::string &name);
-  // For each name the number of packages listing it.
-  std::unordered_map<std::string, int> listings_;
-  // Each package's distinct names.
+  // For each key the number of packages listing it.
+  std::unordered_map<std::string, int> names_;
+  // The keys of each package's distinct names.
   std::unordered_map<std::string, std::vector<std::string>> packages_;
 };

@@ -268,6 +268,25 @@ class Archives(unittest.TestCase):
             self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
             self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
 
+    def test_removal_keeps_another_packages_file_under_another_spelling(self):
+        with scratch_dir("spellings") as base:
+            s = Scenario(base)
+            s.mirror.add("old", Version("1-1", archive_bytes(
+                [Member("usr/bin/tool.exe", b"o"), Member("usr/lib/libx.a", b"o"),
+                 Member("usr/share/\u00c9t\u00e9/x", b"o"), Member("usr/share/old-only", b"o")])))
+            s.mirror.add("new", Version("1-1", archive_bytes(
+                [Member("bin/tool.exe", b"n"), Member("lib/LIBX.A", b"n"), Member("usr/share/\u00e9t\u00e9/x", b"n")])))
+            self.assertEqual(s.run("--quiet", "--want", "old=1-1").returncode, 0, s.stdout)
+            self.assertEqual(s.run("--quiet", "--want", "new=1-1").returncode, 0, s.stdout)
+            result = s.run("--quiet", "--drop", "old")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertFalse(os.path.exists(s.path("usr/share/old-only")))
+            # The second package wrote over the first one's files: a file got its new spelling, a
+            # directory kept its old one.
+            self.assertEqual(s.read("bin/tool.exe"), "n")
+            self.assertEqual(s.read("lib/LIBX.A"), "n")
+            self.assertEqual(s.read("usr/share/\u00c9t\u00e9/x"), "n")
+
     def test_extraction_list_and_removal_resolve_names_alike(self):
         with scratch_dir("resolved") as base:
             s = Scenario(base)

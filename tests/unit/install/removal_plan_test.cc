@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "install/installed_file_index.h"
+#include "io/mount.h"
+#include "test_log.h"
 
 namespace {
 
@@ -38,6 +40,33 @@ TEST(RemovalPlan, ResolvesEntriesAsExtractionDid) {
   EXPECT_EQ(plan.files, (Names{"usr/local/bin/tool", "etc/setup/x", "usr/bin/a.exe", "usr/bin/x"}));
   EXPECT_EQ(plan.directories, (Names{"usr/share/p", "usr/share"}));
   EXPECT_TRUE(plan.refused.empty());
+}
+
+class InstalledFiles : public ::testing::Test {
+protected:
+  // The default mounts: /usr/bin is the root's bin, /usr/lib its lib.
+  void SetUp() override {
+    fresh_test_log();
+    read_mounts("C:\\zelvan");
+  }
+  QuietStdout quiet;
+};
+
+// Another package's file under another spelling of the same path stays: through the mounts and
+// without regard to case, accented letters included.
+TEST_F(InstalledFiles, AnotherSpellingOfAnotherPackagesFileIsKept) {
+  InstalledFileIndex index;
+  index.add_package("old", {"bin/tool.exe", "usr/lib/libx.a", "usr/share/\xc3\x89t\xc3\xa9/a", "./usr/bin/gone.exe",
+                            "usr/share/only-old"});
+  index.add_package("new", {"usr///bin/tool.exe", "lib/LIBX.A", "usr/share/\xc3\xa9t\xc3\xa9/A"});
+  const RemovalPlan plan = plan_removal({"bin/tool.exe", "usr/lib/libx.a", "usr/share/\xc3\x89t\xc3\xa9/a",
+                                         "./usr/bin/gone.exe", "usr/share/only-old"},
+                                        [&](const std::string &name) { return index.listed_by_other(name, "old"); });
+  EXPECT_EQ(plan.files, (Names{"usr/bin/gone.exe", "usr/share/only-old"}));
+  EXPECT_EQ(plan.shared, (Names{"bin/tool.exe", "usr/lib/libx.a", "usr/share/\xc3\x89t\xc3\xa9/a"}));
+  // The German sharp s has no upper case of its own in Windows' table.
+  index.add_package("sharp", {"usr/share/stra\xc3\x9f" "e"});
+  EXPECT_FALSE(index.listed_by_other("usr/share/STRASSE", "other"));
 }
 
 TEST(RemovalPlan, LeavesFilesThatAnotherInstalledPackageLists) {
