@@ -19,6 +19,21 @@ std::optional<std::string> key_of(const std::string &name) {
   return file_system_key("/" + *relative);
 }
 
+// Every directory above a key, up to the start of the native path.
+void add_directories_above(const std::string &key, std::set<std::string> &directories) {
+  for (size_t end = key.rfind('\\'); end != std::string::npos && end > 0; end = key.rfind('\\', end - 1))
+    if (!directories.insert(key.substr(0, end)).second)
+      return;
+}
+
+void count(std::unordered_map<std::string, int> &counts, const std::set<std::string> &keys,
+           std::vector<std::string> &kept) {
+  for (const std::string &key : keys) {
+    ++counts[key];
+    kept.push_back(key);
+  }
+}
+
 void uncount(std::unordered_map<std::string, int> &counts, const std::vector<std::string> &keys) {
   for (const std::string &key : keys)
     if (--counts[key] == 0)
@@ -43,33 +58,44 @@ void InstalledFileIndex::add_installed_packages(PackageDatabase &db) {
 void InstalledFileIndex::add_package(const std::string &package, const std::vector<std::string> &list) {
   if (packages_.count(package))
     return;
-  std::set<std::string> names;
+  std::set<std::string> names, directories;
   for (const std::string &entry : list)
-    if (const std::optional<std::string> key = key_of(entry))
+    if (const std::optional<std::string> key = key_of(entry)) {
       names.insert(*key);
-  std::vector<std::string> &kept = packages_[package];
-  for (const std::string &key : names) {
-    ++names_[key];
-    kept.push_back(key);
-  }
+      add_directories_above(*key, directories);
+    }
+  Listed &listed = packages_[package];
+  count(names_, names, listed.names);
+  count(directories_, directories, listed.directories);
 }
 
 void InstalledFileIndex::remove_package(const std::string &package) {
   auto found = packages_.find(package);
   if (found == packages_.end())
     return;
-  uncount(names_, found->second);
+  uncount(names_, found->second.names);
+  uncount(directories_, found->second.directories);
   packages_.erase(found);
 }
 
-bool InstalledFileIndex::listed_by_other(const std::string &name, const std::string &package) const {
+bool InstalledFileIndex::counted_for_other(const Counts &counts, std::vector<std::string> Listed::*own,
+                                           const std::string &name, const std::string &package) const {
   const std::optional<std::string> key = key_of(name);
   if (!key)
     return false;
-  auto counted = names_.find(*key);
-  if (counted == names_.end())
+  auto counted = counts.find(*key);
+  if (counted == counts.end())
     return false;
-  auto own = packages_.find(package);
-  const bool listed_by_package = own != packages_.end() && std::binary_search(own->second.begin(), own->second.end(), *key);
+  auto listed = packages_.find(package);
+  const bool listed_by_package =
+      listed != packages_.end() && std::binary_search((listed->second.*own).begin(), (listed->second.*own).end(), *key);
   return counted->second - (listed_by_package ? 1 : 0) > 0;
+}
+
+bool InstalledFileIndex::listed_by_other(const std::string &name, const std::string &package) const {
+  return counted_for_other(names_, &Listed::names, name, package);
+}
+
+bool InstalledFileIndex::holds_files_of_other(const std::string &directory, const std::string &package) const {
+  return counted_for_other(directories_, &Listed::directories, directory, package);
 }

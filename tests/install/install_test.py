@@ -268,6 +268,29 @@ class Archives(unittest.TestCase):
             self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
             self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
 
+    def test_members_that_are_no_directories_never_replace_directories_that_must_stay(self):
+        with scratch_dir("kept-dirs") as base:
+            s = Scenario(base)
+            s.mirror.add("tools", Version("1-1", archive_bytes(
+                [Member("usr/bin/tool.exe", b"t"), Member("usr/share/tools/doc/README", b"r")])))
+            self.assertEqual(s.run("--quiet", "--want", "tools=1-1").returncode, 0, s.stdout)
+            s.mirror.add("clobber", Version("1-1", archive_bytes(
+                [Member("usr/bin", b"x"), Member("etc", b"x"), Member("./var", b"x"),
+                 Member("usr/share/tools", kind="symlink", target="/tmp"), Member("usr/share/clobber/ok", b"ok")])))
+            result = s.run("--quiet", "--want", "clobber=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.read("usr/bin/tool.exe"), "t")
+            self.assertEqual(s.read("usr/share/tools/doc/README"), "r")
+            self.assertTrue(os.path.isdir(s.path("etc/setup")) and os.path.isdir(s.path("var/log")))
+            self.assertEqual(s.read("usr/share/clobber/ok"), "ok")
+            self.assertEqual([n for n in os.listdir(s.root) + os.listdir(s.path("usr/share")) if "old-" in n], [])
+            self.assertEqual(s.database(), HEADER + "tools tools-1-1.tar.bz2 0\n")
+            log = s.full_log()
+            self.assertIn("Refusing to extract usr/bin in place of the directory /usr/bin: "
+                          "the installation keeps that directory", log)
+            self.assertIn("Refusing to extract usr/share/tools in place of the directory /usr/share/tools: "
+                          "another installed package has files in that directory", log)
+
     def test_removal_keeps_another_packages_file_under_another_spelling(self):
         with scratch_dir("spellings") as base:
             s = Scenario(base)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/installed_file_index.h"
+#include "install/member_placement.h"
 #include "io/mount.h"
 #include "test_log.h"
 
@@ -67,6 +68,33 @@ TEST_F(InstalledFiles, AnotherSpellingOfAnotherPackagesFileIsKept) {
   // The German sharp s has no upper case of its own in Windows' table.
   index.add_package("sharp", {"usr/share/stra\xc3\x9f" "e"});
   EXPECT_FALSE(index.listed_by_other("usr/share/STRASSE", "other"));
+}
+
+// A file, link or other non-directory member never takes the place of a directory the
+// installation keeps or one holding another package's files; any other name is free.
+TEST_F(InstalledFiles, MembersThatAreNoDirectoriesNeverReplaceKeptDirectories) {
+  InstalledFileIndex index;
+  index.add_package("tools", {"usr/bin/tool.exe", "usr/share/tools/", "usr/share/tools/doc/README", "opt/x/"});
+  index.add_package("self", {"usr/share/self/a"});
+  const struct {
+    const char *relative;
+    bool kept;
+  } cases[] = {
+      {"usr/bin", true},     {"etc", true},          {"ETC/setup", true},       {"etc/postinstall", true},
+      {"var", true},         {"usr/local", true},    {"", true},                {"bin", true},
+      {"usr/share", true},   {"usr/share/tools", true}, {"USR/Share/Tools/doc", true},
+      {"usr/share/self", false}, {"usr/share/tools/doc/README", false}, {"opt/x", false},
+      {"usr/share/toolsx", false}, {"usr/bin/tool.exe", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(kept_directory_reason(c.relative, "self", index).empty(), !c.kept) << c.relative;
+  EXPECT_EQ(kept_directory_reason("usr/bin", "self", index), "the installation keeps that directory");
+  EXPECT_EQ(kept_directory_reason("usr/share/tools", "self", index),
+            "another installed package has files in that directory");
+  // Its own directories are the package's to replace.
+  EXPECT_TRUE(kept_directory_reason("usr/share/tools", "tools", index).empty());
+  index.remove_package("tools");
+  EXPECT_TRUE(kept_directory_reason("usr/share/tools", "self", index).empty());
 }
 
 TEST(RemovalPlan, LeavesFilesThatAnotherInstalledPackageLists) {
