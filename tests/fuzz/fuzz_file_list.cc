@@ -81,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const std::string &member : members)
       check(writer.add(member));
   }
-  check(read_list() == members);
+  const std::vector<std::string> read_back = read_list();
+  check(read_back == members);
+  for (const std::string &line : read_back)
+    check_resolution(line);
   return 0;
 }
