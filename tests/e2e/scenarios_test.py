@@ -329,9 +329,11 @@ def scripts_in_a_root_with_a_percent_sign(w):
 
 
 def script_that_hangs(w):
-    # The settings of the directory the run starts in, its local package directory until -l is read.
-    with open(os.path.join(w.base, "setup.rc"), "w") as f:
-        f.write("script-timeout\n\t1\n")
+    # The settings of the local package directory: -l's, and the directory the run starts in,
+    # which is its local package directory until -l is taken.
+    for directory in (w.cache, w.base):
+        with open(os.path.join(directory, "setup.rc"), "w") as f:
+            f.write("script-timeout\n\t1\n")
     hangs = package("hangs", requires=["bash"], files={
         "etc/postinstall/hang.sh": "echo hanging\nsleep 600\n",
         "usr/share/doc/hangs/README": "hangs 1.0-1\n"})
