@@ -363,6 +363,28 @@ def killed_during_install_then_run_again(w):
     w.test.assertEqual(len(w.file_list("big")), 1500)
 
 
+def killed_during_upgrade_then_run_again(w):
+    def bulk(version):
+        return package("bulk", version, files={"usr/share/bulk/%04d.txt" % i: "%d of %s\n" % (i, version)
+                                               for i in range(1500)})
+    old = w.serve("old", [bulk("1.0-1"), package("tail")])
+    w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "bulk,tail"), installed={"bulk": "1.0-1", "tail": "1.0-1"})
+    new = w.serve("new", [bulk("2.0-1"), package("tail", "2.0-1")], timestamp=1700000100)
+    site = ["-s", new.url(), "-K", w.key_url()]
+    process, lines = w.start(*site, "-g")
+    with ended(process):
+        # The extraction's line, not the removal's "unlink" of the old file of that name.
+        lines.wait_for(lambda line: line.endswith("zelfile:///usr/share/bulk/0100.txt"), RUN_TIMEOUT)
+        process.kill()
+    # Both old versions' files are gone, and neither new version is in place: both stay recorded
+    # at their old versions, so that the next run upgrades them again.
+    w.test.assertFalse(os.path.exists(w.path("usr/bin/tail.exe")))
+    w.test.assertEqual(w.database(), {"bulk": "1.0-1", "tail": "1.0-1"})
+    run = w.run(*site, "-g")
+    w.check(run, installed={"bulk": "2.0-1", "tail": "2.0-1"})
+    w.plan(run, upgrade="bulk tail")
+
+
 # --- Runs that cannot go on ---------------------------------------------------------------------
 
 def runs_that_cannot_go_on(w):
@@ -411,6 +433,7 @@ SCENARIOS = [
     ("post-install script that fails", failing_post_install_script),
     ("file in use", file_in_use),
     ("killed during install, then run again", killed_during_install_then_run_again),
+    ("killed during an upgrade, then run again", killed_during_upgrade_then_run_again),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
 ]

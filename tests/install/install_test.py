@@ -427,13 +427,14 @@ class FilesInUse(unittest.TestCase):
                     # The first stop leaves the holder running: the run waits for it to end.
                     lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
                     process.kill()
-            # Both old versions went, the first package's new one is recorded, the second one is not.
-            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\n")
+            # Both old versions went; the first package's new one is recorded, the second one is still
+            # recorded at its old version, as its new one was not in place.
+            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-1-1.tar.bz2 0\n")
             self.assertEqual(s.read("usr/share/first/v2"), "2")
             for gone in ("usr/share/first/v1", "usr/share/second/v1"):
                 self.assertFalse(os.path.exists(s.path(gone)), gone)
-            # The next run installs the cut-off package again.
-            again = s.run("--quiet", "--want", "second=2-1")
+            # The next run with the same options replaces the cut-off package again.
+            again = s.run("--quiet", "--want", "first=2-1", "--want", "second=2-1")
             self.assertEqual(again.returncode, 0, again.stdout)
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-2-1.tar.bz2 0\n")
             self.assertEqual(s.file_list("second"), "usr/share/second/v2\nusr/lib/mod.dll\n")
