@@ -8,6 +8,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
+#include "frame/text.h"
 #include "io/dirwalk.h"
 #include "io/mount.h"
 #include "net/mirror_site.h"
@@ -20,8 +21,8 @@ namespace {
 // A record of what is installed that cannot be read is neither merged with catalogues nor
 // written again: the run ends before it changes anything, naming the file and the line.
 void refuse_damaged_database(HWND owner, const DamagedLine &damage) {
-  const std::string text = "The installed database " + to_native_path("/etc/setup/installed.db") +
-                           " cannot be read at " + describe_damaged_line(damage) +
+  const std::string file = replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\");
+  const std::string text = "The installed database " + file + " cannot be read at " + describe_damaged_line(damage) +
                            "; nothing was changed. Repair or restore the file and run setup again.";
   text_box(owner, "fatal", text, kBoxCaption, MB_OK | MB_ICONERROR);
   LogSingleton::GetInstance().exit(1);

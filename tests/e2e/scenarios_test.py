@@ -385,6 +385,31 @@ def killed_during_upgrade_then_run_again(w):
     w.plan(run, upgrade="bulk tail")
 
 
+def damaged_installed_database(w):
+    server = w.serve("m", [package("foo"), package("bar"), package("baz")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-P", "foo,bar"), installed={"foo": "1.0-1", "bar": "1.0-1"})
+    database = w.path("etc/setup/installed.db")
+    with open(database, "rb") as f:
+        whole = f.read()
+    damages = (("cut off mid-line", whole[:len(whole) - 7], 3, '("foo foo-1.0-1.tar")'),
+               ("overwritten with other data", whole[:15] + bytes(range(256)) * 4, 2, '("\\x00\\x01'))
+    for what, damaged, line, shown in damages:
+        with w.test.subTest(what):
+            with open(database, "wb") as f:
+                f.write(damaged)
+            asked = len(server.requests)
+            run = w.run(*site, "-P", "baz")
+            w.check(run, code=1, log=("The installed database %s\\etc\\setup\\installed.db cannot be read at line %d %s"
+                                      % (windows_path(w.root), line, shown),))
+            with open(database, "rb") as f:
+                w.test.assertEqual(f.read(), damaged)
+            w.test.assertEqual(server.requests[asked:], [])
+            for name in ("foo", "bar"):
+                w.test.assertTrue(os.path.exists(w.path("usr/bin/%s.exe" % name)), name)
+            w.test.assertFalse(os.path.exists(w.path("usr/bin/baz.exe")))
+
+
 # --- Runs that cannot go on ---------------------------------------------------------------------
 
 def runs_that_cannot_go_on(w):
@@ -434,6 +459,7 @@ SCENARIOS = [
     ("file in use", file_in_use),
     ("killed during install, then run again", killed_during_install_then_run_again),
     ("killed during an upgrade, then run again", killed_during_upgrade_then_run_again),
+    ("damaged installed database", damaged_installed_database),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
 ]

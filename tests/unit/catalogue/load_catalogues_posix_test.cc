@@ -11,6 +11,7 @@
 #include "catalogue/newest_catalogue.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/text.h"
 #include "io/mount.h"
 #include "memory_provider.h"
 #include "net/mirror_site.h"
@@ -87,7 +88,7 @@ TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetche
   }
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown().front().text,
-            "The installed database " + to_native_path("/etc/setup/installed.db") +
+            "The installed database " + replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\") +
                 " cannot be read at line 3 (\"bash bash-4\"); nothing was changed. Repair or restore the file and "
                 "run setup again.");
   EXPECT_TRUE(retrieved().empty());
