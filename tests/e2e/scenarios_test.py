@@ -228,6 +228,21 @@ def wrong_digest_on_the_first_mirror(w):
     w.test.assertTrue(os.path.exists(w.cached(second.url(), "app", "1.0-1")))
 
 
+def cached_copy_with_the_wrong_bytes(w):
+    server = w.serve("m", [package("app")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-D", "-P", "app"))
+    # The same size as the catalogue says, other bytes: only its digest shows it.
+    cached = w.cached(server.url(), "app", "1.0-1")
+    size = os.path.getsize(cached)
+    with open(cached, "wb") as f:
+        f.write(b"\0" * size)
+    run = w.run(*site, "-P", "app")
+    w.check(run, installed={"app": "1.0-1"},
+            log=("the cached copy is not the catalogue's file; fetching it again",), not_log=("MD5 failure",))
+    w.test.assertEqual(archives_asked(server), [release("app")] * 2)
+
+
 def truncate(path):
     with open(path, "r+b") as f:
         f.truncate(os.path.getsize(path) // 2)
@@ -452,6 +467,7 @@ SCENARIOS = [
     ("catalogue older than the one used last time", older_catalogue_than_last_time),
     ("catalogue for a newer program version", catalogue_for_a_newer_program),
     ("wrong digest on the first mirror", wrong_digest_on_the_first_mirror),
+    ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
     ("hostile archive", hostile_archive),
