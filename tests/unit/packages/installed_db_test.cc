@@ -107,6 +107,20 @@ TEST_F(InstalledDbTest, ADatabaseWithALineThatIsNoRecordIsReadAsNoneAndNamesThat
   }
 }
 
+TEST_F(InstalledDbTest, ADatabaseThatCannotBeReadToItsEndIsReadAsNone) {
+  const std::string text = "INSTALLED.DB 2\nbash bash-4.1-1.tar.bz2 0\nzlib zlib-1.2-1.tar.bz2 0\n";
+  // The read fails just after the second line, and again just before the end.
+  for (size_t readable : {text.find("zlib"), text.size() - 1}) {
+    PackageFixture fresh;
+    zelfile_memory().files[kDb] = text;
+    zelfile_memory().read_limit = readable;
+    load_installed_database(fresh.db);
+    EXPECT_TRUE(fresh.db.packages.empty()) << readable;
+    ASSERT_TRUE(fresh.db.installed_db_damage) << readable;
+    EXPECT_EQ(fresh.db.installed_db_damage->number, 3u) << readable;
+  }
+}
+
 TEST_F(InstalledDbTest, MissingDatabaseLeavesTheDatabaseEmptyButLoaded) {
   load_installed_database(fixture.db);
   EXPECT_TRUE(fixture.db.packages.empty());
