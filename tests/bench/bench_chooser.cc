@@ -106,8 +106,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   PackageDatabase &db = PackageDatabase::instance();
-  prepare_chooser_database(db);
-  apply_initial_actions(db, false, false);
+  apply_initial_actions(db, false, false, prepare_chooser_database(db));
   const size_t packages = db.packages.size();
 
   ProportionalMeasure measure;
