@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 const int64_t kLowSpeedBytes = 1024;
 // 60; tests shorten it.
 extern int low_speed_seconds;
+
+// "sent less than 1024 bytes in 60 seconds", after the peer's name in the log.
+std::string low_speed_failure();
 
 class LowSpeedBound {
 public:

@@ -25,6 +25,7 @@
 #include "io/url_user_info.h"
 #include "net/credentials.h"
 #include "net/http_request.h"
+#include "net/low_speed_bound.h"
 #include "net/netio.h"
 #include "net/transfer_failure.h"
 #include "net/transports.h"
@@ -340,9 +341,16 @@ public:
       return -1;
     if (count == 0)
       return 0;
-    if (!helper_.run(read_some(count), kTransferTimeoutSeconds)) {
-      TransferFailure() << "No data from " << url_for_log(url) << " for " << kTransferTimeoutSeconds
-                           << " seconds";
+    // A byte now and then must not hold the transfer either: the wait is cut to what is left of
+    // the low-speed window.
+    const uint32_t left = low_speed_.wait_left();
+    const bool low_speed_first = left < uint32_t(kTransferTimeoutSeconds) * 1000;
+    const ULONGLONG started = GetTickCount64();
+    if (!helper_.run(read_some(count), low_speed_first ? int((left + 999) / 1000) : kTransferTimeoutSeconds)) {
+      if (low_speed_first)
+        TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+      else
+        TransferFailure() << "No data from " << url_for_log(url) << " for " << kTransferTimeoutSeconds << " seconds";
       give_up_on_host();
       return -1;
     }
@@ -350,6 +358,12 @@ public:
     if (!request.succeeded) {
       TransferFailure() << "Reading " << url_for_log(url) << " failed (error " << request.error << ")";
       usable_ = false;
+      return -1;
+    }
+    low_speed_.add(uint32_t(GetTickCount64() - started), int64_t(request.data.size()));
+    if (!request.data.empty() && low_speed_.exceeded()) {
+      TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+      give_up_on_host();
       return -1;
     }
     std::copy(request.data.begin(), request.data.end(), buffer);
@@ -531,6 +545,7 @@ private:
   }
 
   HelperThread helper_;
+  LowSpeedBound low_speed_{uint32_t(low_speed_seconds) * 1000};
   bool usable_ = false;
 };
 

@@ -69,11 +69,13 @@ TcpConnection::TcpConnection(const std::string &host, int port)
   ioctlsocket(socket_, FIONBIO, &non_blocking);
   bool connected = ::connect(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
   int error = connected ? 0 : WSAGetLastError();
-  if (error == WSAEWOULDBLOCK && wait_until_ready(true, kConnectTimeoutSeconds * 1000)) {
+  if (error == WSAEWOULDBLOCK) {
+    // A refused connect shows as an exception of the socket, not as writable.
+    const bool ready = wait_until_ready(true, kConnectTimeoutSeconds * 1000);
     int length = sizeof error;
     if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) != 0)
       error = WSAGetLastError();
-    connected = error == 0;
+    connected = ready && error == 0;
   }
   if (!connected) {
     debug_output("Can't connect to " + peer_name_);
@@ -165,8 +167,7 @@ int64_t TcpConnection::receive(char *buffer, size_t count) {
     if (WSAGetLastError() != WSAEWOULDBLOCK)
       break;
     if (low_speed_.exceeded()) {
-      TransferFailure() << peer_name_ << " sent less than " << kLowSpeedBytes << " bytes in " << low_speed_seconds
-                        << " seconds";
+      TransferFailure() << peer_name_ << " " << low_speed_failure();
       timed_out_ = true;
       break;
     }
