@@ -211,6 +211,39 @@ class MirrorPage(unittest.TestCase):
             self.assertEqual(setting(cwd, "last-mirror"), [base + "/gone/"])
 
 
+    def test_a_list_that_could_not_be_fetched_is_said_on_the_page_and_a_url_can_be_added(self):
+        base = self.server.base
+        with harness.XServer() as x, scratch_dir("unfetched") as cwd:
+            # Nothing is served at that path: the page has no site.
+            write_settings(cwd, base + "/mirrors.lst")
+            process, lines = run_host(["--mode", "0", "--mirror", "real", "--report-focus", "--report-sites-page"],
+                                      cwd, x.display)
+            with ended(process):
+                sheet = next_until(x, lines, 204)
+                heading = ("The list of download sites could not be fetched. Type the URL of a site in User URL "
+                           "below and press Add.")
+                lines.wait_for(lambda l: l == 'sites page: heading "%s" sites 0 next off' % heading)
+                screenshot(x, "unfetched")
+                tab_to(x, sheet, lines, 554)
+                x.focus(sheet)
+                time.sleep(0.5)
+                x.xdotool("type", "--delay", "50", "http://user:secret@my.example.org/z/")
+                tab_to(x, sheet, lines, 555)
+                x.key(sheet, "space")
+                lines.wait_for(lambda l: l == 'sites page: heading "%s" sites 1 next on' % heading)
+                screenshot(x, "unfetched-added")
+                x.key(sheet, "alt+n")
+                sheet = x.wait_for_window(literal(CHOOSER_CAPTION))
+                x.key(sheet, "Escape")
+                x.key(x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
+                seen = lines.rest()
+            self.assertEqual(process.returncode, 0, seen[-10:])
+            self.assertIn("The list of download sites could not be fetched from %s/mirrors.lst" % base, seen)
+            self.assertIn("site: http://user:****@my.example.org/z/", seen)
+            self.assertEqual(setting(cwd, "last-mirror"), ["http://user@my.example.org/z/"])
+            self.assertFalse([l for l in seen if "secret" in l])
+
+
 class ConnectionPage(unittest.TestCase):
     def setUp(self):
         self.server = ListServer()
