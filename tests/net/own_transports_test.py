@@ -214,6 +214,21 @@ class SilentPeer:
             connection.close()
 
 
+def one_connection(test, serve):
+    """A listener on a free port whose first connection goes to serve(connection); returns the port."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    test.addCleanup(listener.close)
+
+    def accept():
+        connection, _ = listener.accept()
+        serve(connection)
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
+
+
 def body(data, length=None):
     """A route answering 200 with data and a Content-Length (length, if given, instead of the truth)."""
 
@@ -485,13 +500,7 @@ class Hostile(unittest.TestCase):
         with socket.socket() as probe:
             probe.bind(("127.0.0.1", 0))
             closed = probe.getsockname()[1]
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        self.addCleanup(listener.close)
-
-        def ftp():
-            connection, _ = listener.accept()
+        def ftp(connection):
             lines = connection.makefile("rb")
             connection.sendall(b"220 Hello.\r\n")
             answers = {b"USER": b"331 Password.", b"PASS": b"230 In.", b"TYPE": b"200 Binary.",
@@ -503,8 +512,7 @@ class Hostile(unittest.TestCase):
                 connection.sendall(answers[verb] + b"\r\n")
             connection.close()
 
-        threading.Thread(target=ftp, daemon=True).start()
-        run = s.run(["ftp://127.0.0.1:%d/f" % listener.getsockname()[1], "http://127.0.0.1:%d/f" % closed])
+        run = s.run(["ftp://127.0.0.1:%d/f" % one_connection(self, ftp), "http://127.0.0.1:%d/f" % closed])
         self.assertEqual([r.opened for r in run.results], [False, False])
         self.assertIn("127.0.0.1:%d refused the connection" % closed, run.output)
         self.assertEqual(run.count("refused the connection"), 2, run.output)
@@ -635,19 +643,13 @@ class Ftp(unittest.TestCase):
 
     def test_greeting_other_than_220_fails(self):
         s = Scenario(self)
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        self.addCleanup(listener.close)
 
-        def greet():
-            connection, _ = listener.accept()
+        def greet(connection):
             connection.sendall(b"120 Come back in an hour.\r\n")
             connection.recv(100)
             connection.close()
 
-        threading.Thread(target=greet, daemon=True).start()
-        run = s.run(["ftp://127.0.0.1:%d/x" % listener.getsockname()[1]])
+        run = s.run(["ftp://127.0.0.1:%d/x" % one_connection(self, greet)])
         self.assertFalse(run.results[0].opened)
         self.assertIn("greeted with 120 instead of 220", run.output)
 

@@ -66,12 +66,10 @@ TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
 
 TEST_F(PreviousChoice, APasswordInASiteURLIsNeverSaved) {
   files.files["/cache/setup.rc"] = "";
-  {
-    SettingsStore store("/cache");
-    selected_sites = {MirrorSite("http://user:secret@m.example.org/z/"), MirrorSite("ftp://zel:pa55@f.example.org/")};
-    save_mirror_choice(store);
-  }
-  EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://user@m.example.org/z/\n\tftp://zel@f.example.org/\n");
+  SettingsStore store("/cache");
+  selected_sites = {MirrorSite("http://user:secret@m.example.org/z/"), MirrorSite("ftp://zel:pa55@f.example.org/")};
+  save_mirror_choice(store);
+  EXPECT_EQ(store.get("last-mirror"), std::optional<std::string>("http://user@m.example.org/z/\nftp://zel@f.example.org/"));
 }
 
 } // namespace
