@@ -47,12 +47,16 @@ Fetched fetch(const std::string &url, bool verify, HWND owner) {
   return fetched;
 }
 
-// What the one box about a mirror whose catalogues all failed says: the first failure.
+// What the one box about a mirror says.
 struct MirrorFailure {
   unsigned number = 0; // 104 (not got) or 131 (signature failed to verify)
   std::string file;
   std::string reason;
 };
+
+void report(const MirrorFailure &failure, const std::string &site, HWND owner) {
+  note_with_reason(owner, failure.reason, failure.number, failure.file.c_str(), url_for_log(site).c_str());
+}
 
 // The signature's failure for a catalogue that came; none when it is good or not checked.
 std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify, HWND owner) {
@@ -135,26 +139,29 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
                           Progress &progress, HWND owner) {
   const bool verify = !NoVerifyOption;
-  // The plain catalogue is tried when the compressed one fails; the mirror gets one box, about
-  // the first failure, only when both do. A missing compressed catalogue is no failure of its own.
-  std::optional<MirrorFailure> failure;
+  // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
+  // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
+  // the plain one's. A missing compressed catalogue is no failure of its own.
+  bool reported = false;
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
   Fetched packed = fetch(compressed, verify, owner);
   if (packed.data) {
-    failure = signature_failure(packed, compressed, verify, owner);
-    if (!failure)
-      if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed))
-        return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, owner)) {
+      report(*failure, site, owner);
+      reported = true;
+    } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
+      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+    }
   }
 
   const std::string plain = site + arch_dir() + "setup.ini";
   Fetched text = fetch(plain, verify, owner);
-  const std::optional<MirrorFailure> plain_failure =
+  const std::optional<MirrorFailure> failure =
       text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{104, "setup.ini", text.data_failure};
-  if (plain_failure) {
-    const MirrorFailure &shown = failure ? *failure : *plain_failure;
-    note_with_reason(owner, shown.reason, shown.number, shown.file.c_str(), url_for_log(site).c_str());
+  if (failure) {
+    if (!reported)
+      report(*failure, site, owner);
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);
