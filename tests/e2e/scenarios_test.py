@@ -4,6 +4,7 @@ local package directories. Each scenario checks what a user or a mirror maintain
 status, the closing message, the root's files, installed.db, the file lists, the local package
 directory, the log and what the servers were asked for."""
 
+import argparse
 import hashlib
 import os
 import re
@@ -15,6 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
+import e2e_world  # noqa: E402
 import harness  # noqa: E402
 from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
@@ -548,9 +550,20 @@ def scenario_test(body):
     return test
 
 
-for title, body in SCENARIOS:
-    setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
+def take_part():
+    """--part K/N: this process runs every Nth scenario of the table from the Kth, in a Wine prefix
+    of its own, so that N processes run the whole table side by side; by default it runs all."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--part", default="1/1")
+    args, rest = parser.parse_known_args()
+    part, parts = (int(n) for n in args.part.split("/"))
+    if parts > 1:
+        e2e_world.prefix_name = "wineprefix-e2e-%d" % part
+    sys.argv = sys.argv[:1] + rest
+    for title, body in SCENARIOS[part - 1::parts]:
+        setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
 
 
 if __name__ == "__main__":
+    take_part()
     unittest.main(argv=harness.parse_config(), verbosity=2)
