@@ -93,8 +93,9 @@ class ChooserRun:
         self.x.screenshot(os.path.join(Config.artifacts, "chooser-%s.png" % name))
 
     def check_texts_fit(self, case):
-        """Every title fitted its header item, at every size seen."""
+        """Every view name fitted its label and every title its header item, at every size seen."""
         for r in self.reports:
+            case.assertGreaterEqual(r["label-room"], 0, r)
             case.assertGreaterEqual(r["title-room"], 0, r)
 
     def finish(self):
