@@ -8,6 +8,7 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/newest_catalogue.h"
 #include "catalogue/signature_check.h"
+#include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/program_options.h"
@@ -108,6 +109,9 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
   Fetched packed = fetch(compressed, verify, owner);
+  // Cancelled: no box about what was not fetched.
+  if (cancel_requested())
+    return 0;
   if (packed.data && verify && !packed.signature) {
     note(owner, 104, (compressed + ".sig").c_str(), site.c_str());
     reported = true;
@@ -121,6 +125,8 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
 
   const std::string plain = site + arch_dir() + "setup.ini";
   Fetched text = fetch(plain, verify, owner);
+  if (cancel_requested())
+    return 0;
   if (!text.data) {
     if (!reported)
       note(owner, 104, "setup.ini", site.c_str());

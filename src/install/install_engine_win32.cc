@@ -148,7 +148,8 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
   return queues;
 }
 
-// Between packages a cancelled run stops, with everything done so far recorded.
+// Between packages (and between the members of one, which is then not recorded) a cancelled run
+// stops, with everything done so far recorded.
 bool stopped(InstallRun &run) {
   if (!cancel_requested())
     return false;
@@ -194,6 +195,8 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
     VersionHandle source = entry->desired_version->source_package();
     install_one_package(*entry, source, first_package_file(source), "zelfile://", "/usr/src/", context);
   }
+  // The last package may have been cut off.
+  stopped(run);
 }
 
 // An old copy of the environment's library in the system directory breaks the new one.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frame/cancellation.h"
 #include "frame/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -72,6 +73,11 @@ void extraction_failed(ExtractionContext &context, const std::string &name, Pack
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
                      PackageExtraction &package, ExtractionContext &context) {
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
+    // A confirmed Cancel stops between two members; the package, cut off, is not recorded.
+    if (cancel_requested()) {
+      package.error_in_package = true;
+      return;
+    }
     const std::string canonical = package.prefix_path + name;
     context.progress.set_file_text(canonical);
     Log(LogLevel::Detail) << "Installing file " << package.prefix_url << canonical << end_log;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/cancellation.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -80,6 +81,8 @@ int download_one(packagesource &file, HWND owner) {
     return 1;
   }
   for (const std::string &mirror : file.sites) {
+    if (cancel_requested())
+      return 1;
     const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
@@ -129,6 +132,11 @@ int download_packages(HWND owner, Progress &progress) {
   int errors = 0;
   for (auto &named : db.packages)
     for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+  // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
+  if (cancel_requested()) {
+    Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
+    return kDesktopPage;
+  }
 
   if (errors == 0) {
     if (install_source != download_only)
