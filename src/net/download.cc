@@ -66,6 +66,8 @@ bool fetched_copy_is_right(const std::string &tmp, const std::string &local, con
 } // namespace
 
 int download_one(packagesource &file, HWND owner) {
+  if (cancel_requested())
+    return 1;
   try {
     if (check_for_cached(file))
       return 0;
@@ -81,6 +83,7 @@ int download_one(packagesource &file, HWND owner) {
     return 1;
   }
   for (const std::string &mirror : file.sites) {
+    // Not the next mirror after a cancelled transfer.
     if (cancel_requested())
       return 1;
     const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
