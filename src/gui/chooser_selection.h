@@ -19,7 +19,3 @@ void prepare_chooser_database(PackageDatabase &db);
 // Each package's first action from the catalogue and the command line: packages named to install
 // or remove, "upgrade-also" and "delete-orphans".
 void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans);
-
-// Keep: every package stays as it is installed (and one not installed stays away), nothing
-// reinstalled nor fetched as source.
-void keep_installed_versions(PackageDatabase &db);

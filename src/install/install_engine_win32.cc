@@ -250,6 +250,8 @@ void run_install(HWND owner, Progress &progress) {
   if (run.error_count == 0)
     check_old_library(owner);
   exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
+  // What was done is now the installed state: going back to the chooser queues nothing again.
+  db.keep_installed_versions();
   if (exit_msg == 117 && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
 }

@@ -238,6 +238,36 @@ class CancelAndBack(unittest.TestCase):
         self.assertFalse(any(l.startswith("mbox") and "Unable to get" in l for l in seen), seen[-10:])
         self.assertNotIn("Wizard page 213 shown", seen)
 
+    def test_back_after_the_install_finds_nothing_pending(self):
+        with harness.XServer() as x:
+            walk = Walk(self, x, packages(), "bar")
+            with ended(walk.process, timeout=300):
+                walk.next_through(OPENING_PAGES + ["Zelvan Setup - Select Packages", "Zelvan Setup - Resolving Dependencies"])
+                # bar's script fails: the results page, and Back from it to the chooser.
+                walk.lines.wait_for(lambda l: l == "Wizard page 222 shown", timeout=300)
+                results = x.wait_for_window(literal("Zelvan Setup - Running postinstall scripts"))
+                screenshot(x, "back-results")
+                x.key(results, "alt+b")
+                walk.lines.wait_for(lambda l: l == "Wizard page 213 shown", timeout=120)
+                screenshot(x, "back-chooser-after-install")
+                walk.next_through(["Zelvan Setup - Select Packages"])
+                # Nothing to fetch or install; the failed script, kept, is tried again as by any
+                # later run, and fails again.
+                walk.lines.wait_for(lambda l: l == "Wizard page 222 shown", timeout=300)
+                time.sleep(1)
+                walk.next_through(["Zelvan Setup - Running postinstall scripts"])
+                walk.lines.wait_for(lambda l: l == "Wizard page 219 shown", timeout=120)
+                x.key(x.wait_for_window(literal("Zelvan Setup - Installation Status and Create Icons")), "Return")
+                seen = walk.lines.rest(300)
+                walk.process.wait(timeout=120)
+        self.assertEqual(walk.process.returncode, 0, seen[-20:])
+        # Each package extracted once, nothing removed: the second pass had no work queued.
+        self.assertEqual(sum(1 for l in seen if l.startswith("Extracting from")), 2, seen)
+        self.assertEqual([l for l in seen if l.startswith("Uninstalling")], [])
+        with open(os.path.join(walk.root, "etc", "setup", "installed.db")) as f:
+            database = f.read()
+        self.assertIn("bar bar-2.0-1.tar.bz2 0\n", database)
+
 
 if __name__ == "__main__":
     unittest.main(argv=harness.parse_config(), verbosity=2)
