@@ -148,8 +148,8 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
   return queues;
 }
 
-// Between packages (and between the members of one, which is then not recorded) a cancelled run
-// stops, with everything done so far recorded.
+// Between packages (and between the members of one, which then stays recorded as before) a
+// cancelled run stops, with everything done so far recorded.
 bool stopped(InstallRun &run) {
   if (!cancel_requested())
     return false;

@@ -90,7 +90,7 @@ std::string kept_directory(archive &tar, const std::string &relative, const Pack
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
                      std::vector<std::string> &listed, PackageExtraction &package, ExtractionContext &context) {
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
-    // A confirmed Cancel stops between two members; the package, cut off, is not recorded.
+    // A confirmed Cancel stops between two members; the package cut off stays recorded as before.
     if (cancel_requested()) {
       package.error_in_package = true;
       return;
