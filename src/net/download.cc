@@ -164,7 +164,8 @@ int download_packages(HWND owner, Progress &progress) {
   if (errors == 0) {
     if (install_source != download_only)
       return kInstallFollows;
-    if (unattended_mode == 0)
+    // A run already found incomplete (a request it could not carry out) keeps saying so.
+    if (unattended_mode == 0 && exit_msg != 117)
       exit_msg = 110;
     return kDesktopPage;
   }

@@ -116,7 +116,8 @@ void PackageDatabase::keep_installed_versions() {
   }
 }
 
-void PackageDatabase::scan_local_files() {
+std::set<std::string> PackageDatabase::scan_local_files() {
+  std::set<std::string> lost;
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
@@ -131,6 +132,8 @@ void PackageDatabase::scan_local_files() {
         if (*designated == v)
           *designated = VersionHandle();
       at = entry.version_set.erase(at);
+      lost.insert(entry.name);
     }
   }
+  return lost;
 }
