@@ -201,23 +201,37 @@ std::string sexpr_of_key_file(const std::string &file) {
     }
     const std::string body = file.substr(pos, length);
     pos += length;
-    if (tag != 6 || body.size() < 6 || body[0] != 4 || body[5] != 17)
+    if (tag != 6 || body.size() < 6 || body[0] != 4)
       continue;
-    std::string parts[4];
+    const int algorithm = static_cast<unsigned char>(body[5]);
     size_t at = 6;
-    for (std::string &part : parts) {
+    if (algorithm == 22)
+      at += 1 + static_cast<unsigned char>(body[6]); // the curve's OID, Ed25519's in the fixtures
+    auto next_number = [&] {
       const size_t bits = std::stoul(hex(body.substr(at, 2)), nullptr, 16);
-      part = body.substr(at + 2, (bits + 7) / 8);
+      std::string part = body.substr(at + 2, (bits + 7) / 8);
       at += 2 + (bits + 7) / 8;
-    }
+      return part;
+    };
     // With a zero octet before a top bit that is set, as libgcrypt gives numbers.
-    for (std::string &part : parts)
+    auto number = [&] {
+      std::string part = next_number();
       if (!part.empty() && (part[0] & 0x80))
         part.insert(0, 1, '\0');
-    return "(public-key (dsa (p #" + hex(parts[0]) + "#) (q #" + hex(parts[1]) + "#) (g #" + hex(parts[2]) +
-           "#) (y #" + hex(parts[3]) + "#)))";
+      return "#" + hex(part) + "#";
+    };
+    if (algorithm == 17) {
+      const std::string p = number(), q = number(), g = number(), y = number();
+      return "(public-key (dsa (p " + p + ") (q " + q + ") (g " + g + ") (y " + y + ")))";
+    }
+    if (algorithm == 1) {
+      const std::string n = number(), e = number();
+      return "(public-key (rsa (n " + n + ") (e " + e + ")))";
+    }
+    if (algorithm == 22)
+      return "(public-key (ecc (curve Ed25519) (flags eddsa) (q #" + hex(next_number()) + "#)))";
   }
-  ADD_FAILURE() << "no DSA key in the file";
+  ADD_FAILURE() << "no DSA, RSA or EdDSA key in the file";
   return "";
 }
 

@@ -24,8 +24,8 @@ std::string scratch_file_url(const std::string &name, const std::string &bytes);
 
 std::unique_ptr<io_stream> memory_stream(const std::string &bytes);
 
-// The libgcrypt S-expression text of the first DSA key of an OpenPGP key file, read by a parser
-// of the test's own.
+// The libgcrypt S-expression text of the first DSA, RSA or EdDSA key of an OpenPGP key file, read
+// by a parser of the test's own.
 std::string sexpr_of_key_file(const std::string &file);
 
 // A DSA key made with libgcrypt (1024-bit p, 160-bit q), and OpenPGP data that uses it.
