@@ -156,7 +156,7 @@ def no_verify(w):
 
 def extra_key_as_s_expression(w):
     server = w.serve("m", [package("foo")])
-    sexpr, = mkmirror.dsa_sexprs(mkmirror.export_key(w.key.home))
+    sexpr, = mkmirror.key_sexprs(mkmirror.export_key(w.key.home))
     w.check(w.run("-s", server.url(), "-S", sexpr, "-P", "foo"), installed={"foo": "1.0-1"})
 
 

@@ -27,7 +27,7 @@ class SigningKey:
     def __init__(self, prefix):
         self.directory = tempfile.mkdtemp(prefix=prefix)
         self.home = os.path.join(self.directory, "h")
-        mkmirror.keygen(self.home, bits=1024)
+        mkmirror.keygen(self.home, "dsa", 1024)
         self.public_file = os.path.join(self.directory, "mirror.gpg")
         with open(self.public_file, "wb") as f:
             f.write(mkmirror.export_key(self.home))
