@@ -146,14 +146,55 @@ bool usable_rsa_key(gcry_sexp_t key) {
          gcry_mpi_test_bit(e.get(), 0) && gcry_mpi_cmp_ui(e.get(), 3) >= 0 && gcry_mpi_cmp(e.get(), n.get()) < 0;
 }
 
-// An EdDSA key on Ed25519, with its point in the native form (with or without the 0x40 prefix).
+// The point of an Ed25519 key lies on the curve: its y (the 32 octets little-endian, less the top
+// bit, which is x's sign) is below p = 2^255 - 19, and x^2 = (y^2 - 1) / (d y^2 + 1) has a root
+// modulo p (Euler's criterion). libgcrypt 1.10 ends the process on a point off the curve.
+bool on_ed25519(const unsigned char *octets) {
+  unsigned char big_endian[kEd25519Size];
+  for (size_t i = 0; i < kEd25519Size; ++i)
+    big_endian[i] = octets[kEd25519Size - 1 - i];
+  big_endian[0] &= 0x7F;
+  gcry_mpi_t scanned = nullptr;
+  if (gcry_mpi_scan(&scanned, GCRYMPI_FMT_USG, big_endian, sizeof big_endian, nullptr) != 0)
+    return false;
+  MpiPtr y(scanned), p(gcry_mpi_set_ui(nullptr, 1)), one(gcry_mpi_set_ui(nullptr, 1));
+  gcry_mpi_lshift(p.get(), p.get(), 255);
+  gcry_mpi_sub_ui(p.get(), p.get(), 19);
+  if (gcry_mpi_cmp(y.get(), p.get()) >= 0)
+    return false;
+  // d = -121665 / 121666
+  MpiPtr d(gcry_mpi_new(0)), numerator(gcry_mpi_set_ui(nullptr, 121665)), denominator(gcry_mpi_set_ui(nullptr, 121666));
+  gcry_mpi_invm(d.get(), denominator.get(), p.get());
+  gcry_mpi_mulm(d.get(), d.get(), numerator.get(), p.get());
+  gcry_mpi_subm(d.get(), p.get(), d.get(), p.get());
+  MpiPtr y2(gcry_mpi_new(0)), u(gcry_mpi_new(0)), v(gcry_mpi_new(0)), x2(gcry_mpi_new(0));
+  gcry_mpi_mulm(y2.get(), y.get(), y.get(), p.get());
+  gcry_mpi_subm(u.get(), y2.get(), one.get(), p.get());
+  gcry_mpi_mulm(v.get(), d.get(), y2.get(), p.get());
+  gcry_mpi_addm(v.get(), v.get(), one.get(), p.get());
+  if (!gcry_mpi_invm(v.get(), v.get(), p.get()))
+    return false;
+  gcry_mpi_mulm(x2.get(), u.get(), v.get(), p.get());
+  if (gcry_mpi_cmp_ui(x2.get(), 0) == 0)
+    return true;
+  MpiPtr half(gcry_mpi_new(0)), criterion(gcry_mpi_new(0));
+  gcry_mpi_sub_ui(half.get(), p.get(), 1);
+  gcry_mpi_rshift(half.get(), half.get(), 1);
+  gcry_mpi_powm(criterion.get(), x2.get(), half.get(), p.get());
+  return gcry_mpi_cmp_ui(criterion.get(), 1) == 0;
+}
+
+// An EdDSA key on Ed25519, with its point in the native form (with or without the 0x40 prefix)
+// and on the curve.
 bool usable_ed25519_key(gcry_sexp_t key) {
   std::string name;
   SexpPtr parameters = key_parameters(key, name);
   if (name != "ecc" || key_data(parameters.get(), "curve") != "Ed25519")
     return false;
   const std::string q = key_data(parameters.get(), "q");
-  return q.size() == kEd25519Size || (q.size() == kEd25519Size + 1 && q[0] == 0x40);
+  if (q.size() != kEd25519Size && !(q.size() == kEd25519Size + 1 && q[0] == 0x40))
+    return false;
+  return on_ed25519(reinterpret_cast<const unsigned char *>(q.data()) + q.size() - kEd25519Size);
 }
 
 // DSA's largest sizes are a 3072-bit p and a 256-bit q; anything far beyond is no key to spend time on.
