@@ -24,16 +24,17 @@ void verify_source_md5(const packagesource &file, Progress &progress) {
   progress.set_package_bar(0, 100);
 
   std::vector<FileDigest> digests;
-  const bool read = digests_of_stream(*stream, file, digests,
-                                      [&](int64_t position, int64_t size) { progress.set_package_bar(position, size); });
+  const bool read = digests_of_stream(*stream, file, digests, [&](int64_t position, int64_t size) {
+    progress.set_package_bar(position, size);
+  });
   stream.reset();
   if (!read)
     throw Exception("verify_source_md5", "IO Error reading " + path, APPERR_IO_ERROR);
   const FileDigest *failed = nullptr;
   for (const FileDigest &digest : digests)
     if (!digest.matches()) {
-      Log(LogLevel::Detail) << "INVALID PACKAGE: " << path << " - " << digest.name
-                            << " mismatch: Ini-file: " << digest.expected << " != On-disk: " << digest.actual << end_log;
+      Log(LogLevel::Detail) << "INVALID PACKAGE: " << path << " - " << digest.name << " mismatch: Ini-file: "
+                            << digest.expected << " != On-disk: " << digest.actual << end_log;
       if (!failed)
         failed = &digest;
     }

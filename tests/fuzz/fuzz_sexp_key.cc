@@ -80,7 +80,10 @@ struct Signature {
   size_t size;
 };
 const Signature kSignatures[] = {
-    {kSignature, sizeof kSignature}, {kRsaSignature, sizeof kRsaSignature}, {kEd25519Signature, sizeof kEd25519Signature}};
+    {kSignature, sizeof kSignature},
+    {kRsaSignature, sizeof kRsaSignature},
+    {kEd25519Signature, sizeof kEd25519Signature},
+};
 
 void set_up() {
   quiet_signature_checks();

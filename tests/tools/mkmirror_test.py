@@ -468,7 +468,8 @@ class Signing(unittest.TestCase):
                          self.listed_key_data(self.homes["rsa"], self.fingerprints["rsa"]))
         text = run_tool("export", "--home", self.homes["ed25519"], "--key", self.fingerprints["ed25519"],
                         "--sexpr").stdout
-        match = re.fullmatch(r"\(public-key \(ecc \(curve Ed25519\) \(flags eddsa\) \(q #(40[0-9A-F]{64})#\)\)\)\n", text)
+        match = re.fullmatch(r"\(public-key \(ecc \(curve Ed25519\) \(flags eddsa\) \(q #(40[0-9A-F]{64})#\)\)\)\n",
+                             text)
         self.assertIsNotNone(match, text)
         self.assertIn(match.group(1), self.listed_key_data(self.homes["ed25519"], self.fingerprints["ed25519"]))
 

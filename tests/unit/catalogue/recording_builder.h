@@ -35,7 +35,9 @@ public:
   void set_install_strong_digest(const std::string &octets) override {
     record("set_install_strong_digest", {hex(octets)});
   }
-  void set_source_strong_digest(const std::string &octets) override { record("set_source_strong_digest", {hex(octets)}); }
+  void set_source_strong_digest(const std::string &octets) override {
+    record("set_source_strong_digest", {hex(octets)});
+  }
   void begin_recommends() override { record("begin_recommends", {}); }
   void begin_suggests() override { record("begin_suggests", {}); }
   void begin_replaces() override { record("begin_replaces", {}); }

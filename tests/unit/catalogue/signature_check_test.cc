@@ -296,10 +296,15 @@ TEST_F(SignatureCheck, Ed25519PointsOffTheCurveAreRefusedBeforeTheLibrarySeesThe
   NEED_GPG();
   // libgcrypt would end the process on the first; the second is y = p, not below it.
   const char *keys[] = {
-      "(public-key (ecc (curve Ed25519) (flags eddsa) (q #40A3F662D46C4A7C9705026B380000000000000000000000000000000000000000#)))",
-      "(public-key (ecc (curve Ed25519) (flags eddsa) (q #40EDFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7F#)))",
-      "(public-key (ecc (curve Ed25519) (flags eddsa) (q #41A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
-      "(public-key (ecc (curve Ed448) (flags eddsa) (q #40A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40A3F662D46C4A7C9705026B380000000000000000000000000000000000000000#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40EDFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7F#)))",
+      // A prefix other than the native form's, and another curve.
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #41A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
+      "(public-key (ecc (curve Ed448) (flags eddsa) "
+      "(q #40A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
   };
   for (const char *key : keys)
     EXPECT_FALSE(check(gpg_fixture("setup.ini"), gpg_fixture("ed25519-sha512.sig"), sexpr(key))) << key;
