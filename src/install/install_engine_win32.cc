@@ -160,9 +160,10 @@ bool stopped(InstallRun &run) {
 void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, Progress &progress, InstallRun &run) {
   for (PackageEntry *entry : queues.uninstall)
     run_preremove_scripts(*entry, progress);
+  // Removal keeps the files another package lists, extraction the directories holding them.
+  InstalledFileIndex index;
+  index.add_installed_packages(db);
   if (!queues.uninstall.empty()) {
-    InstalledFileIndex index;
-    index.add_installed_packages(db);
     ShortcutNames shortcuts;
     for (PackageEntry *entry : queues.uninstall) {
       if (stopped(run))
@@ -171,7 +172,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
       save_database(owner, db);
     }
   }
-  ExtractionContext context{owner, progress, run};
+  ExtractionContext context{owner, progress, run, index};
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
       return;
