@@ -146,10 +146,12 @@ bool usable_rsa_key(gcry_sexp_t key) {
          gcry_mpi_test_bit(e.get(), 0) && gcry_mpi_cmp_ui(e.get(), 3) >= 0 && gcry_mpi_cmp(e.get(), n.get()) < 0;
 }
 
-// The point of an Ed25519 key lies on the curve: its y (the 32 octets little-endian, less the top
-// bit, which is x's sign) is below p = 2^255 - 19, and x^2 = (y^2 - 1) / (d y^2 + 1) has a root
-// modulo p (Euler's criterion). libgcrypt 1.10 ends the process on a point off the curve.
-bool on_ed25519(const unsigned char *octets) {
+// The point of an Ed25519 key lies on the curve and libgcrypt can work with it. Its y is the 32
+// octets little-endian less the top bit (x's sign), below p = 2^255 - 19, and x^2 = (y^2 - 1) /
+// (d y^2 + 1) must have a root modulo p. libgcrypt 1.10 ends the process on a point off the curve,
+// and on one whose x or y (either sign of x) is below 2^192, whatever the signature; a real key
+// has one with odds of 2^-64, so those are refused too.
+bool usable_ed25519_point(const unsigned char *octets) {
   unsigned char big_endian[kEd25519Size];
   for (size_t i = 0; i < kEd25519Size; ++i)
     big_endian[i] = octets[kEd25519Size - 1 - i];
@@ -157,13 +159,15 @@ bool on_ed25519(const unsigned char *octets) {
   gcry_mpi_t scanned = nullptr;
   if (gcry_mpi_scan(&scanned, GCRYMPI_FMT_USG, big_endian, sizeof big_endian, nullptr) != 0)
     return false;
+  const unsigned kSmallest = 193;
   MpiPtr y(scanned), p(gcry_mpi_set_ui(nullptr, 1)), one(gcry_mpi_set_ui(nullptr, 1));
   gcry_mpi_lshift(p.get(), p.get(), 255);
   gcry_mpi_sub_ui(p.get(), p.get(), 19);
-  if (gcry_mpi_cmp(y.get(), p.get()) >= 0)
+  if (gcry_mpi_cmp(y.get(), p.get()) >= 0 || gcry_mpi_get_nbits(y.get()) < kSmallest)
     return false;
   // d = -121665 / 121666
-  MpiPtr d(gcry_mpi_new(0)), numerator(gcry_mpi_set_ui(nullptr, 121665)), denominator(gcry_mpi_set_ui(nullptr, 121666));
+  MpiPtr d(gcry_mpi_new(0)), numerator(gcry_mpi_set_ui(nullptr, 121665)),
+      denominator(gcry_mpi_set_ui(nullptr, 121666));
   gcry_mpi_invm(d.get(), denominator.get(), p.get());
   gcry_mpi_mulm(d.get(), d.get(), numerator.get(), p.get());
   gcry_mpi_subm(d.get(), p.get(), d.get(), p.get());
@@ -175,13 +179,26 @@ bool on_ed25519(const unsigned char *octets) {
   if (!gcry_mpi_invm(v.get(), v.get(), p.get()))
     return false;
   gcry_mpi_mulm(x2.get(), u.get(), v.get(), p.get());
-  if (gcry_mpi_cmp_ui(x2.get(), 0) == 0)
-    return true;
-  MpiPtr half(gcry_mpi_new(0)), criterion(gcry_mpi_new(0));
-  gcry_mpi_sub_ui(half.get(), p.get(), 1);
-  gcry_mpi_rshift(half.get(), half.get(), 1);
-  gcry_mpi_powm(criterion.get(), x2.get(), half.get(), p.get());
-  return gcry_mpi_cmp_ui(criterion.get(), 1) == 0;
+  // A root, as RFC 8032 (5.1.3) finds it: x2^((p + 3) / 8), times 2^((p - 1) / 4) when that
+  // squares to -x2.
+  MpiPtr power(gcry_mpi_new(0)), x(gcry_mpi_new(0)), square(gcry_mpi_new(0));
+  gcry_mpi_add_ui(power.get(), p.get(), 3);
+  gcry_mpi_rshift(power.get(), power.get(), 3);
+  gcry_mpi_powm(x.get(), x2.get(), power.get(), p.get());
+  gcry_mpi_mulm(square.get(), x.get(), x.get(), p.get());
+  if (gcry_mpi_cmp(square.get(), x2.get()) != 0) {
+    MpiPtr two(gcry_mpi_set_ui(nullptr, 2)), root_of_minus_one(gcry_mpi_new(0));
+    gcry_mpi_sub_ui(power.get(), p.get(), 1);
+    gcry_mpi_rshift(power.get(), power.get(), 2);
+    gcry_mpi_powm(root_of_minus_one.get(), two.get(), power.get(), p.get());
+    gcry_mpi_mulm(x.get(), x.get(), root_of_minus_one.get(), p.get());
+    gcry_mpi_mulm(square.get(), x.get(), x.get(), p.get());
+    if (gcry_mpi_cmp(square.get(), x2.get()) != 0)
+      return false;
+  }
+  MpiPtr other_x(gcry_mpi_new(0));
+  gcry_mpi_sub(other_x.get(), p.get(), x.get());
+  return gcry_mpi_get_nbits(x.get()) >= kSmallest && gcry_mpi_get_nbits(other_x.get()) >= kSmallest;
 }
 
 // An EdDSA key on Ed25519, with its point in the native form (with or without the 0x40 prefix)
@@ -194,7 +211,7 @@ bool usable_ed25519_key(gcry_sexp_t key) {
   const std::string q = key_data(parameters.get(), "q");
   if (q.size() != kEd25519Size && !(q.size() == kEd25519Size + 1 && q[0] == 0x40))
     return false;
-  return on_ed25519(reinterpret_cast<const unsigned char *>(q.data()) + q.size() - kEd25519Size);
+  return usable_ed25519_point(reinterpret_cast<const unsigned char *>(q.data()) + q.size() - kEd25519Size);
 }
 
 // DSA's largest sizes are a 3072-bit p and a 256-bit q; anything far beyond is no key to spend time on.

@@ -292,12 +292,17 @@ TEST_F(SignatureCheck, KeysNoRealDsaKeyHasAreRefusedBeforeTheLibrarySeesThem) {
     EXPECT_FALSE(check(kCatalogue, signature, sexpr(key))) << key;
 }
 
-TEST_F(SignatureCheck, Ed25519PointsOffTheCurveAreRefusedBeforeTheLibrarySeesThem) {
+TEST_F(SignatureCheck, Ed25519PointsTheLibraryCannotTakeAreRefusedBeforeItSeesThem) {
   NEED_GPG();
-  // libgcrypt would end the process on the first; the second is y = p, not below it.
+  // libgcrypt would end the process on the first three: a point off the curve, one with a small
+  // y and one with a small x; the fourth is y = p, not below it.
   const char *keys[] = {
       "(public-key (ecc (curve Ed25519) (flags eddsa) "
       "(q #40A3F662D46C4A7C9705026B380000000000000000000000000000000000000000#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40A3F662D46C4A7C9705026B3800750000000A0000000000000000000000000000#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #403126711E11EF574692935381D2CD2BBAB5DD113C4010F91FD7C4DD7B12BF431A#)))",
       "(public-key (ecc (curve Ed25519) (flags eddsa) "
       "(q #40EDFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7F#)))",
       // A prefix other than the native form's, and another curve.
