@@ -216,6 +216,23 @@ TEST_F(SignatureCheck, EveryAcceptedDigestAndBothPacketVersions) {
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }
 
+TEST_F(SignatureCheck, RsaAndEd25519KeysInTheFormsTheLibraryPrintsVerifyGivenWithS) {
+  for (const TestKey *key : {&test_rsa_key(), &test_ed25519_key()}) {
+    SCOPED_TRACE(key->public_text);
+    for (int hash : {8, 10}) {
+      SignatureShape shape;
+      shape.public_key_algorithm = key->algorithm;
+      shape.hash_algorithm = hash;
+      const std::string signature = signature_file(*key, kCatalogue, shape);
+      EXPECT_TRUE(check(kCatalogue, signature, sexpr(key->public_text))) << "hash " << hash;
+      EXPECT_FALSE(check(flipped(kCatalogue, 3), signature, sexpr(key->public_text))) << "hash " << hash;
+      // The same key printed in the settings' one-line form.
+      EXPECT_TRUE(check(kCatalogue, signature, sexpr(line_of(key->public_text)))) << "hash " << hash;
+    }
+  }
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+}
+
 TEST_F(SignatureCheck, SignaturePacketsThatAreRefused) {
   const TestKey &key = test_key_a();
   const std::string good_body = signature_body(key, kCatalogue);
