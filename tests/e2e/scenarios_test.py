@@ -282,6 +282,10 @@ def md5_matches_but_sha512_does_not(w):
     with w.test.subTest("at install, from the local package directory"):
         ends = {}
         for name, digests in wrong.items():
+            # This catalogue alone: those the download runs saved would give the archive's digests first.
+            for entry in os.listdir(w.cache):
+                if os.path.isdir(os.path.join(w.cache, entry)):
+                    shutil.rmtree(os.path.join(w.cache, entry))
             w.mirror("local-" + name, [app_with(**digests)], local_dir=w.cache, site="http://mirror.example/")
             run = w.run("-L", "-P", "app")
             w.check(run, code=1, closing="Installation incomplete", log=(name + " failure for ", name + " mismatch"))
