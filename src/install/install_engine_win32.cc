@@ -169,7 +169,9 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
       if (stopped(run))
         return;
       uninstall_package(*entry, run, progress, index, shortcuts);
-      save_database(owner, db);
+      // A package being replaced is recorded again once its new version is extracted.
+      if (!entry->installed_version)
+        save_database(owner, db);
     }
   }
   ExtractionContext context{owner, progress, run, index};

@@ -40,16 +40,20 @@ void cannot_read(ExtractionContext &context, const std::string &path, const char
   ++context.run.error_count;
 }
 
-// Decompressed content that is empty or begins with a zero block: an empty archive.
-bool empty_content(io_stream &stream) {
+enum class Content { Empty, Damaged, NotTar };
+
+// What decompressed content that is no tar archive holds: nothing or a zero block (an empty
+// archive), or data that fails to decompress from its first read on (an archive cut short or
+// damaged: bzip2 in particular yields nothing before a whole block has arrived).
+Content content_of(io_stream &stream) {
   unsigned char head[archive_tar::kBlockSize];
   const int64_t count = stream.peek(head, sizeof head);
-  if (count <= 0)
-    return true;
+  if (count < 0 || stream.error() != 0)
+    return Content::Damaged;
   for (int64_t i = 0; i < count; ++i)
     if (head[i])
-      return false;
-  return true;
+      return Content::NotTar;
+  return Content::Empty;
 }
 
 void announce_list_failure(const FileListWriter &list, const std::string &package) {
@@ -144,12 +148,14 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
     std::unique_ptr<io_stream> content(decompressed.release());
     tar = archive_tar::open_archive(content);
     if (!tar) {
-      if (empty_content(*content)) {
+      const Content what = content_of(*content);
+      if (what == Content::Empty) {
         if (version->type() == package_binary)
           entry.set_installed_version(version);
         Log(LogLevel::Plain) << "Installed " << cached << ": the archive is empty" << end_log;
       } else {
-        cannot_read(context, cached, "Invalid or unsupported tar format");
+        cannot_read(context, cached, what == Content::Damaged ? "Damaged or truncated archive" :
+                                                                "Invalid or unsupported tar format");
       }
       return;
     }

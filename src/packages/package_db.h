@@ -5,10 +5,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame/text.h"
+#include "packages/installed_db_lines.h"
 #include "packages/package_entry.h"
 #include "packages/package_map.h"
 
@@ -40,8 +43,9 @@ public:
   // Each entry's default selection for trust; empty categories leave the index afterwards.
   void apply_default_trust(int trust);
   // Looks for every version's files in the local package directory and drops the versions that
-  // can be had neither there nor (unless installing from it) from a mirror.
-  void scan_local_files();
+  // can be had neither there nor (unless installing from it) from a mirror; returns the names of
+  // the packages that lost a version so.
+  std::set<std::string> scan_local_files();
 
   // Binary packages by name, compared byte by byte.
   PackageMap packages;
@@ -54,4 +58,6 @@ public:
   bool dependency_order_computed = false;
   // The installed database has been read.
   bool loaded = false;
+  // The first line of the installed database that could not be read; none when it was read whole.
+  std::optional<DamagedLine> installed_db_damage;
 };

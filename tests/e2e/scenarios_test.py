@@ -4,6 +4,7 @@ local package directories. Each scenario checks what a user or a mirror maintain
 status, the closing message, the root's files, installed.db, the file lists, the local package
 directory, the log and what the servers were asked for."""
 
+import argparse
 import hashlib
 import os
 import re
@@ -15,6 +16,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
+import e2e_world  # noqa: E402
 import harness  # noqa: E402
 from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
@@ -35,6 +37,14 @@ CATALOGUE = ("/x86_64/setup.bz2", "/x86_64/setup.bz2.sig")
 
 def archives_asked(server):
     return sorted(r for r in server.requests if r.endswith(".tar.xz"))
+
+
+# The site whose directory the local package directory's scenarios lay out.
+LOCAL_SITE = "http://mirror.example/"
+
+
+def local_site_dir(w):
+    return mkmirror.local_site_dir(w.cache, LOCAL_SITE)
 
 
 def release(name, version="1.0-1"):
@@ -77,7 +87,7 @@ def second_run_with_nothing_to_do(w):
 
 
 def local_directory(w):
-    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
     run = w.run("-L", "-P", "app")
     w.check(run, installed=APP_AND_DEPENDENCIES)
     w.plan(run, install="app zbase zlib")
@@ -86,12 +96,34 @@ def local_directory(w):
 def local_directory_without_catalogue(w):
     # Archives lying in a directory of the local package directory, with no catalogue beside them:
     # each becomes a package without a category, which puts it in Misc, and so it is installed.
-    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
-    site_dir = os.path.join(w.cache, mkmirror.url_escape("http://mirror.example/", 1))
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
+    site_dir = local_site_dir(w)
     os.remove(os.path.join(site_dir, "x86_64", "setup.ini"))
     run = w.run("-L")
     w.check(run, installed=dict(APP_AND_DEPENDENCIES, game="1.0-1", **{"game-data": "1.0-1"}))
     w.plan(run, install="app game game-data zbase zlib")
+
+
+def missing_local_directory(w):
+    missing = windows_path(os.path.join(w.base, "no-such-cache"))
+    run = w.run("-L", "-l", missing, "-P", "app")
+    w.check(run, code=1, closing="Installation incomplete",
+            log=("Local package directory %s not found: there is nothing to install" % missing,))
+
+
+def requirement_offered_only_for_testing(w):
+    # lib is offered only under [test]: app's requirement has no version to select.
+    lib = package("lib", category="Libs")
+    w.mirror("local", [lib, package("app", requires=["lib"])], local_dir=w.cache, site=LOCAL_SITE)
+    catalogue = os.path.join(local_site_dir(w), "x86_64", "setup.ini")
+    with open(catalogue) as f:
+        text = f.read()
+    with open(catalogue, "w") as f:
+        f.write(text.replace("category: Libs\nversion:", "category: Libs\n[test]\nversion:"))
+    run = w.run("-L", "-P", "app")
+    w.check(run, code=1, closing="Installation incomplete", installed={"app": "1.0-1"},
+            log=("Unmet dependency lib: no version to select, required by app",),
+            not_log=("Adding required dependency lib",))
 
 
 # --- What the command line asks for ---------------------------------------------------------------
@@ -130,6 +162,21 @@ def orphans(w):
     run = w.run("-s", later.url(), "-K", w.key_url(), "-o")
     w.check(run, installed={"foo": "1.0-1"}, gone=["usr/share/doc/bar/README"])
     w.plan(run, remove="bar")
+
+
+def requests_that_cannot_be_carried_out(w):
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
+    w.check(w.run("-L", "-P", "game"), installed={"game": "1.0-1"})
+    os.remove(w.archive(local_site_dir(w), "game-data", "1.0-1"))
+    # Unknown names, an archive missing from the local package directory and a package named both
+    # to install and to remove are each named; the rest is installed, and the run is incomplete.
+    run = w.run("-L", "-P", "app,nosuchpkg,game-data,game", "-x", "game", "-C", "NoSuchCategory")
+    w.check(run, code=1, closing="Installation incomplete", installed=dict(APP_AND_DEPENDENCIES, game="1.0-1"),
+            log=("Unknown package nosuchpkg: not installed",
+                 "Package game-data not installed: its archive is missing from the local package directory",
+                 "Unknown category NoSuchCategory: nothing installed from it",
+                 "Package game is named both to install and to remove: left as it is"))
+    w.plan(run, install="app zbase zlib")
 
 
 def whole_categories(w):
@@ -294,6 +341,21 @@ def md5_matches_but_sha512_does_not(w):
         w.test.assertEqual(ends["SHA-512"], ends["MD5"])
 
 
+def cached_copy_with_the_wrong_bytes(w):
+    server = w.serve("m", [package("app")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-D", "-P", "app"))
+    # The same size as the catalogue says, other bytes: only its digest shows it.
+    cached = w.cached(server.url(), "app", "1.0-1")
+    size = os.path.getsize(cached)
+    with open(cached, "wb") as f:
+        f.write(b"\0" * size)
+    run = w.run(*site, "-P", "app")
+    w.check(run, installed={"app": "1.0-1"},
+            log=("the cached copy is not the catalogue's file; fetching it again",), not_log=("MD5 failure",))
+    w.test.assertEqual(archives_asked(server), [release("app")] * 2)
+
+
 def truncate(path):
     with open(path, "r+b") as f:
         f.truncate(os.path.getsize(path) // 2)
@@ -430,6 +492,53 @@ def killed_during_install_then_run_again(w):
     w.test.assertEqual(len(w.file_list("big")), 1500)
 
 
+def killed_during_upgrade_then_run_again(w):
+    def bulk(version):
+        return package("bulk", version, files={"usr/share/bulk/%04d.txt" % i: "%d of %s\n" % (i, version)
+                                               for i in range(1500)})
+    old = w.serve("old", [bulk("1.0-1"), package("tail")])
+    w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "bulk,tail"), installed={"bulk": "1.0-1", "tail": "1.0-1"})
+    new = w.serve("new", [bulk("2.0-1"), package("tail", "2.0-1")], timestamp=1700000100)
+    site = ["-s", new.url(), "-K", w.key_url()]
+    process, lines = w.start(*site, "-g")
+    with ended(process):
+        # The extraction's line, not the removal's "unlink" of the old file of that name.
+        lines.wait_for(lambda line: line.endswith("zelfile:///usr/share/bulk/0100.txt"), RUN_TIMEOUT)
+        process.kill()
+    # Both old versions' files are gone, and neither new version is in place: both stay recorded
+    # at their old versions, so that the next run upgrades them again.
+    w.test.assertFalse(os.path.exists(w.path("usr/bin/tail.exe")))
+    w.test.assertEqual(w.database(), {"bulk": "1.0-1", "tail": "1.0-1"})
+    run = w.run(*site, "-g")
+    w.check(run, installed={"bulk": "2.0-1", "tail": "2.0-1"})
+    w.plan(run, upgrade="bulk tail")
+
+
+def damaged_installed_database(w):
+    server = w.serve("m", [package("foo"), package("bar"), package("baz")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-P", "foo,bar"), installed={"foo": "1.0-1", "bar": "1.0-1"})
+    database = w.path("etc/setup/installed.db")
+    with open(database, "rb") as f:
+        whole = f.read()
+    damages = (("cut off mid-line", whole[:len(whole) - 7], 3, '("foo foo-1.0-1.tar")'),
+               ("overwritten with other data", whole[:15] + bytes(range(256)) * 4, 2, '("\\x00\\x01'))
+    for what, damaged, line, shown in damages:
+        with w.test.subTest(what):
+            with open(database, "wb") as f:
+                f.write(damaged)
+            asked = len(server.requests)
+            run = w.run(*site, "-P", "baz")
+            w.check(run, code=1, log=("The installed database %s\\etc\\setup\\installed.db cannot be read at line %d %s"
+                                      % (windows_path(w.root), line, shown),))
+            with open(database, "rb") as f:
+                w.test.assertEqual(f.read(), damaged)
+            w.test.assertEqual(server.requests[asked:], [])
+            for name in ("foo", "bar"):
+                w.test.assertTrue(os.path.exists(w.path("usr/bin/%s.exe" % name)), name)
+            w.test.assertFalse(os.path.exists(w.path("usr/bin/baz.exe")))
+
+
 # --- Runs that cannot go on ---------------------------------------------------------------------
 
 def runs_that_cannot_go_on(w):
@@ -443,7 +552,7 @@ def runs_that_cannot_go_on(w):
 
 
 def root_held_by_another_run(w):
-    w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
+    w.mirror("local", [package("foo")], local_dir=w.cache, site=LOCAL_SITE)
     # A chooser-only run waits at the chooser, holding the root.
     holder = subprocess.Popen([wine_run(), Config.exe, "-M", "-B", "-n", "-O", "-L", "-R", windows_path(w.root),
                                "-l", windows_path(w.cache)], env=w.env(), stdout=subprocess.PIPE,
@@ -462,10 +571,13 @@ SCENARIOS = [
     ("second run with nothing to do", second_run_with_nothing_to_do),
     ("local package directory", local_directory),
     ("local package directory without a catalogue", local_directory_without_catalogue),
+    ("local package directory that is not there", missing_local_directory),
+    ("requirement offered only for testing", requirement_offered_only_for_testing),
     ("upgrade with -g", upgrade_also),
     ("removal with -x and -c", removal_by_name_and_category),
     ("orphans removed with -o", orphans),
     ("whole categories with -C", whole_categories),
+    ("requests that cannot be carried out", requests_that_cannot_be_carried_out),
     ("unsigned catalogue with --no-verify", no_verify),
     ("extra key as an s-expression with -S", extra_key_as_s_expression),
     ("mirrors signed with Ed25519 and with RSA", mirrors_signed_with_ed25519_and_rsa),
@@ -475,12 +587,15 @@ SCENARIOS = [
     ("wrong digest on the first mirror", wrong_digest_on_the_first_mirror),
     ("archive whose MD5 matches but whose SHA-512 does not", md5_matches_but_sha512_does_not),
     ("old catalogue with MD5 digests only", old_md5_only_catalogue),
+    ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
     ("hostile archive", hostile_archive),
     ("post-install script that fails", failing_post_install_script),
     ("file in use", file_in_use),
     ("killed during install, then run again", killed_during_install_then_run_again),
+    ("killed during an upgrade, then run again", killed_during_upgrade_then_run_again),
+    ("damaged installed database", damaged_installed_database),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
 ]
@@ -504,9 +619,20 @@ def scenario_test(body):
     return test
 
 
-for title, body in SCENARIOS:
-    setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
+def take_part():
+    """--part K/N: this process runs every Nth scenario of the table from the Kth, in a Wine prefix
+    of its own, so that N processes run the whole table side by side; by default it runs all."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--part", default="1/1")
+    args, rest = parser.parse_known_args()
+    part, parts = (int(n) for n in args.part.split("/"))
+    if parts > 1:
+        e2e_world.prefix_name = "wineprefix-e2e-%d" % part
+    sys.argv = sys.argv[:1] + rest
+    for title, body in SCENARIOS[part - 1::parts]:
+        setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
 
 
 if __name__ == "__main__":
+    take_part()
     unittest.main(argv=harness.parse_config(), verbosity=2)

@@ -218,6 +218,29 @@ class Archives(unittest.TestCase):
                 self.assertFalse(os.path.exists(s.path("etc/setup/%s.lst.gz" % unlisted)), unlisted)
             self.assertIn("Unrecognisable file format", s.full_log())
 
+    def test_archives_cut_short_are_damaged_whatever_their_compression(self):
+        # The catalogue lists the cut size and digest: only the archive itself shows the damage.
+        members = [Member("usr/share/cut/%02d.txt" % i, os.urandom(2000).hex().encode()) for i in range(20)]
+        cuts = {"half": lambda data: data[:len(data) // 2], "20": lambda data: data[:20]}
+        with scratch_dir("cut") as base:
+            s = Scenario(base)
+            names = []
+            for compression in ("bz2", "gz", "xz"):
+                whole = archive_bytes(members, compression)
+                for cut, shorten in cuts.items():
+                    name = "cut%s-%s" % (cut, compression)
+                    names.append(name)
+                    s.mirror.add(name, Version("1-1", shorten(whole), extension=".tar." + compression))
+            result = s.run("--quiet", *[a for name in names for a in ("--want", name + "=1-1")])
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.database(), HEADER)
+            log = s.full_log()
+            self.assertNotIn("the archive is empty", log)
+            # bzip2 gives nothing before a whole block has arrived: the first read fails.
+            for cut in cuts:
+                self.assertRegex(log, r"Can't open \S*cut%s-bz2-1-1\.tar\.bz2 for reading: Damaged or truncated archive"
+                                 % cut)
+
     def test_hostile_names_never_leave_the_root(self):
         with scratch_dir("hostile") as base:
             s = Scenario(base)
@@ -471,13 +494,14 @@ class FilesInUse(unittest.TestCase):
                     # The first stop leaves the holder running: the run waits for it to end.
                     lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
                     process.kill()
-            # Both old versions went, the first package's new one is recorded, the second one is not.
-            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\n")
+            # Both old versions went; the first package's new one is recorded, the second one is still
+            # recorded at its old version, as its new one was not in place.
+            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-1-1.tar.bz2 0\n")
             self.assertEqual(s.read("usr/share/first/v2"), "2")
             for gone in ("usr/share/first/v1", "usr/share/second/v1"):
                 self.assertFalse(os.path.exists(s.path(gone)), gone)
-            # The next run installs the cut-off package again.
-            again = s.run("--quiet", "--want", "second=2-1")
+            # The next run with the same options replaces the cut-off package again.
+            again = s.run("--quiet", "--want", "first=2-1", "--want", "second=2-1")
             self.assertEqual(again.returncode, 0, again.stdout)
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-2-1.tar.bz2 0\n")
             self.assertEqual(s.file_list("second"), "usr/share/second/v2\nusr/lib/mod.dll\n")
