@@ -9,7 +9,7 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/text.h"
 #include "io/io_stream.h"
-#include "net/credentials.h"
+#include "io/url_user_info.h"
 #include "net/geturl.h"
 #include "packages/gcrypt_init.h"
 

@@ -104,7 +104,7 @@ int download_one(packagesource &file, HWND owner) {
     return 1;
   }
   for (const std::string &mirror : file.sites) {
-    const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
+    const std::string local = local_dir + "/" + site_directory_name(mirror) + "/" + name;
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.

@@ -21,7 +21,7 @@ import harness  # noqa: E402
 from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
 from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
-from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
+from loopback_peers import FtpServer, HostilePeer, MirrorServer, SquidPeer  # noqa: E402
 from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
 
 # A small distribution: a library chain, an application on it, and a category of two games.
@@ -403,6 +403,52 @@ def stalling_mirror(w):
     w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
 
 
+def password_in_the_site_url(w):
+    server = w.serve("m", [package("foo")])
+    site = server.url().replace("http://", "http://user:secret@")
+    run = w.run("-s", site, "-K", w.key_url(), "-P", "foo")
+    w.check(run, installed={"foo": "1.0-1"}, log=("site: http://user:****@127.0.0.1:",))
+    # The cache directory is named from the URL without its user information.
+    w.test.assertTrue(os.path.exists(w.cached(server.url(), "foo", "1.0-1")))
+    settings = [os.path.join(d, "setup.rc") for d in (w.cache, w.path("etc/setup"))]
+    settings = [path for path in settings if os.path.exists(path)]
+    w.test.assertTrue(settings)
+    with open(settings[0]) as f:
+        w.test.assertIn("\thttp://user@127.0.0.1:", f.read())
+    logs = [os.path.join(w.root, "var", "log", name) for name in ("setup.log", "setup.log.full")]
+    for path in settings + logs:
+        with open(path, errors="replace") as f:
+            w.test.assertNotIn("secret", f.read(), path)
+    w.test.assertNotIn("secret", run.out)
+    for directory, dirs, files in os.walk(w.cache):
+        for name in dirs + files:
+            w.test.assertNotIn("secret", name, directory)
+
+
+def hostile_mirrors(w):
+    """Mirrors that never end what they send: each unattended run fails, and within the bounds."""
+    for kind in ("endless-header", "endless-interim", "endless-greeting"):
+        with w.test.subTest(kind):
+            peer = w.peer(HostilePeer(kind))
+            started = time.monotonic()
+            run = w.run("-s", peer.url(), "-K", w.key_url(), "-P", "foo")
+            w.check(run, code=1, closing="Installation incomplete",
+                    log=("download/verify error in unattended_mode: out of retries",))
+            w.test.assertLess(time.monotonic() - started, 60, kind)
+
+
+def silent_mirror(w):
+    """A mirror that accepts and never answers costs one 30-second timeout in each of the run's five
+    passes: 150 seconds."""
+    peer = w.peer(HostilePeer("silent"))
+    started = time.monotonic()
+    run = w.run("-s", peer.url(), "-K", w.key_url(), "-P", "foo")
+    elapsed = time.monotonic() - started
+    w.check(run, code=1, closing="Installation incomplete", log=("sent nothing for 30 seconds",))
+    w.test.assertEqual(run.log.count("sent nothing for 30 seconds"), 5)
+    w.test.assertLess(elapsed, 150 + 45)
+
+
 def hostile_archive(w):
     hostile = package("evil", files={"../escape.txt": "x", "usr/../../escape2.txt": "x", "/abs.txt": "inside\n",
                                      "usr/link": {"symlink": "../../.."}, "usr/link/through.txt": "x",
@@ -590,6 +636,9 @@ SCENARIOS = [
     ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
+    ("site URL with a password", password_in_the_site_url),
+    ("mirrors that never end a reply", hostile_mirrors),
+    ("silent mirror", silent_mirror),
     ("hostile archive", hostile_archive),
     ("post-install script that fails", failing_post_install_script),
     ("file in use", file_in_use),
