@@ -33,6 +33,27 @@ void catalogue_yyerror(CatalogueParseContext &context, const char *message) { co
 
 const unsigned char *digest(const std::string *value) { return reinterpret_cast<const unsigned char *>(value->data()); }
 
+int hex_digit(char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; }
+
+// The octets of a SHA-256 (32) or SHA-512 (64) digest line's value; an error line, and nothing
+// for the builder, when it is not twice as many lower-case hexadecimal digits.
+void strong_digest(CatalogueParseContext &context, const std::string &text, size_t size, bool of_source) {
+  std::string octets(size, '\0');
+  bool valid = text.size() == 2 * size;
+  for (size_t i = 0; valid && i < size; ++i) {
+    const int high = hex_digit(text[2 * i]), low = hex_digit(text[2 * i + 1]);
+    valid = high >= 0 && low >= 0;
+    if (valid)
+      octets[i] = static_cast<char>(high << 4 | low);
+  }
+  if (!valid)
+    context.report_error(std::string("malformed ") + (size == 32 ? "SHA-256" : "SHA-512") + " digest \"" + text + "\"");
+  else if (of_source)
+    context.builder.set_source_strong_digest(octets);
+  else
+    context.builder.set_install_strong_digest(octets);
+}
+
 } // namespace
 
 #define BUILDER (context.builder)
@@ -47,6 +68,7 @@ const unsigned char *digest(const std::string *value) { return reinterpret_cast<
 %token PARAGRAPH EMAIL COMMA OR NL AT OPENBRACE CLOSEBRACE EQUAL GT LT GTEQUAL LTEQUAL OPENSQUARE
 %token CLOSESQUARE BINARYPACKAGE BUILDDEPENDS STANDARDSVERSION FORMAT DIRECTORY FILES MESSAGE
 %token AUTODEP ARCH RELEASE
+%token INSTALL_SHA256 INSTALL_SHA512 SOURCE_SHA256 SOURCE_SHA512 SHA256LINE SHA512LINE
 /* Any byte that starts no other token; no rule accepts it. */
 %token UNDEFINED_BYTE "$undefined"
 
@@ -87,6 +109,12 @@ item: PACKAGEVERSION STRING NL { BUILDER.set_version(*$2); }
     | DIRECTORY STRING NL
     | STANDARDSVERSION STRING NL
     | MD5LINE MD5 NL { BUILDER.set_install_md5(digest($2)); }
+    | INSTALL_SHA256 STRING NL { strong_digest(context, *$2, 32, false); }
+    | INSTALL_SHA512 STRING NL { strong_digest(context, *$2, 64, false); }
+    | SHA256LINE STRING NL { strong_digest(context, *$2, 32, false); }
+    | SHA512LINE STRING NL { strong_digest(context, *$2, 64, false); }
+    | SOURCE_SHA256 STRING NL { strong_digest(context, *$2, 32, true); }
+    | SOURCE_SHA512 STRING NL { strong_digest(context, *$2, 64, true); }
     | SOURCEPACKAGE source_ref NL
     | CATEGORY categories NL
     | INSTALL STRING { BUILDER.set_install_file(*$2); } install_meta NL

@@ -31,6 +31,9 @@ public:
   virtual void set_install_size(const std::string &text) = 0;
   virtual void set_install_md5(const unsigned char *digest) = 0;
   virtual void set_source_md5(const unsigned char *digest) = 0;
+  // The SHA-256 (32 octets) or SHA-512 (64 octets) digest of the binary or the source archive.
+  virtual void set_install_strong_digest(const std::string &octets) = 0;
+  virtual void set_source_strong_digest(const std::string &octets) = 0;
   virtual void begin_recommends() = 0;
   virtual void begin_suggests() = 0;
   virtual void begin_replaces() = 0;

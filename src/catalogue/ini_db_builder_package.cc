@@ -19,6 +19,13 @@ namespace {
 
 int64_t decimal(const std::string &text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
+// Like the MD5, the first catalogue that gives a digest of a file sets it.
+void set_strong_digest(packagesource &file, const std::string &octets) {
+  std::string &kept = octets.size() == 32 ? file.sha256 : file.sha512;
+  if (kept.empty())
+    kept = octets;
+}
+
 // The entry's version slot for a trust level; nullptr for a level without one.
 VersionHandle *trust_slot(PackageEntry &entry, int trust) {
   switch (trust) {
@@ -209,6 +216,18 @@ void IniDBBuilderPackage::set_source_md5(const unsigned char *digest) {
   packagesource &file = first_package_file(source_version_);
   if (file.md5.state() != MD5Sum::Set)
     file.md5.set(digest);
+}
+
+void IniDBBuilderPackage::set_install_strong_digest(const std::string &octets) {
+  set_strong_digest(first_package_file(version_), octets);
+}
+
+void IniDBBuilderPackage::set_source_strong_digest(const std::string &octets) {
+  if (!source_version_) {
+    warn("Attempt to set a source digest for package " + entry_->name + " before its source archive.");
+    return;
+  }
+  set_strong_digest(first_package_file(source_version_), octets);
 }
 
 void IniDBBuilderPackage::begin_trust_section(int trust) {

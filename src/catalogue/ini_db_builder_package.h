@@ -36,6 +36,8 @@ public:
   void set_install_size(const std::string &text) override;
   void set_install_md5(const unsigned char *digest) override;
   void set_source_md5(const unsigned char *digest) override;
+  void set_install_strong_digest(const std::string &octets) override;
+  void set_source_strong_digest(const std::string &octets) override;
   void begin_recommends() override;
   void begin_suggests() override;
   void begin_replaces() override;

@@ -76,6 +76,13 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
       signature_note(owner, gcry_err_code(error), "invalid command-line pubkey s-expr.");
       continue;
     }
+    if (!usable_key_algorithm(key.get())) {
+      Log(LogLevel::Plain) << "A key given with -S of algorithm \"" << key_algorithm(key.get())
+                           << "\" refused: catalogue signatures are checked with DSA, RSA (2048 to 4096 bits) and"
+                              " EdDSA (Ed25519) keys"
+                           << end_log;
+      continue;
+    }
     if (options.keep_untrusted)
       store_key(key.get());
     command_line_keys.push_back(std::move(key));

@@ -88,7 +88,7 @@ int64_t package_file_size(const packagesource &file) {
   return file.cached_path() ? static_cast<int64_t>(size_of_url(file.cached_path())) : 0;
 }
 
-// The MD5 check of a version about to be installed; false when the user chose to skip it (which
+// The digest check of a version about to be installed; false when the user chose to skip it (which
 // unpicks it and counts an error).
 bool checked(HWND owner, const VersionHandle &version, Progress &progress, InstallRun &run) {
   try {

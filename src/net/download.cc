@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/cancellation.h"
 #include "frame/exception.h"
@@ -39,7 +40,7 @@ template <typename Visit> void for_each_picked_file(PackageEntry &entry, Visit v
       visit(file);
 }
 
-// The fetched copy is the catalogue's file: its size, and its digest when one is given.
+// The fetched copy is the catalogue's file: its size, and every digest the catalogue gives.
 bool fetched_copy_is_right(const std::string &tmp, const std::string &local, const packagesource &file) {
   const int64_t size = static_cast<int64_t>(size_of_url("file://" + tmp));
   if (size != file.size) {
@@ -47,20 +48,23 @@ bool fetched_copy_is_right(const std::string &tmp, const std::string &local, con
                          << " expected)" << end_log;
     return false;
   }
-  if (file.md5.state() != MD5Sum::Set)
+  if (!has_catalogue_digest(file))
     return true;
   std::unique_ptr<io_stream> stream = io_stream::open("file://" + tmp, "rb", 0);
-  MD5Sum computed;
-  if (!stream || !md5_of_stream(*stream, computed)) {
-    Log(LogLevel::Plain) << "Download " << local << " could not be read back for its MD5 check" << end_log;
+  std::vector<FileDigest> digests;
+  if (!stream || !digests_of_stream(*stream, file, digests)) {
+    Log(LogLevel::Plain) << "Download " << local << " could not be read back for its "
+                         << catalogue_digest_names(file) << " check" << end_log;
     return false;
   }
-  if (computed != file.md5) {
-    Log(LogLevel::Plain) << "Download " << local << " wrong MD5 (" << computed.text() << " actual vs "
-                         << file.md5.text() << " expected)" << end_log;
-    return false;
-  }
-  return true;
+  bool right = true;
+  for (const FileDigest &digest : digests)
+    if (!digest.matches()) {
+      Log(LogLevel::Plain) << "Download " << local << " wrong " << digest.name << " (" << digest.actual
+                           << " actual vs " << digest.expected << " expected)" << end_log;
+      right = false;
+    }
+  return right;
 }
 
 // The cached copy has the catalogue's size but not its bytes (a download cut off and completed by

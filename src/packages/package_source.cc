@@ -21,6 +21,8 @@ packagesource &packagesource::operator=(const packagesource &other) {
     return *this;
   size = other.size;
   md5 = other.md5;
+  sha256 = other.sha256;
+  sha512 = other.sha512;
   sites = other.sites;
   names_.reset();
   file_name_at_ = base_size_ = 0;

@@ -38,6 +38,8 @@ public:
   // As the catalogue gives it; 0 when not given.
   int64_t size = 0;
   MD5Sum md5;
+  // The catalogue's SHA-256 and SHA-512 digests of the file (32 and 64 octets); empty when it gave none.
+  std::string sha256, sha512;
   // One entry per catalogue that declared the file, in the order read.
   SiteList sites;
 

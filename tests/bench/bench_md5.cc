@@ -1,48 +1,67 @@
 // bench-libraries: io frame packages
 // Checks a file the way the install engine checks a package file before installing it: the file
 // is the package file's cached copy, reached by its "file://" URL through the stream layer and the
-// program's own file stream, read in pieces of 16384 bytes into MD5Sum and compared with the
-// catalogue's digest (given as 32 hexadecimal digits). Prints the computed digest, "ok" or
-// "mismatch", and the seconds from opening the file to the verdict. Only the Windows build has a
-// file stream; the benchmark runs it under Wine.
+// program's own file stream, read in pieces of 16384 bytes into the digest the catalogue gives
+// (MD5, SHA-256 or SHA-512, as hexadecimal digits) and compared with it. Prints the computed
+// digest, "ok" or "mismatch", and the seconds from opening the file to the verdict. Only the
+// Windows build has a file stream; the benchmark runs it under Wine.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/log.h"
 #include "io/io_stream.h"
-#include "packages/md5sum.h"
+#include "packages/file_digest.h"
 #include "packages/package_source.h"
 
 namespace {
 
-// The catalogue's form of a digest; false unless text is 32 hexadecimal digits.
-bool digest_from_text(const std::string &text, unsigned char (&digest)[MD5Sum::digest_size]) {
-  if (text.size() != 2 * MD5Sum::digest_size)
+// The catalogue's form of a digest; false unless text is twice size hexadecimal digits.
+bool octets_from_text(const std::string &text, size_t size, std::string &octets) {
+  if (text.size() != 2 * size)
     return false;
-  for (size_t i = 0; i < MD5Sum::digest_size; ++i) {
+  octets.clear();
+  for (size_t i = 0; i < size; ++i) {
     char pair[3] = {text[2 * i], text[2 * i + 1], 0};
     char *end;
-    digest[i] = static_cast<unsigned char>(std::strtoul(pair, &end, 16));
+    octets += static_cast<char>(std::strtoul(pair, &end, 16));
     if (end != pair + 2)
       return false;
   }
   return true;
 }
 
+// The catalogue's digest of the kind named (md5, sha256 or sha512) given to file.
+bool give_digest(packagesource &file, const char *kind, const std::string &text) {
+  std::string octets;
+  if (std::strcmp(kind, "md5") == 0 && octets_from_text(text, MD5Sum::digest_size, octets)) {
+    file.md5.set(reinterpret_cast<const unsigned char *>(octets.data()));
+    return true;
+  }
+  if (std::strcmp(kind, "sha256") == 0 && octets_from_text(text, 32, octets)) {
+    file.sha256 = octets;
+    return true;
+  }
+  if (std::strcmp(kind, "sha512") == 0 && octets_from_text(text, 64, octets)) {
+    file.sha512 = octets;
+    return true;
+  }
+  return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  unsigned char expected[MD5Sum::digest_size];
-  if (argc != 3 || !digest_from_text(argv[2], expected)) {
-    std::fprintf(stderr, "usage: %s WINDOWS-PATH MD5\n", argv[0]);
+  packagesource file;
+  if (argc != 4 || !give_digest(file, argv[2], argv[3])) {
+    std::fprintf(stderr, "usage: %s WINDOWS-PATH md5|sha256|sha512 DIGEST\n", argv[0]);
     return 2;
   }
   static LogFile log;
   LogSingleton::SetInstance(log);
-  packagesource file;
-  file.md5.set(expected);
   file.set_cached_path(std::string("file://") + argv[1]);
 
   auto start = std::chrono::steady_clock::now();
@@ -51,21 +70,14 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "IO Error opening %s\n", file.cached_path());
     return 1;
   }
-  MD5Sum computed;
-  if (computed.begin() != 0)
-    return 1;
-  unsigned char piece[16384];
-  int64_t count;
-  while ((count = stream->read(piece, sizeof piece)) > 0)
-    computed.append(piece, static_cast<size_t>(count));
+  std::vector<FileDigest> digests;
+  const bool read = digests_of_stream(*stream, file, digests);
   stream.reset();
-  if (count < 0) {
+  if (!read || digests.size() != 1) {
     std::fprintf(stderr, "IO Error reading %s\n", file.cached_path());
     return 1;
   }
-  computed.finish();
-  bool matches = computed == file.md5;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s %s %.4f\n", computed.text().c_str(), matches ? "ok" : "mismatch", seconds);
+  std::printf("%s %s %.4f\n", digests[0].actual.c_str(), digests[0].matches() ? "ok" : "mismatch", seconds);
   return 0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The MD5 check of a 200 MB package file against md5sum over the same file, medians of five runs.
-# Ours is the check the install engine makes (bench_md5.cc). It needs the program's own file
-# stream, which only the Windows build has, so it is built in a Windows tree beside the bench tree
-# ("$build-win") and run under Wine; it is timed inside the program, from opening the file to the
-# verdict, so that Wine's start-up is not counted. md5sum is timed as a whole process (its start
-# costs about a millisecond). md5sum's digest stands for the catalogue's, which the check compares
-# with; a run where the two differ prints a failure line instead of the ratio.
+# The digest check of a 200 MB package file, MD5, SHA-256 and SHA-512, each against the coreutils
+# program for it (md5sum, sha256sum, sha512sum) over the same file, medians of five runs. Ours is
+# the check the install engine makes (bench_md5.cc). It needs the program's own file stream, which
+# only the Windows build has, so it is built in a Windows tree beside the bench tree ("$build-win")
+# and run under Wine; it is timed inside the program, from opening the file to the verdict, so that
+# Wine's start-up is not counted. The reference is timed as a whole process (its start costs about
+# a millisecond). The reference's digest stands for the catalogue's, which the check compares with;
+# a run where the two differ prints a failure line instead of the ratio.
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,20 +22,27 @@ fi
 absolute=$(cd "$(dirname "$data")" && pwd)/$(basename "$data")
 windows_path="Z:${absolute//\//\\}"
 
-# Read once beforehand so that both start from a warm page cache.
+# Read once beforehand so that all start from a warm page cache.
 cat "$data" >/dev/null
 ours_times=$(mktemp) reference_times=$(mktemp)
 trap 'rm -f "$ours_times" "$reference_times"' EXIT
-for run in 1 2 3 4 5; do
-  seconds "$reference_times" md5sum "$data"
-  reference_digest=${last_output%% *}
-  read -r ours_digest verdict ours_seconds <<<"$("$source_tree/scripts/wine-run" "$program" "$windows_path" "$reference_digest")"
-  if [ "$ours_digest $verdict" != "$reference_digest ok" ]; then
-    echo "bench md5: digests differ (ours $ours_digest, $verdict; md5sum $reference_digest)"
-    exit 0
-  fi
-  echo "$ours_seconds" >>"$ours_times"
+for kind in md5 sha256 sha512; do
+  : >"$ours_times"
+  : >"$reference_times"
+  failed=
+  for run in 1 2 3 4 5; do
+    seconds "$reference_times" "${kind}sum" "$data"
+    reference_digest=${last_output%% *}
+    read -r ours_digest verdict ours_seconds <<<"$("$source_tree/scripts/wine-run" "$program" "$windows_path" "$kind" "$reference_digest")"
+    if [ "$ours_digest $verdict" != "$reference_digest ok" ]; then
+      echo "bench $kind: digests differ (ours $ours_digest, $verdict; ${kind}sum $reference_digest)"
+      failed=1
+      break
+    fi
+    echo "$ours_seconds" >>"$ours_times"
+  done
+  [ -n "$failed" ] && continue
+  ours=$(median "$ours_times")
+  reference=$(median "$reference_times")
+  echo "bench $kind: ours $ours s, reference $reference s, ratio $(ratio "$ours" "$reference") (target <= 1.1)"
 done
-ours=$(median "$ours_times")
-reference=$(median "$reference_times")
-echo "bench md5: ours $ours s, reference $reference s, ratio $(ratio "$ours" "$reference") (target <= 1.1)"

@@ -222,7 +222,7 @@ def main():
     home_parent = tempfile.mkdtemp(prefix="zwk")
     home = os.path.join(home_parent, "h")
     try:
-        mkmirror.keygen(home, bits=1024)
+        mkmirror.keygen(home, "dsa", 1024)
         with mkmirror.agent_scope(home):
             for name in ("setup.ini", "setup.bz2"):
                 mkmirror.sign(home, os.path.join(arch, name), digest_algo="SHA256")

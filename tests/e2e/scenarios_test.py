@@ -203,8 +203,25 @@ def no_verify(w):
 
 def extra_key_as_s_expression(w):
     server = w.serve("m", [package("foo")])
-    sexpr, = mkmirror.dsa_sexprs(mkmirror.export_key(w.key.home))
+    sexpr, = mkmirror.key_sexprs(mkmirror.export_key(w.key.home))
     w.check(w.run("-s", server.url(), "-S", sexpr, "-P", "foo"), installed={"foo": "1.0-1"})
+
+
+def mirrors_signed_with_ed25519_and_rsa(w):
+    installed = {}
+    for algorithm, name, number in (("ed25519", "foo", 22), ("rsa", "bar", 1)):
+        with w.test.subTest(algorithm):
+            key = SigningKey("zk-", algorithm)
+            w.test.addCleanup(key.remove)
+            directory = w.mirror("m-" + algorithm, [package(name)], key=key)
+            with open(os.path.join(directory, "x86_64", "setup.bz2.sig"), "rb") as f:
+                (_, body), = mkmirror.packets(f.read())
+            w.test.assertEqual(body[2], number)
+            server = w.peer(MirrorServer(directory))
+            keys = w.peer(MirrorServer(key.directory))
+            run = w.run("-s", server.url(), "-K", keys.url("mirror.gpg"), "-P", name)
+            installed[name] = "1.0-1"
+            w.check(run, installed=installed, log=("SHA-512 verified OK",))
 
 
 def catalogues_that_are_refused(w):
@@ -275,6 +292,55 @@ def wrong_digest_on_the_first_mirror(w):
     w.test.assertTrue(os.path.exists(w.cached(second.url(), "app", "1.0-1")))
 
 
+def old_md5_only_catalogue(w):
+    directory = w.mirror("old", [package("foo")], strong_digests=False)
+    with open(os.path.join(directory, "x86_64", "setup.ini")) as f:
+        w.test.assertNotIn("sha512", f.read())
+    server = w.peer(MirrorServer(directory))
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "foo")
+    w.check(run, installed={"foo": "1.0-1"}, log=("MD5 verified OK",), not_log=("SHA-512",))
+
+
+def md5_matches_but_sha512_does_not(w):
+    """Each run once with a catalogue whose SHA-512 of the archive is not its bytes' (the MD5 is), and
+    once with one whose MD5 is wrong: the two end alike."""
+    def app_with(**digests):
+        app = package("app")
+        app["versions"]["curr"].update(digests)
+        return app
+
+    wrong = {"SHA-512": {"install_sha512": "0" * 128}, "MD5": {"install_md5": "0" * 32}}
+    with w.test.subTest("at download, from every mirror"):
+        ends = {}
+        for name, digests in wrong.items():
+            first = w.mirror("first-" + name, [app_with(**digests)])
+            second = copy_mirror(first, os.path.join(w.base, "second-" + name))
+            servers = [w.peer(MirrorServer(d)) for d in (first, second)]
+            run = w.run("-s", servers[0].url(), "-s", servers[1].url(), "-K", w.key_url(), "-P", "app")
+            w.check(run, code=1, closing="Installation incomplete",
+                    log=("wrong " + name + " (", "download error in unattended_mode: out of retries"))
+            for server in servers:
+                # Refused from each mirror in turn, on every pass.
+                w.test.assertEqual(archives_asked(server), [release("app")] * 5)
+                w.test.assertFalse(os.path.exists(w.cached(server.url(), "app", "1.0-1")))
+            ends[name] = (run.code, run.closing())
+        w.test.assertEqual(ends["SHA-512"], ends["MD5"])
+        w.test.assertFalse(os.path.exists(w.path("etc/setup/installed.db")))
+    with w.test.subTest("at install, from the local package directory"):
+        ends = {}
+        for name, digests in wrong.items():
+            # This catalogue alone: those the download runs saved would give the archive's digests first.
+            for entry in os.listdir(w.cache):
+                if os.path.isdir(os.path.join(w.cache, entry)):
+                    shutil.rmtree(os.path.join(w.cache, entry))
+            w.mirror("local-" + name, [app_with(**digests)], local_dir=w.cache, site="http://mirror.example/")
+            run = w.run("-L", "-P", "app")
+            w.check(run, code=1, closing="Installation incomplete", log=(name + " failure for ", name + " mismatch"))
+            w.test.assertEqual(w.database(), {})
+            ends[name] = (run.code, run.closing())
+        w.test.assertEqual(ends["SHA-512"], ends["MD5"])
+
+
 def cached_copy_with_the_wrong_bytes(w):
     server = w.serve("m", [package("app")])
     site = ["-s", server.url(), "-K", w.key_url()]
@@ -314,7 +380,8 @@ def truncated_archive(w):
         truncate(archive)
         with open(archive, "rb") as f:
             data = f.read()
-        big["versions"]["curr"].update(install_size=len(data), install_md5=hashlib.md5(data).hexdigest())
+        big["versions"]["curr"].update(install_size=len(data), install_md5=hashlib.md5(data).hexdigest(),
+                                       install_sha512=hashlib.sha512(data).hexdigest())
         shutil.rmtree(directory)
         directory = w.mirror("cut", [big])
         truncate(archive)
@@ -596,10 +663,13 @@ SCENARIOS = [
     ("requests that cannot be carried out", requests_that_cannot_be_carried_out),
     ("unsigned catalogue with --no-verify", no_verify),
     ("extra key as an s-expression with -S", extra_key_as_s_expression),
+    ("mirrors signed with Ed25519 and with RSA", mirrors_signed_with_ed25519_and_rsa),
     ("catalogues refused: signature missing, bad, by an unknown key", catalogues_that_are_refused),
     ("catalogue older than the one used last time", older_catalogue_than_last_time),
     ("catalogue for a newer program version", catalogue_for_a_newer_program),
     ("wrong digest on the first mirror", wrong_digest_on_the_first_mirror),
+    ("archive whose MD5 matches but whose SHA-512 does not", md5_matches_but_sha512_does_not),
+    ("old catalogue with MD5 digests only", old_md5_only_catalogue),
     ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),

@@ -93,11 +93,12 @@ class World:
 
     # --- Mirrors ---------------------------------------------------------------------------------
 
-    def mirror(self, name, packages, timestamp=1700000000, **options):
-        """A mirror directory made by mkmirror from the package descriptions; returns its path."""
+    def mirror(self, name, packages, timestamp=1700000000, key=None, **options):
+        """A mirror directory made by mkmirror from the package descriptions and signed with key
+        (the world's own unless given); returns its path."""
         out = os.path.join(self.base, name)
         mkmirror.build({"packages": packages}, out=out if not options.get("local_dir") else None,
-                       home=self.key.home, digest_algo="SHA256", timestamp=timestamp,
+                       home=(key or self.key).home, digest_algo="SHA256", timestamp=timestamp,
                        **options)
         for p in packages:
             self.described[(p["name"], p["versions"]["curr"]["version"])] = p["versions"]["curr"]["files"]

@@ -21,13 +21,13 @@ mkmirror = _load()
 
 
 class SigningKey:
-    """A DSA key made for one test class in a short temporary gpg home, with its public half as a
-    binary export (what the program's -K option reads)."""
+    """A key (DSA of 1024 bits unless another kind is asked for) made for one test class in a short
+    temporary gpg home, with its public half as a binary export (what the program's -K option reads)."""
 
-    def __init__(self, prefix):
+    def __init__(self, prefix, algorithm="dsa"):
         self.directory = tempfile.mkdtemp(prefix=prefix)
         self.home = os.path.join(self.directory, "h")
-        mkmirror.keygen(self.home, bits=1024)
+        mkmirror.keygen(self.home, algorithm, 1024 if algorithm == "dsa" else None)
         self.public_file = os.path.join(self.directory, "mirror.gpg")
         with open(self.public_file, "wb") as f:
             f.write(mkmirror.export_key(self.home))

@@ -22,6 +22,8 @@ std::string repeated(const std::string &text, size_t times) {
     result += text;
   return result;
 }
+const std::string kSha256 = repeated("0123456789abcdef", 4);
+const std::string kSha512 = repeated("fedcba9876543210", 8);
 const std::string kLongText = repeated("many words, \"quoted\" ones (and) more # ", 2500);
 
 struct Parsed {
@@ -160,6 +162,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "add_alternative(debhelper)", "set_operator(>)", "set_operator_version(9)",
                   "begin_build_depends()", "begin_alternatives()", "add_alternative(docs)",
                   "add_listed_file(" + kMd5b + ",100,foo_2.0.dsc)", "add_listed_file(" + kMd5 + ",200,foo_2.0.tar.gz)"}},
+        // Each strong digest line belongs to the archive line before it.
+        Accepted{"StrongDigestLines",
+                 "@ foo\nversion: 1.0-1\n"
+                 "install: x86_64/release/foo/foo-1.0-1.tar.xz 1234 " + kMd5 + "\n"
+                 "install-sha256: " + kSha256 + "\n"
+                 "install-sha512: " + kSha512 + "\n"
+                 "source: x86_64/release/foo/foo-1.0-1-src.tar.xz 5678 " + kMd5b + "\n"
+                 "source-sha256: " + kSha256 + "\n"
+                 "source-sha512: " + kSha512 + "\n"
+                 "\n"
+                 "Package: libfoo\nFilename: pool/libfoo_2.0-3.deb\nSize: 4096\nMD5sum: " + kMd5 + "\n"
+                 "SHA256: " + kSha256 + "\nSHA512: " + kSha512 + "\n",
+                 {"begin_package(foo)", "set_version(1.0-1)", "set_install_file(x86_64/release/foo/foo-1.0-1.tar.xz)",
+                  "set_install_md5(" + kMd5 + ")", "set_install_size(1234)",
+                  "set_install_strong_digest(" + kSha256 + ")", "set_install_strong_digest(" + kSha512 + ")",
+                  "set_source_file(x86_64/release/foo/foo-1.0-1-src.tar.xz,5678)", "set_source_md5(" + kMd5b + ")",
+                  "set_source_strong_digest(" + kSha256 + ")", "set_source_strong_digest(" + kSha512 + ")",
+                  "begin_package(libfoo)", "set_install_file(pool/libfoo_2.0-3.deb)", "set_install_size(4096)",
+                  "set_install_md5(" + kMd5 + ")", "set_install_strong_digest(" + kSha256 + ")",
+                  "set_install_strong_digest(" + kSha512 + ")"}},
         // "word:" at the start of a line that is no keyword drops the line; a keyword needs a
         // non-word character after it, so "sdesc:x" is one word.
         Accepted{"UnknownFieldsAndGluedKeywords",
@@ -223,6 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {"2: syntax error, unexpected STRING, expecting NL", "2: unrecognized line 2" + kUnrecognized,
                   "2: unrecognized line 2" + kUnrecognized}},
+        // A strong digest must be all of its lower-case digits; one that is not gives the builder
+        // nothing and the catalogue an error.
+        Rejected{"MalformedStrongDigests",
+                 "@ foo\ninstall: a/foo-1.tar.xz 12\ninstall-sha512: " + kSha256 + "\nSHA256: " +
+                     std::string(64, 'A') + "\nsource-sha256: " + kSha256 + "0\n",
+                 0,
+                 {"3: malformed SHA-512 digest \"" + kSha256 + "\"", "4: malformed SHA-256 digest \"" +
+                  std::string(64, 'A') + "\"", "5: malformed SHA-256 digest \"" + kSha256 + "0\""}},
         Rejected{"UnusedKeywordInsideAStanza",
                  "@ foo\nversion: 1.0-1\napath: x86_64/release/foo\ninstall: x86_64/release/foo/foo-1.0-1.tar.xz\n",
                  1,

@@ -214,6 +214,35 @@ TEST_F(BuilderTest, SameVersionFromTwoCataloguesIsOneVersionWithTwoSites) {
             "a/foo-1.0-1-src.tar.xz 200 00000000000000000000000000000011 sites https://one/ https://two/");
 }
 
+TEST_F(BuilderTest, StrongDigestsBelongToTheirArchiveAndTheFirstCatalogueGivingOneSetsIt) {
+  const std::string sha256(64, '1'), sha512(128, '2'), other256(64, '3'), other512(128, '4');
+  // The first catalogue gives no strong digests; the second gives them, the third others.
+  load("@ foo\nversion: 1.0-1\ninstall: a/foo-1.0-1.tar.xz 100 0123456789abcdef0123456789abcdef\n"
+       "source: a/foo-1.0-1-src.tar.xz 200\nsource-sha512: " + sha512 + "\n", "https://one/");
+  load("@ foo\nversion: 1.0-1\ninstall: b/foo-1.0-1.tar.xz 100\ninstall-sha256: " + sha256 +
+       "\ninstall-sha512: " + sha512 + "\n", "https://two/");
+  load("@ foo\nversion: 1.0-1\ninstall: c/foo-1.0-1.tar.xz 100\ninstall-sha256: " + other256 +
+       "\ninstall-sha512: " + other512 + "\nsource: c/foo-1.0-1-src.tar.xz 200\nsource-sha512: " + other512 + "\n",
+       "https://three/");
+  // Before any source archive of its version, a source digest has nowhere to go.
+  load("@ bar\nversion: 1\nsource-sha512: " + sha512 + "\n", "https://one/");
+  auto octets = [](const std::string &hex) {
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2)
+      bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+  };
+  const packagesource &binary = first_package_file(entry("foo").curr_version);
+  EXPECT_EQ(binary.sha256, octets(sha256));
+  EXPECT_EQ(binary.sha512, octets(sha512));
+  const packagesource &source = first_package_file(entry("foo").curr_version->source_package());
+  EXPECT_TRUE(source.sha256.empty());
+  EXPECT_EQ(source.sha512, octets(sha512));
+  EXPECT_TRUE(first_package_file(entry("bar").curr_version).sha512.empty());
+  EXPECT_EQ(feedback.warnings,
+            std::vector<std::string>{"Attempt to set a source digest for package bar before its source archive."});
+}
+
 TEST_F(BuilderTest, TheSameCatalogueReadAgainNamesEachSiteOnce) {
   // A retry reads the catalogues again into the same database.
   const std::string text = "@ foo\nversion: 1.0-1\ninstall: a/foo-1.0-1.tar.xz 100 0123456789abcdef0123456789abcdef\n"

@@ -12,11 +12,15 @@ void RecordingBuilder::record(const char *name, const std::vector<std::string> &
 }
 
 std::string RecordingBuilder::hex(const unsigned char *digest) {
+  return hex(std::string(reinterpret_cast<const char *>(digest), 16));
+}
+
+std::string RecordingBuilder::hex(const std::string &octets) {
   static const char digits[] = "0123456789abcdef";
   std::string text;
-  for (size_t i = 0; i < 16; ++i) {
-    text += digits[digest[i] >> 4];
-    text += digits[digest[i] & 15];
+  for (unsigned char c : octets) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
   }
   return text;
 }

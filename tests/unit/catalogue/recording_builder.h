@@ -32,6 +32,12 @@ public:
   void set_install_size(const std::string &text) override { record("set_install_size", {text}); }
   void set_install_md5(const unsigned char *digest) override { record("set_install_md5", {hex(digest)}); }
   void set_source_md5(const unsigned char *digest) override { record("set_source_md5", {hex(digest)}); }
+  void set_install_strong_digest(const std::string &octets) override {
+    record("set_install_strong_digest", {hex(octets)});
+  }
+  void set_source_strong_digest(const std::string &octets) override {
+    record("set_source_strong_digest", {hex(octets)});
+  }
   void begin_recommends() override { record("begin_recommends", {}); }
   void begin_suggests() override { record("begin_suggests", {}); }
   void begin_replaces() override { record("begin_replaces", {}); }
@@ -57,4 +63,5 @@ public:
 private:
   void record(const char *name, const std::vector<std::string> &arguments);
   static std::string hex(const unsigned char *digest);
+  static std::string hex(const std::string &octets);
 };

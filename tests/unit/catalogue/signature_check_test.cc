@@ -69,9 +69,10 @@ protected:
   if (gpg_fixture_dir().empty())                                                                                      \
   GTEST_SKIP() << "no gpg fixtures (the Windows tests get them from CTest)"
 
-// r's octets in a signature file of gpg's (an old-format header with a one-octet length).
+// The octets of the first number (DSA's and EdDSA's r, RSA's s) in a signature file of gpg's (an
+// old-format header with a length of one or two octets).
 size_t offset_in_r(const std::string &file) {
-  const size_t body = 2;
+  const size_t body = 1 + (size_t(1) << (file[0] & 3));
   const size_t hashed = (static_cast<unsigned char>(file[body + 4]) << 8) | static_cast<unsigned char>(file[body + 5]);
   const size_t unhashed_at = body + 6 + hashed;
   const size_t unhashed = (static_cast<unsigned char>(file[unhashed_at]) << 8) |
@@ -82,6 +83,7 @@ size_t offset_in_r(const std::string &file) {
 TEST_F(SignatureCheck, GpgSignaturesOfEveryKeyAndDigestSizeVerifyAndFlippedBytesDoNot) {
   NEED_GPG();
   const std::string catalogue = gpg_fixture("setup.ini");
+  // Each signature with its key and another key of the same type.
   struct Case {
     const char *signature, *key, *other_key;
   } cases[] = {
@@ -90,6 +92,14 @@ TEST_F(SignatureCheck, GpgSignaturesOfEveryKeyAndDigestSizeVerifyAndFlippedBytes
       {"dsa1024-sha256.sig", "dsa1024.pub", "dsa2048.pub"},
       {"dsa2048-sha256.sig", "dsa2048.pub", "dsa1024.pub"},
       {"dsa2048-sha512.sig", "dsa2048.pub", "dsa1024.pub"},
+      {"rsa2048-sha256.sig", "rsa2048.pub", "rsa3072.pub"},
+      {"rsa2048-sha512.sig", "rsa2048.pub", "rsa4096.pub"},
+      {"rsa3072-sha256.sig", "rsa3072.pub", "rsa2048.pub"},
+      {"rsa3072-sha512.sig", "rsa3072.pub", "rsa4096.pub"},
+      {"rsa4096-sha256.sig", "rsa4096.pub", "rsa2048.pub"},
+      {"rsa4096-sha512.sig", "rsa4096.pub", "rsa3072.pub"},
+      {"ed25519-sha256.sig", "ed25519.pub", "ed25519b.pub"},
+      {"ed25519-sha512.sig", "ed25519.pub", "ed25519b.pub"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.signature);
@@ -106,6 +116,77 @@ TEST_F(SignatureCheck, GpgSignaturesOfEveryKeyAndDigestSizeVerifyAndFlippedBytes
     KeyOptions wrong_key;
     wrong_key.key_urls = {gpg_fixture_url(c.other_key)};
     EXPECT_FALSE(check(catalogue, signature, wrong_key));
+    EXPECT_FALSE(check(catalogue, signature, sexpr(sexpr_of_key_file(gpg_fixture(c.other_key)))));
+  }
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+}
+
+TEST_F(SignatureCheck, KeysAndSignaturesOfAlgorithmsThatCannotBeUsedAreRefusedByName) {
+  NEED_GPG();
+  const std::string catalogue = gpg_fixture("setup.ini");
+  struct Case {
+    const char *what, *signature, *key, *line, *note;
+  } cases[] = {
+      {"an ECDSA key", "ecdsa-sha256.sig", "ecdsa.pub", "A public key of algorithm ECDSA (19) refused",
+       "19 unsupported key alg."},
+      // Its signature is refused before any key is looked at.
+      {"an ECDSA signature", "ecdsa-sha256.sig", "rsa2048.pub", "A signature of algorithm ECDSA (19) refused",
+       "19 unsupported pk alg."},
+      {"an RSA key of 1024 bits", "rsa2048-sha256.sig", "rsa1024.pub",
+       "A public key of algorithm RSA with 1024 bits refused", "1 unsupported key alg."},
+      {"an RSA signature over SHA-1", "rsa2048-sha1.sig", "rsa2048.pub",
+       "A signature of algorithm RSA over the digest SHA1 refused", "2 unconvertible hash."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TestLog &case_log = fresh_test_log();
+    const size_t before = boxes.shown().size();
+    KeyOptions options;
+    options.key_urls = {gpg_fixture_url(c.key)};
+    EXPECT_FALSE(check(catalogue, gpg_fixture(c.signature), options));
+    bool named = false;
+    for (const std::string &message : case_log.messages())
+      named = named || message.find(c.line) != std::string::npos;
+    EXPECT_TRUE(named) << c.line;
+    bool noted = false;
+    const std::vector<std::string> shown = notes();
+    for (size_t n = before; n < shown.size(); ++n)
+      noted = noted || shown[n].find(c.note) != std::string::npos;
+    EXPECT_TRUE(noted) << c.note;
+  }
+  // A key given as an S-expression of an algorithm that signs nothing here.
+  TestLog &sexpr_log = fresh_test_log();
+  EXPECT_FALSE(check(catalogue, gpg_fixture("dsa1024-sha1.sig"),
+                     sexpr("(public-key (elg (p #0B#) (g #02#) (y #03#)))")));
+  bool named = false;
+  for (const std::string &message : sexpr_log.messages())
+    named = named || message.find("A key given with -S of algorithm \"elg\" refused") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
+  NEED_GPG();
+  const std::string catalogue = gpg_fixture("setup.ini");
+  for (const char *name : {"rsa3072", "ed25519"}) {
+    SCOPED_TRACE(name);
+    const std::string signature = gpg_fixture(std::string(name) + "-sha512.sig");
+    new_run({});
+    KeyOptions given;
+    given.key_urls = {gpg_fixture_url(std::string(name) + ".pub")};
+    CatalogueVerifier first_process;
+    EXPECT_TRUE(check_with(first_process, catalogue, signature, given));
+    const std::vector<std::string> lines = run->remembered();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], line_of(sexpr_of_key_file(gpg_fixture(std::string(name) + ".pub"))));
+
+    // The settings' line, read back by the next run, verifies with -u.
+    const std::string saved = parse_settings(format_settings({{"extrakeys", lines[0]}}))[0].value;
+    new_run({saved});
+    CatalogueVerifier next_process;
+    KeyOptions untrusted;
+    untrusted.use_untrusted = true;
+    EXPECT_TRUE(check_with(next_process, catalogue, signature, untrusted));
+    EXPECT_EQ(run->remembered(), lines);
   }
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }
@@ -130,6 +211,23 @@ TEST_F(SignatureCheck, EveryAcceptedDigestAndBothPacketVersions) {
       shape.version = version;
       EXPECT_TRUE(check(kCatalogue, signature_file(key, kCatalogue, shape), sexpr(key.public_text)))
           << "hash " << hash << ", version " << version;
+    }
+  }
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+}
+
+TEST_F(SignatureCheck, RsaAndEd25519KeysInTheFormsTheLibraryPrintsVerifyGivenWithS) {
+  for (const TestKey *key : {&test_rsa_key(), &test_ed25519_key()}) {
+    SCOPED_TRACE(key->public_text);
+    for (int hash : {8, 10}) {
+      SignatureShape shape;
+      shape.public_key_algorithm = key->algorithm;
+      shape.hash_algorithm = hash;
+      const std::string signature = signature_file(*key, kCatalogue, shape);
+      EXPECT_TRUE(check(kCatalogue, signature, sexpr(key->public_text))) << "hash " << hash;
+      EXPECT_FALSE(check(flipped(kCatalogue, 3), signature, sexpr(key->public_text))) << "hash " << hash;
+      // The same key printed in the settings' one-line form.
+      EXPECT_TRUE(check(kCatalogue, signature, sexpr(line_of(key->public_text)))) << "hash " << hash;
     }
   }
   EXPECT_EQ(notes(), std::vector<std::string>{});
@@ -160,7 +258,9 @@ TEST_F(SignatureCheck, SignaturePacketsThatAreRefused) {
        note_text(1, "unsupported sig type.")},
       {"version 4, text signature", shaped([](SignatureShape &s) { s.type = 1; }), note_text(1, "unsupported sig type.")},
       {"version 5", shaped([](SignatureShape &s) { s.version = 5; }), note_text(5, "unsupported sig version.")},
-      {"RSA", shaped([](SignatureShape &s) { s.public_key_algorithm = 1; }), note_text(1, "unsupported pk alg.")},
+      {"ECDSA", shaped([](SignatureShape &s) { s.public_key_algorithm = 19; }), note_text(19, "unsupported pk alg.")},
+      // Taken for RSA's one number, which no DSA key checks.
+      {"RSA", shaped([](SignatureShape &s) { s.public_key_algorithm = 1; s.hash_algorithm = 8; }), ""},
       {"hash 7", shaped([](SignatureShape &s) { s.hash_algorithm = 7; }), note_text(7, "unconvertible hash.")},
       {"a broken hashed subpacket", shaped([](SignatureShape &s) { s.hashed_subpackets = std::string(1, '\0'); }),
        note_text(-1, "invalid packet")},
@@ -209,6 +309,29 @@ TEST_F(SignatureCheck, KeysNoRealDsaKeyHasAreRefusedBeforeTheLibrarySeesThem) {
     EXPECT_FALSE(check(kCatalogue, signature, sexpr(key))) << key;
 }
 
+TEST_F(SignatureCheck, Ed25519PointsTheLibraryCannotTakeAreRefusedBeforeItSeesThem) {
+  NEED_GPG();
+  // libgcrypt would end the process on the first three: a point off the curve, one with a small
+  // y and one with a small x; the fourth is y = p, not below it.
+  const char *keys[] = {
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40A3F662D46C4A7C9705026B380000000000000000000000000000000000000000#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40A3F662D46C4A7C9705026B3800750000000A0000000000000000000000000000#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #403126711E11EF574692935381D2CD2BBAB5DD113C4010F91FD7C4DD7B12BF431A#)))",
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #40EDFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF7F#)))",
+      // A prefix other than the native form's, and another curve.
+      "(public-key (ecc (curve Ed25519) (flags eddsa) "
+      "(q #41A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
+      "(public-key (ecc (curve Ed448) (flags eddsa) "
+      "(q #40A3F63251C24592515FC2BE1E237531179F8EE54CCD4C82DB030174F0156E3F11#)))",
+  };
+  for (const char *key : keys)
+    EXPECT_FALSE(check(gpg_fixture("setup.ini"), gpg_fixture("ed25519-sha512.sig"), sexpr(key))) << key;
+}
+
 TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
   const TestKey &key = test_key_a();
   const std::string other = test_key_b().packet();
@@ -225,7 +348,9 @@ TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
   } cases[] = {
       {"version 3", with_byte(3, 3), note_text(3, "unsupported key version.")},
       {"no creation time", std::string(other).replace(4, 4, "\xFF\xFF\xFF\xFF"), note_text(-1, "missing creation time.")},
-      {"RSA", with_byte(8, 1), note_text(1, "unsupported key alg.")},
+      {"RSA of 1024 bits", with_byte(8, 1), note_text(1, "unsupported key alg.")},
+      {"ECDSA", with_byte(8, 19), note_text(19, "unsupported key alg.")},
+      {"EdDSA on another curve", with_byte(8, 22), note_text(22, "unsupported key alg.")},
       {"cut inside y", packet(6, other.substr(3, other.size() - 10), true), ""},
       {"a user ID", packet(13, "someone"), ""},
   };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,10 +116,10 @@ struct RandomRelease {
   ~RandomRelease() { gcry_control(GCRYCTL_CLOSE_RANDOM_DEVICE, 0); }
 } random_release;
 
-TestKey make_test_key() {
+TestKey make_test_key(const char *parameters_text = "(genkey (dsa (nbits 4:1024)))", int algorithm = 17) {
   initialise_gcrypt();
   gcry_sexp_t parameters = nullptr, pair = nullptr;
-  EXPECT_EQ(gcry_sexp_build(&parameters, nullptr, "(genkey (dsa (nbits 4:1024)))"), 0u);
+  EXPECT_EQ(gcry_sexp_build(&parameters, nullptr, parameters_text), 0u);
   EXPECT_EQ(gcry_pk_genkey(&pair, parameters), 0u);
   gcry_sexp_release(parameters);
   SexpPtr both(pair);
@@ -128,6 +129,7 @@ TestKey make_test_key() {
   std::string text(gcry_sexp_sprint(public_key.get(), GCRYSEXP_FMT_ADVANCED, nullptr, 0), '\0');
   text.resize(gcry_sexp_sprint(public_key.get(), GCRYSEXP_FMT_ADVANCED, &text[0], text.size()));
   key.public_text = text;
+  key.algorithm = algorithm;
   return key;
 }
 
@@ -201,23 +203,37 @@ std::string sexpr_of_key_file(const std::string &file) {
     }
     const std::string body = file.substr(pos, length);
     pos += length;
-    if (tag != 6 || body.size() < 6 || body[0] != 4 || body[5] != 17)
+    if (tag != 6 || body.size() < 6 || body[0] != 4)
       continue;
-    std::string parts[4];
+    const int algorithm = static_cast<unsigned char>(body[5]);
     size_t at = 6;
-    for (std::string &part : parts) {
+    if (algorithm == 22)
+      at += 1 + static_cast<unsigned char>(body[6]); // the curve's OID, Ed25519's in the fixtures
+    auto next_number = [&] {
       const size_t bits = std::stoul(hex(body.substr(at, 2)), nullptr, 16);
-      part = body.substr(at + 2, (bits + 7) / 8);
+      std::string part = body.substr(at + 2, (bits + 7) / 8);
       at += 2 + (bits + 7) / 8;
-    }
+      return part;
+    };
     // With a zero octet before a top bit that is set, as libgcrypt gives numbers.
-    for (std::string &part : parts)
+    auto number = [&] {
+      std::string part = next_number();
       if (!part.empty() && (part[0] & 0x80))
         part.insert(0, 1, '\0');
-    return "(public-key (dsa (p #" + hex(parts[0]) + "#) (q #" + hex(parts[1]) + "#) (g #" + hex(parts[2]) +
-           "#) (y #" + hex(parts[3]) + "#)))";
+      return "#" + hex(part) + "#";
+    };
+    if (algorithm == 17) {
+      const std::string p = number(), q = number(), g = number(), y = number();
+      return "(public-key (dsa (p " + p + ") (q " + q + ") (g " + g + ") (y " + y + ")))";
+    }
+    if (algorithm == 1) {
+      const std::string n = number(), e = number();
+      return "(public-key (rsa (n " + n + ") (e " + e + ")))";
+    }
+    if (algorithm == 22)
+      return "(public-key (ecc (curve Ed25519) (flags eddsa) (q #" + hex(next_number()) + "#)))";
   }
-  ADD_FAILURE() << "no DSA key in the file";
+  ADD_FAILURE() << "no DSA, RSA or EdDSA key in the file";
   return "";
 }
 
@@ -237,6 +253,16 @@ const TestKey &test_key_a() {
 
 const TestKey &test_key_b() {
   static const TestKey key = make_test_key();
+  return key;
+}
+
+const TestKey &test_rsa_key() {
+  static const TestKey key = make_test_key("(genkey (rsa (nbits 4:2048)))", 1);
+  return key;
+}
+
+const TestKey &test_ed25519_key() {
+  static const TestKey key = make_test_key("(genkey (ecc (curve Ed25519) (flags eddsa)))", 22);
   return key;
 }
 
@@ -286,16 +312,31 @@ std::string signature_body(const TestKey &key, const std::string &data, const Si
   std::string digest(gcry_md_get_algo_dlen(algorithm), '\0');
   gcry_md_hash_buffer(algorithm, &digest[0], message.data(), message.size());
 
-  // The leftmost 160 bits, as many as q has.
-  gcry_mpi_t value = nullptr;
-  gcry_mpi_scan(&value, GCRYMPI_FMT_USG, digest.data(), digest.size() < 20 ? digest.size() : 20, nullptr);
-  MpiPtr number(value);
   gcry_sexp_t data_sexp = nullptr, signature = nullptr;
-  EXPECT_EQ(gcry_sexp_build(&data_sexp, nullptr, "(data (flags raw) (value %m))", number.get()), 0u);
+  if (key.algorithm == 1) {
+    std::string name = gcry_md_algo_name(algorithm);
+    for (char &c : name)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(gcry_sexp_build(&data_sexp, nullptr, "(data (flags pkcs1) (hash %s %b))", name.c_str(),
+                              static_cast<int>(digest.size()), digest.data()),
+              0u);
+  } else if (key.algorithm == 22) {
+    EXPECT_EQ(gcry_sexp_build(&data_sexp, nullptr, "(data (flags eddsa) (hash-algo sha512) (value %b))",
+                              static_cast<int>(digest.size()), digest.data()),
+              0u);
+  } else {
+    // The leftmost 160 bits, as many as q has.
+    gcry_mpi_t value = nullptr;
+    gcry_mpi_scan(&value, GCRYMPI_FMT_USG, digest.data(), digest.size() < 20 ? digest.size() : 20, nullptr);
+    MpiPtr number(value);
+    EXPECT_EQ(gcry_sexp_build(&data_sexp, nullptr, "(data (flags raw) (value %m))", number.get()), 0u);
+  }
   SexpPtr to_sign(data_sexp);
   EXPECT_EQ(gcry_pk_sign(&signature, to_sign.get(), key.secret.get()), 0u);
   SexpPtr signed_value(signature);
   MpiPtr r = key_part(signed_value.get(), "r"), s = key_part(signed_value.get(), "s");
+  if (key.algorithm == 1)
+    return head + digest.substr(0, 2) + pgp_mpi(s.get());
   return head + digest.substr(0, 2) + pgp_mpi(r.get()) + pgp_mpi(s.get());
 }
 

@@ -24,13 +24,15 @@ std::string scratch_file_url(const std::string &name, const std::string &bytes);
 
 std::unique_ptr<io_stream> memory_stream(const std::string &bytes);
 
-// The libgcrypt S-expression text of the first DSA key of an OpenPGP key file, read by a parser
-// of the test's own.
+// The libgcrypt S-expression text of the first DSA, RSA or EdDSA key of an OpenPGP key file, read
+// by a parser of the test's own.
 std::string sexpr_of_key_file(const std::string &file);
 
-// A DSA key made with libgcrypt (1024-bit p, 160-bit q), and OpenPGP data that uses it.
+// A key made with libgcrypt (DSA with a 1024-bit p and 160-bit q unless said otherwise), and
+// OpenPGP data that uses it.
 struct TestKey {
-  std::string public_text; // the public key's S-expression
+  std::string public_text; // the public key's S-expression, as the library prints it
+  int algorithm = 17;      // OpenPGP's number: 17 DSA, 1 RSA, 22 EdDSA
   SexpPtr secret;
   // The version 4 public-key packet.
   std::string packet() const;
@@ -38,6 +40,9 @@ struct TestKey {
 // Two keys made once per test program.
 const TestKey &test_key_a();
 const TestKey &test_key_b();
+// RSA of 2048 bits and Ed25519, for signatures only (they have no packet()).
+const TestKey &test_rsa_key();
+const TestKey &test_ed25519_key();
 
 // An OpenPGP packet with a new-format header (or an old-format one with a two-octet length).
 std::string packet(int tag, const std::string &body, bool old_format = false);
@@ -53,7 +58,8 @@ struct SignatureShape {
   std::string unhashed_subpackets = be(9, 1) + be(16, 1) + std::string(8, '\x11'); // issuer
   int v3_hashed_length = 5;
 };
-// The body of a signature packet made with key over data; the hash is taken with the library's
+// The body of a signature packet made with key over data (shape's public-key algorithm is written
+// as it is, so a test gives the key's); the hash is taken with the library's
 // digest of shape.hash_algorithm (SHA-1 when the number is not one it knows, so that a refused
 // number still comes in a well-formed packet).
 std::string signature_body(const TestKey &key, const std::string &data, const SignatureShape &shape = {});

@@ -2,18 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <gcrypt.h>
+
 #include "frame/exception.h"
+#include "md5_collision.h"
 #include "memory_provider.h"
+#include "packages/gcrypt_init.h"
 #include "packages/package_source.h"
 #include "recording_progress.h"
 #include "test_log.h"
 
 namespace {
 
+std::string hex(const std::string &octets) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : octets) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  return text;
+}
+
 class PackageCheck : public ::testing::Test {
 protected:
   void SetUp() override {
-    fresh_test_log();
     memory().clear();
     // 40000 bytes: three pieces of 16 KiB, the last one short.
     memory().files["/cache/p-1.tar.xz"] = std::string(40000, 'x');
@@ -35,6 +50,7 @@ protected:
   }
 
   QuietStdout quiet;
+  TestLog &log = fresh_test_log();
   MD5Sum right;
   packagesource file;
   RecordingProgress progress;
@@ -67,6 +83,40 @@ TEST_F(PackageCheck, MismatchMissingCopyAndNoDigestEachHaveTheirOutcome) {
   progress.lines.clear();
   EXPECT_EQ(thrown(unchecked), 0);
   EXPECT_TRUE(progress.lines.empty());
+}
+
+TEST_F(PackageCheck, EveryDigestTheCatalogueGivesMustMatchAndTheFailedOneIsNamed) {
+  // The copy is one of two different archives of the same MD5; the catalogue's SHA-512 is the other's.
+  const std::string forged = md5_collision_block(false), genuine = md5_collision_block(true);
+  memory().files["/cache/p-1.tar.xz"] = forged;
+  initialise_gcrypt();
+  auto digest = [](int algorithm, const std::string &bytes) {
+    std::string octets(gcry_md_get_algo_dlen(algorithm), '\0');
+    gcry_md_hash_buffer(algorithm, &octets[0], bytes.data(), bytes.size());
+    return octets;
+  };
+  file.md5.set(reinterpret_cast<const unsigned char *>(digest(GCRY_MD_MD5, genuine).data()));
+  file.sha512 = digest(GCRY_MD_SHA512, genuine);
+  EXPECT_EQ(thrown(file), APPERR_CORRUPT_PACKAGE);
+  EXPECT_EQ(message, "SHA-512 failure for file:///cache/p-1.tar.xz");
+  EXPECT_EQ(progress.lines.front(), "action Checking MD5 and SHA-512 for p-1");
+  const std::vector<std::string> logged = log.messages();
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "INVALID PACKAGE: file:///cache/p-1.tar.xz - SHA-512 mismatch: Ini-file: " + hex(file.sha512) +
+                          " != On-disk: " + hex(digest(GCRY_MD_SHA512, forged))),
+            logged.end());
+
+  // The genuine copy passes both; a SHA-256 alone is checked as well.
+  memory().files["/cache/p-1.tar.xz"] = genuine;
+  EXPECT_EQ(thrown(file), 0);
+  packagesource strong_only;
+  strong_only.set_canonical_name("x86_64/release/p/p-1.tar.xz");
+  strong_only.set_cached_path("file:///cache/p-1.tar.xz");
+  strong_only.sha256 = digest(GCRY_MD_SHA256, genuine);
+  EXPECT_EQ(thrown(strong_only), 0);
+  strong_only.sha256 = digest(GCRY_MD_SHA256, forged);
+  EXPECT_EQ(thrown(strong_only), APPERR_CORRUPT_PACKAGE);
+  EXPECT_EQ(message, "SHA-256 failure for file:///cache/p-1.tar.xz");
 }
 
 } // namespace

@@ -6,10 +6,14 @@
 #include "frame/page_numbers.h"
 #include "frame/state.h"
 #include "io/filename_escape.h"
+#include <gcrypt.h>
+
+#include "md5_collision.h"
 #include "memory_provider.h"
 #include "net/geturl.h"
 #include "net/netio.h"
 #include "package_db_fixture.h"
+#include "packages/gcrypt_init.h"
 #include "packages/md5sum.h"
 #include "recording_progress.h"
 #include "scripted_boxes.h"
@@ -30,6 +34,13 @@ MD5Sum md5_of(const std::string &text) {
   sum.append(reinterpret_cast<const unsigned char *>(text.data()), text.size());
   sum.finish();
   return sum;
+}
+
+std::string sha512_of(const std::string &text) {
+  initialise_gcrypt();
+  std::string digest(64, '\0');
+  gcry_md_hash_buffer(GCRY_MD_SHA512, &digest[0], text.data(), text.size());
+  return digest;
 }
 
 // Where a mirror serves the file: one "/" between the site and the name.
@@ -123,6 +134,44 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   EXPECT_TRUE(logged("Download " + cached(kFirst) + " wrong size (5 actual vs 19 expected)"));
   EXPECT_TRUE(logged("Download " + cached(kSecond) + " wrong MD5 (" + md5_of(wrong).text() + " actual vs " +
                      md5_of(kGood).text() + " expected)"));
+}
+
+TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustMatch) {
+  // Two different archives of one MD5: only the catalogue's SHA-512 tells them apart.
+  const std::string forged = md5_collision_block(false), genuine = md5_collision_block(true);
+  ASSERT_NE(forged, genuine);
+  ASSERT_EQ(md5_of(forged).text(), md5_of(genuine).text());
+  packagesource &file = picked_foo({kFirst, kSecond});
+  file.size = static_cast<int64_t>(genuine.size());
+  file.md5 = md5_of(genuine);
+  file.sha512 = sha512_of(genuine);
+  peers[served(kFirst)] = Peer{{forged}};
+  peers[served(kSecond)] = Peer{{genuine}};
+
+  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
+  EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
+  EXPECT_EQ(files.files[cached(kSecond)], genuine);
+  const std::vector<std::string> messages = log.messages();
+  auto logged_starting = [&](const std::string &text) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string &m) { return m.compare(0, text.size(), text) == 0; });
+  };
+  EXPECT_TRUE(logged_starting("Download " + cached(kFirst) + " wrong SHA-512 ("));
+  EXPECT_FALSE(logged_starting("Download " + cached(kFirst) + " wrong MD5"));
+
+  // With both given, a copy that has the right SHA-512 but not the MD5 is refused as well.
+  packagesource again;
+  again.set_canonical_name(kName);
+  again.sites.push_back(kThird);
+  again.size = static_cast<int64_t>(genuine.size());
+  again.md5 = md5_of("other bytes");
+  again.sha512 = sha512_of(genuine);
+  peers[served(kThird)] = Peer{{genuine}};
+  EXPECT_EQ(download_one(again, nullptr), 1);
+  EXPECT_EQ(files.files.count(cached(kThird)), 0u);
+  EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
+                                       " actual vs " + md5_of("other bytes").text() + " expected)");
 }
 
 TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
