@@ -42,6 +42,9 @@ class Help(unittest.TestCase):
         self.assertEqual(lines[start - 1], "")
         # In between, only the process security set-up reports.
         self.assertRegex(lines[1], r"^User has (NO )?backup/restore rights$")
+        # A token whose owner cannot be changed (as under Wine) is noted for the verbose log only.
+        self.assertNotIn("SetTokenInformation", self.result.stdout)
+        self.assertNotIn("SetTokenInformation", self.plain)
         self.assertEqual(lines[-2:], ["Ending zelvan install", ""])
 
     def test_option_table_layout(self):
