@@ -60,8 +60,12 @@ std::string current_directory() {
   for (std::string &argument : arguments)
     argv.push_back(&argument[0]);
   argv.push_back(nullptr);
-  if (!GetOption::GetInstance().parse_options(static_cast<int>(arguments.size()), argv.data(), nullptr))
+  // No log exists yet: the one line on standard error is all a script gets to see.
+  if (!GetOption::GetInstance().parse_options(static_cast<int>(arguments.size()), argv.data(), nullptr)) {
+    std::fprintf(stderr, "*** Invalid command line: %s\n", GetOption::GetInstance().error().c_str());
+    std::fflush(stderr);
     std::exit(1);
+  }
 
   if (!select_architecture(ArchOption, is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
