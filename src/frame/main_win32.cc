@@ -67,15 +67,16 @@ std::string current_directory() {
     std::exit(1);
   }
 
+  // Known before the first box, which an unattended run must not wait on.
+  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   if (!select_architecture(ArchOption, is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
-    box_presenter().show(nullptr, text, "Invalid option", MB_ICONWARNING);
+    early_box(nullptr, text, "Invalid option", MB_ICONWARNING);
     std::exit(1);
   }
 
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   if (unattended_mode != 0 || HelpOption)
     attach_parent_console();
 
