@@ -375,6 +375,15 @@ def runs_that_cannot_go_on(w):
     w.test.assertEqual(server.requests, [])
 
 
+def malformed_proxy(w):
+    server = w.serve("m", [package("foo")])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-p", "127.0.0.1:99999", "-P", "foo")
+    # Never around the proxy asked for: nothing is fetched at all.
+    w.check(run, code=1, closing="Installation incomplete",
+            log=("Refusing --proxy: expected HOST:PORT with a port from 1 to 65535", "the proxy is not usable"))
+    w.test.assertEqual(server.requests, [])
+
+
 def root_held_by_another_run(w):
     w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
     # A chooser-only run waits at the chooser, holding the root.
@@ -413,6 +422,7 @@ SCENARIOS = [
     ("killed during install, then run again", killed_during_install_then_run_again),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
+    ("malformed proxy", malformed_proxy),
 ]
 
 
