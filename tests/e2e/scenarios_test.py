@@ -384,6 +384,67 @@ def malformed_proxy(w):
     w.test.assertEqual(server.requests, [])
 
 
+def refused_at_the_root(w, root, problem):
+    """A run refused when its root is chosen: nothing fetched, the logs in the starting directory
+    and named by the closing message."""
+    server = w.serve("m", [package("foo")])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "foo", root=root)
+    w.check(run, code=1, closing="Installation incomplete.  Check %s\\setup.log.full" % windows_path(w.base),
+            log=("Unattended run cannot go on: the install root %s cannot be used: %s" % (root, problem),))
+    w.test.assertEqual(server.requests, [])
+
+
+def unusable_roots(w):
+    # Windows drops a trailing dot or blank, so a directory made with one could never be named again.
+    cases = [("a missing drive", "Q:\\Zelvan", "the drive Q: does not exist"),
+             ("a name ending in a dot", windows_path(w.base) + "\\dotted.",
+              'the name "dotted." ends in a dot, which Windows cannot handle'),
+             ("a name ending in a blank", windows_path(w.base) + "\\blank ",
+              'the name "blank " ends in a blank, which Windows cannot handle'),
+             ("a name too long for the system", windows_path(w.base) + "\\" + "n" * 300,
+              '"%s\\%s" cannot be made: ' % (windows_path(w.base), "n" * 300))]
+    for what, root, problem in cases:
+        with w.test.subTest(what):
+            refused_at_the_root(World(w.test, w.x, w.key), root, problem)
+    with w.test.subTest("a read-only directory"):
+        v = World(w.test, w.x, w.key)
+        read_only = os.path.join(v.base, "read-only")
+        os.makedirs(read_only)
+        # The runs are root's, whom permission bits do not stop: the directory is made immutable.
+        if subprocess.run(["chattr", "+i", read_only], capture_output=True).returncode != 0:
+            w.test.skipTest("chattr +i is not available here")
+        try:
+            refused_at_the_root(v, windows_path(read_only), '"%s" cannot be written: ' % windows_path(read_only))
+        finally:
+            subprocess.run(["chattr", "-i", read_only], capture_output=True)
+        w.test.assertEqual(os.listdir(read_only), [])
+
+
+def files_where_directories_go(w):
+    """A file standing where the program needs a directory is somebody's data: it is never
+    deleted, and the run is refused naming it."""
+    for what, relative in (("the root", ""), ("/var/log", "var/log"), ("/etc/setup", "etc/setup")):
+        with w.test.subTest(what):
+            v = World(w.test, w.x, w.key)
+            path = os.path.join(v.root, *relative.split("/")) if relative else v.root
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write("mine\n")
+            refused_at_the_root(v, windows_path(v.root), '"%s" is a file, not a directory' % windows_path(path))
+            with open(path) as f:
+                w.test.assertEqual(f.read(), "mine\n")
+    with w.test.subTest("the local package directory"):
+        server = w.serve("m", [package("foo")])
+        in_the_way = os.path.join(w.base, "cache-file")
+        with open(in_the_way, "w") as f:
+            f.write("mine\n")
+        run = w.run("-s", server.url(), "-K", w.key_url(), "-l", windows_path(in_the_way) + "\\sub", "-P", "foo")
+        w.check(run, code=1, closing="Installation incomplete",
+                log=('"%s" is a file where a directory is needed; it is left as it is' % windows_path(in_the_way),))
+        with open(in_the_way) as f:
+            w.test.assertEqual(f.read(), "mine\n")
+
+
 def root_held_by_another_run(w):
     w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
     # A chooser-only run waits at the chooser, holding the root.
@@ -423,6 +484,8 @@ SCENARIOS = [
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
     ("malformed proxy", malformed_proxy),
+    ("unusable roots", unusable_roots),
+    ("files where directories go", files_where_directories_go),
 ]
 
 
