@@ -82,5 +82,6 @@ void add_previous_site(const std::string &url);
 void load_previous_mirror_choice(const SettingsStore &store, const std::vector<std::string> &site_option);
 // The same with the program's own --site option.
 void load_previous_mirror_choice(const SettingsStore &store);
-// At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line.
+// At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line; without a
+// chosen site it keeps what it held.
 void save_mirror_choice(SettingsStore &store);
