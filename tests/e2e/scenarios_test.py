@@ -445,6 +445,31 @@ def files_where_directories_go(w):
             w.test.assertEqual(f.read(), "mine\n")
 
 
+def settings_belong_to_the_root_used(w):
+    server = w.serve("m", DISTRIBUTION)
+    w.check(w.run("-s", server.url(), "-K", w.key_url(), "-P", "app"), installed=APP_AND_DEPENDENCIES)
+    # The root the registry now remembers was last used from the local directory, through a proxy
+    # that nobody serves.
+    with open(w.path("etc/setup/setup.rc"), "a") as f:
+        f.write("last-action\n\tInstall\nnet-method\n\tProxy\nnet-proxy-host\n\t127.0.0.1\nnet-proxy-port\n\t9\n")
+    # A new root given with -R starts from defaults: from the internet, directly.
+    other = World(w.test, w.x, w.key)
+    asked = len(server.requests)
+    run = other.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+    other.check(run, installed=APP_AND_DEPENDENCIES,
+                log=("No settings file at %s\\etc\\setup\\setup.rc" % windows_path(other.root),))
+    other.plan(run, install="app zbase zlib")
+    w.test.assertEqual(server.requests[asked:asked + 2], list(CATALOGUE))
+    # The key that root remembered is not trusted for a third one, even with -u.
+    third = World(w.test, w.x, w.key)
+    run = third.run("-s", server.url(), "-u", "-P", "app")
+    third.check(run, code=1, closing="Installation incomplete", log=("failed to verify",))
+    # The root's own settings are read back on its next run.
+    run = other.run("-s", server.url(), "-u", "-P", "app")
+    other.check(run, installed=APP_AND_DEPENDENCIES,
+                log=("Settings read from %s\\etc\\setup\\setup.rc" % windows_path(other.root),))
+
+
 def root_held_by_another_run(w):
     w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
     # A chooser-only run waits at the chooser, holding the root.
@@ -486,6 +511,7 @@ SCENARIOS = [
     ("malformed proxy", malformed_proxy),
     ("unusable roots", unusable_roots),
     ("files where directories go", files_where_directories_go),
+    ("settings belong to the root used", settings_belong_to_the_root_used),
 ]
 
 
