@@ -5,8 +5,10 @@ status, the closing message, the root's files, installed.db, the file lists, the
 directory, the log and what the servers were asked for."""
 
 import hashlib
+import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -16,7 +18,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
-from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
+from e2e_world import RUN_TIMEOUT, Run, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
 from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
 from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
@@ -92,6 +94,44 @@ def local_directory_without_catalogue(w):
     run = w.run("-L")
     w.check(run, installed=dict(APP_AND_DEPENDENCIES, game="1.0-1", **{"game-data": "1.0-1"}))
     w.plan(run, install="app game game-data zbase zlib")
+
+
+def readme_examples_under_wine(w):
+    """The README's lines for Wine, run as they stand, with the scenario's root, local package
+    directory and port in place of its own."""
+    with open(os.path.join(Config.source, "README.md")) as f:
+        readme = f.read()
+    lines = [line for line in readme.splitlines() if line.startswith("$setup ")]
+    w.test.assertEqual(len(lines), 5, lines)
+    description = re.search(r"<<'JSON'\n(.*?)\nJSON\n", readme, re.S).group(1)
+    mirror = os.path.join(w.base, "m")
+
+    def publish(version, timestamp):
+        packages = json.loads(description)
+        packages[0]["versions"]["curr"]["version"] = version
+        shutil.rmtree(mirror, ignore_errors=True)
+        w.mirror("m", packages, timestamp=timestamp)
+        shutil.copy(w.key.public_file, os.path.join(mirror, "mirror.gpg"))
+
+    publish("1.0-1", 1700000000)
+    server = w.peer(MirrorServer(mirror))
+
+    def run(line):
+        arguments = [a.replace("Z:\\tmp\\zelvan-cache", windows_path(w.cache))
+                     .replace("Z:\\tmp\\zelvan", windows_path(w.root))
+                     .replace("http://127.0.0.1:8000/", server.url()) for a in shlex.split(line)[1:]]
+        completed = subprocess.run([wine_run(), Config.exe] + arguments, env=w.env(), capture_output=True, text=True,
+                                   timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, cwd=w.base)
+        return Run(completed.returncode, completed.stdout + completed.stderr, w.root, w.base)
+
+    install, upgrade, remove, download, local = lines
+    w.check(run(install), installed={"hello": "1.0-1"})
+    publish("2.0-1", 1700000100)
+    w.check(run(upgrade), installed={"hello": "2.0-1"})
+    w.check(run(remove), installed={})
+    w.test.assertEqual(run(download).code, 0)
+    w.test.assertTrue(os.path.exists(w.cached(server.url(), "hello", "2.0-1")))
+    w.check(run(local), installed={"hello": "2.0-1"})
 
 
 # --- What the command line asks for ---------------------------------------------------------------
@@ -490,6 +530,7 @@ SCENARIOS = [
     ("second run with nothing to do", second_run_with_nothing_to_do),
     ("local package directory", local_directory),
     ("local package directory without a catalogue", local_directory_without_catalogue),
+    ("the README's examples under Wine", readme_examples_under_wine),
     ("upgrade with -g", upgrade_also),
     ("removal with -x and -c", removal_by_name_and_category),
     ("orphans removed with -o", orphans),
