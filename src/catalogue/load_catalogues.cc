@@ -5,13 +5,34 @@
 #include "catalogue/local_catalogues.h"
 #include "catalogue/mirror_catalogue.h"
 #include "catalogue/newest_catalogue.h"
+#include "frame/log.h"
+#include "frame/messages.h"
 #include "frame/state.h"
+#include "frame/text.h"
 #include "io/dirwalk.h"
+#include "io/mount.h"
 #include "net/mirror_site.h"
 #include "net/unreachable_hosts.h"
 #include "packages/install_source.h"
+#include "packages/package_db.h"
+
+namespace {
+
+// A record of what is installed that cannot be read is neither merged with catalogues nor
+// written again: the run ends before it changes anything, naming the file and the line.
+void refuse_damaged_database(HWND owner, const DamagedLine &damage) {
+  const std::string file = replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\");
+  const std::string text = "The installed database " + file + " cannot be read at " + describe_damaged_line(damage) +
+                           "; nothing was changed. Repair or restore the file and run setup again.";
+  text_box(owner, "fatal", text, kBoxCaption, MB_OK | MB_ICONERROR);
+  LogSingleton::GetInstance().exit(1);
+}
+
+} // namespace
 
 int load_catalogues(HWND owner, Progress &progress) {
+  if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
+    refuse_damaged_database(owner, *damage);
   int count = 0;
   {
     GuiParseFeedback feedback(progress);

@@ -1,8 +1,10 @@
 // The install worker's body: everything one run changes on the disk, in this order: the standard
 // directories, the MD5 checks of the package files, the pre-remove scripts, the removals, the
 // binary and then the source packages' extraction, the closing message. The installed database is
-// written after every removal and every installed package, so a run that ends early at any point
-// leaves a database that matches the disk.
+// written after every removal for good and every installed package; a package being replaced
+// stays recorded at its old version until its new version is extracted. So a run that ends early
+// at any point leaves a database from which the next run with the same options brings every
+// package to the version asked for.
 #pragma once
 
 #include "frame/win32_types.h"

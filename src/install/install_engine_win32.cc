@@ -160,18 +160,21 @@ bool stopped(InstallRun &run) {
 void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, Progress &progress, InstallRun &run) {
   for (PackageEntry *entry : queues.uninstall)
     run_preremove_scripts(*entry, progress);
+  // Removal keeps the files another package lists, extraction the directories holding them.
+  InstalledFileIndex index;
+  index.add_installed_packages(db);
   if (!queues.uninstall.empty()) {
-    InstalledFileIndex index;
-    index.add_installed_packages(db);
     ShortcutNames shortcuts;
     for (PackageEntry *entry : queues.uninstall) {
       if (stopped(run))
         return;
       uninstall_package(*entry, run, progress, index, shortcuts);
-      save_database(owner, db);
+      // A package being replaced is recorded again once its new version is extracted.
+      if (!entry->installed_version)
+        save_database(owner, db);
     }
   }
-  ExtractionContext context{owner, progress, run};
+  ExtractionContext context{owner, progress, run, index};
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
       return;

@@ -1,11 +1,46 @@
 #include "install/installed_file_index.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
-#include "frame/text.h"
+#include "install/member_names.h"
+#include "io/mount.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
+
+namespace {
+
+// The key of a list entry; none for an entry that names no place inside the root, or the root.
+std::optional<std::string> key_of(const std::string &name) {
+  const std::optional<std::string> relative = root_relative_name(name);
+  if (!relative || relative->empty())
+    return std::nullopt;
+  return file_system_key("/" + *relative);
+}
+
+// Every directory above a key, up to the start of the native path.
+void add_directories_above(const std::string &key, std::set<std::string> &directories) {
+  for (size_t end = key.rfind('\\'); end != std::string::npos && end > 0; end = key.rfind('\\', end - 1))
+    if (!directories.insert(key.substr(0, end)).second)
+      return;
+}
+
+void count(std::unordered_map<std::string, int> &counts, const std::set<std::string> &keys,
+           std::vector<std::string> &kept) {
+  for (const std::string &key : keys) {
+    ++counts[key];
+    kept.push_back(key);
+  }
+}
+
+void uncount(std::unordered_map<std::string, int> &counts, const std::vector<std::string> &keys) {
+  for (const std::string &key : keys)
+    if (--counts[key] == 0)
+      counts.erase(key);
+}
+
+} // namespace
 
 std::vector<std::string> listed_files(const VersionHandle &version) {
   std::vector<std::string> list;
@@ -20,55 +55,47 @@ void InstalledFileIndex::add_installed_packages(PackageDatabase &db) {
       add_package(slot.second->name, listed_files(slot.second->installed_version));
 }
 
-std::string InstalledFileIndex::key(const std::string &name) {
-  std::string result;
-  size_t start = 0;
-  while (start < name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos)
-      end = name.size();
-    const std::string part = name.substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      if (!result.empty())
-        result += '/';
-      result += part;
-    }
-    start = end + 1;
-  }
-  return ascii_lower(result);
-}
-
 void InstalledFileIndex::add_package(const std::string &package, const std::vector<std::string> &list) {
   if (packages_.count(package))
     return;
-  std::set<std::string> distinct;
-  for (const std::string &name : list)
-    distinct.insert(key(name));
-  std::vector<std::string> &names = packages_[package];
-  for (const std::string &name : distinct) {
-    ++listings_[name];
-    names.push_back(name);
-  }
+  std::set<std::string> names, directories;
+  for (const std::string &entry : list)
+    if (const std::optional<std::string> key = key_of(entry)) {
+      names.insert(*key);
+      add_directories_above(*key, directories);
+    }
+  Listed &listed = packages_[package];
+  count(names_, names, listed.names);
+  count(directories_, directories, listed.directories);
 }
 
 void InstalledFileIndex::remove_package(const std::string &package) {
   auto found = packages_.find(package);
   if (found == packages_.end())
     return;
-  for (const std::string &name : found->second)
-    if (--listings_[name] == 0)
-      listings_.erase(name);
+  uncount(names_, found->second.names);
+  uncount(directories_, found->second.directories);
   packages_.erase(found);
 }
 
-bool InstalledFileIndex::listed_by_other(const std::string &name, const std::string &package) const {
-  const std::string k = key(name);
-  auto listing = listings_.find(k);
-  if (listing == listings_.end())
+bool InstalledFileIndex::counted_for_other(const Counts &counts, std::vector<std::string> Listed::*own,
+                                           const std::string &name, const std::string &package) const {
+  const std::optional<std::string> key = key_of(name);
+  if (!key)
     return false;
-  int own = 0;
-  auto names = packages_.find(package);
-  if (names != packages_.end() && std::binary_search(names->second.begin(), names->second.end(), k))
-    own = 1;
-  return listing->second - own > 0;
+  auto counted = counts.find(*key);
+  if (counted == counts.end())
+    return false;
+  auto listed = packages_.find(package);
+  const bool listed_by_package =
+      listed != packages_.end() && std::binary_search((listed->second.*own).begin(), (listed->second.*own).end(), *key);
+  return counted->second - (listed_by_package ? 1 : 0) > 0;
+}
+
+bool InstalledFileIndex::listed_by_other(const std::string &name, const std::string &package) const {
+  return counted_for_other(names_, &Listed::names, name, package);
+}
+
+bool InstalledFileIndex::holds_files_of_other(const std::string &directory, const std::string &package) const {
+  return counted_for_other(directories_, &Listed::directories, directory, package);
 }

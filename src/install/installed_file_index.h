@@ -1,7 +1,8 @@
 // Which installed packages list which files, so that removing one package never deletes a file
-// that another one still claims (a file that moved from one package to another). Names are
-// compared as the file system compares them: ignoring letter case, "." components and a leading
-// or trailing "/".
+// that another one still claims (a file that moved from one package to another), and extracting
+// one never puts a file in place of a directory that holds another's files. Names are compared
+// as the file system will resolve them: in their root-relative form (install/member_names.h),
+// then through the mount table, case-blind as Windows is (io/mount.h, file_system_key).
 #pragma once
 
 #include <string>
@@ -24,11 +25,21 @@ public:
   void remove_package(const std::string &package);
   // Whether some package other than this one lists the name.
   bool listed_by_other(const std::string &name, const std::string &package) const;
+  // Whether some package other than this one lists a file or directory below the directory.
+  bool holds_files_of_other(const std::string &directory, const std::string &package) const;
 
 private:
-  static std::string key(const std::string &name);
-  // For each name the number of packages listing it.
-  std::unordered_map<std::string, int> listings_;
-  // Each package's distinct names.
-  std::unordered_map<std::string, std::vector<std::string>> packages_;
+  struct Listed {
+    // The keys of the package's distinct names, and of the directories above them.
+    std::vector<std::string> names, directories;
+  };
+  using Counts = std::unordered_map<std::string, int>;
+
+  // Whether counts holds the name's key for a package other than this one, whose own keys are
+  // its Listed member own.
+  bool counted_for_other(const Counts &counts, std::vector<std::string> Listed::*own, const std::string &name,
+                         const std::string &package) const;
+  // For each key the number of packages listing it, and listing something below it.
+  Counts names_, directories_;
+  std::unordered_map<std::string, Listed> packages_;
 };

@@ -8,6 +8,7 @@
 #include "packages/version_handle.h"
 
 class archive;
+class InstalledFileIndex;
 class packagesource;
 class PackageEntry;
 class Progress;
@@ -18,12 +19,16 @@ struct ExtractionContext {
   HWND owner;
   Progress &progress;
   InstallRun &run;
+  // What the installed packages list; each extracted binary version's list replaces its package's.
+  InstalledFileIndex &index;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for
 // source packages) of prefix_url ("zelfile://"). A binary version gets a file list and, when every
 // member was extracted (or scheduled for replacement at reboot), becomes the entry's installed
-// version. Failures are counted in the run; only what the helpers throw escapes.
+// version. A member that is not a directory is refused where a directory the installation or
+// another package keeps stands (install/member_placement.h). Failures are counted in the run;
+// only what the helpers throw escapes.
 void install_one_package(PackageEntry &entry, const VersionHandle &version, const packagesource &file,
                          const std::string &prefix_url, const std::string &prefix_path, ExtractionContext &context);
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "frame/disk_use.h"
 #include "frame/log.h"
@@ -10,7 +11,9 @@
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "install/install_run.h"
+#include "install/installed_file_index.h"
 #include "install/member_names.h"
+#include "install/member_placement.h"
 #include "install/script.h"
 #include "io/archive_tar.h"
 #include "io/compress.h"
@@ -37,16 +40,20 @@ void cannot_read(ExtractionContext &context, const std::string &path, const char
   ++context.run.error_count;
 }
 
-// Decompressed content that is empty or begins with a zero block: an empty archive.
-bool empty_content(io_stream &stream) {
+enum class Content { Empty, Damaged, NotTar };
+
+// What decompressed content that is no tar archive holds: nothing or a zero block (an empty
+// archive), or data that fails to decompress from its first read on (an archive cut short or
+// damaged: bzip2 in particular yields nothing before a whole block has arrived).
+Content content_of(io_stream &stream) {
   unsigned char head[archive_tar::kBlockSize];
   const int64_t count = stream.peek(head, sizeof head);
-  if (count <= 0)
-    return true;
+  if (count < 0 || stream.error() != 0)
+    return Content::Damaged;
   for (int64_t i = 0; i < count; ++i)
     if (head[i])
-      return false;
-  return true;
+      return Content::NotTar;
+  return Content::Empty;
 }
 
 void announce_list_failure(const FileListWriter &list, const std::string &package) {
@@ -69,20 +76,39 @@ void extraction_failed(ExtractionContext &context, const std::string &name, Pack
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << name << end_log;
 }
 
+// Why the current member may not be extracted at relative (below the prefix path): a member that
+// is not a directory would move a directory that must stay out of its way. Empty when it may.
+std::string kept_directory(archive &tar, const std::string &relative, const PackageEntry &entry,
+                           const PackageExtraction &package, const ExtractionContext &context) {
+  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+    return std::string();
+  return kept_directory_reason((package.prefix_path + relative).substr(1), entry.name, context.index);
+}
+
+// listed: the names written to the list, in the form the list holds them.
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
-                     PackageExtraction &package, ExtractionContext &context) {
+                     std::vector<std::string> &listed, PackageExtraction &package, ExtractionContext &context) {
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
     const std::string canonical = package.prefix_path + name;
     context.progress.set_file_text(canonical);
     Log(LogLevel::Detail) << "Installing file " << package.prefix_url << canonical << end_log;
     const std::optional<std::string> relative = root_relative_name(name);
+    std::string kept;
     if (!relative) {
       Log(LogLevel::Plain) << "Refusing to extract " << name << ": the name leads outside the install root" << end_log;
       tar.skip_file();
       extraction_failed(context, name, package);
+    } else if (!(kept = kept_directory(tar, *relative, entry, package, context)).empty()) {
+      Log(LogLevel::Plain) << "Refusing to extract " << name << " in place of the directory " << package.prefix_path
+                           << *relative << ": " << kept << end_log;
+      tar.skip_file();
+      extraction_failed(context, name, package);
     } else {
-      if (list)
+      // The root itself ("./") is no entry of any list.
+      if (list && !relative->empty()) {
         list->add(*relative);
+        listed.push_back(*relative);
+      }
       if (is_postinstall_script(*relative))
         entry.desired_version->add_script(package.prefix_path + *relative);
       const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path);
@@ -122,12 +148,14 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
     std::unique_ptr<io_stream> content(decompressed.release());
     tar = archive_tar::open_archive(content);
     if (!tar) {
-      if (empty_content(*content)) {
+      const Content what = content_of(*content);
+      if (what == Content::Empty) {
         if (version->type() == package_binary)
           entry.set_installed_version(version);
         Log(LogLevel::Plain) << "Installed " << cached << ": the archive is empty" << end_log;
       } else {
-        cannot_read(context, cached, "Invalid or unsupported tar format");
+        cannot_read(context, cached, what == Content::Damaged ? "Damaged or truncated archive" :
+                                                                "Invalid or unsupported tar format");
       }
       return;
     }
@@ -150,7 +178,12 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
   context.run.package_bytes = file.size > 0 ? file.size : raw_size;
   Log(LogLevel::Plain) << "Extracting from " << cached << end_log;
   PackageExtraction package{prefix_url, prefix_path};
-  extract_members(*tar, raw, entry, list.get(), package, context);
+  std::vector<std::string> listed;
+  extract_members(*tar, raw, entry, list.get(), listed, package, context);
+  if (list) {
+    context.index.remove_package(entry.name);
+    context.index.add_package(entry.name, listed);
+  }
   list.reset();
   tar.reset();
 

@@ -38,8 +38,10 @@ private:
 
 // Deletes the files the installed version lists (never a name leaving the root, nor one that
 // another package of index lists), the ".lnk" shortcuts beside them, the directories that became
-// empty and the file list, then clears the installed version and drops the package from index.
-// A file that could not be deleted counts as an error, unless the package is being replaced: the
-// extraction of its new version then writes the file again (or schedules that for the next reboot).
+// empty and the file list, and drops the package from index. A package removed for good (no
+// desired version) loses its installed version; one being replaced keeps it until the extraction
+// of its new version replaces it. A file that could not be deleted counts as an error, unless the
+// package is being replaced: the extraction of its new version then writes the file again (or
+// schedules that for the next reboot).
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
                        ShortcutNames &shortcuts);

@@ -33,6 +33,9 @@ RemovalPlan plan_removal(const std::vector<std::string> &list,
       plan.refused.push_back(entry);
       continue;
     }
+    // "./" of an archive made from its top directory: the root, which no removal takes.
+    if (relative->empty())
+      continue;
     add_parents(*relative, directories);
     if (relative->back() == '/')
       continue;

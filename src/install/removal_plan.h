@@ -19,8 +19,9 @@ struct RemovalPlan {
   std::vector<std::string> shared;
 };
 
-// listed_elsewhere tells whether another installed package lists a root-relative name. Directory
-// entries (ending in "/") add only themselves to the directories; the standard directories and
-// the installer's own ones under "etc" are never among them.
+// listed_elsewhere tells whether another installed package lists a root-relative name. Entries are
+// taken in their root-relative form (install/member_names.h), as extraction wrote them. Directory
+// entries (ending in "/") add only themselves to the directories; the root, the standard
+// directories and the installer's own ones under "etc" are never among them.
 RemovalPlan plan_removal(const std::vector<std::string> &list,
                          const std::function<bool(const std::string &)> &listed_elsewhere);

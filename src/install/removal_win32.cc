@@ -137,5 +137,8 @@ void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress,
   if (entry.installed_version)
     remove_files(entry, run, index, shortcuts);
   ++run.uninstalled_package_count;
-  entry.installed_version = VersionHandle();
+  // A package being replaced stays recorded at its old version until its new version is in place:
+  // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.
+  if (!entry.desired_version)
+    entry.installed_version = VersionHandle();
 }

@@ -1,6 +1,8 @@
 #include "install/standard_dirs.h"
 
-#include "frame/text.h"
+#include <vector>
+
+#include "frame/name_case.h"
 
 const StandardDir kStandardDirs[17] = {
     {"/bin", 0755},           {"/home", 01777},          {"/etc", 0755},           {"/lib", 0755},
@@ -10,15 +12,43 @@ const StandardDir kStandardDirs[17] = {
     {"/var/tmp", 01777},
 };
 
+namespace {
+
+// A root-relative directory as the protected ones are compared with it.
+std::string comparable(std::string relative) {
+  while (!relative.empty() && relative.back() == '/')
+    relative.pop_back();
+  return upcase_name(relative);
+}
+
+const std::vector<std::string> &protected_directories() {
+  static const std::vector<std::string> directories = [] {
+    std::vector<std::string> made;
+    for (const StandardDir &dir : kStandardDirs)
+      made.push_back(comparable(dir.path + 1));
+    for (const char *own : {"etc/setup", "etc/postinstall", "etc/preremove"})
+      made.push_back(comparable(own));
+    return made;
+  }();
+  return directories;
+}
+
+} // namespace
+
 bool is_protected_directory(const std::string &relative) {
-  std::string name = relative;
-  while (!name.empty() && name.back() == '/')
-    name.pop_back();
-  for (const StandardDir &dir : kStandardDirs)
-    if (casecompare(name, dir.path + 1) == 0)
+  const std::string name = comparable(relative);
+  for (const std::string &directory : protected_directories())
+    if (directory == name)
       return true;
-  for (const char *own : {"etc/setup", "etc/postinstall", "etc/preremove"})
-    if (casecompare(name, own) == 0)
+  return false;
+}
+
+bool holds_protected_directory(const std::string &relative) {
+  const std::string name = comparable(relative);
+  if (name.empty())
+    return true;
+  for (const std::string &directory : protected_directories())
+    if (directory == name || directory.compare(0, name.size() + 1, name + "/") == 0)
       return true;
   return false;
 }

@@ -18,7 +18,8 @@ struct FindEntry {
   uint64_t access_time = 0;
   uint64_t write_time = 0;
   uint64_t size = 0;
-  char name[260] = {}; // UTF-8, zero-terminated, cut to fit
+  // UTF-8, whole: a name of 255 UTF-16 units may take 765 bytes.
+  std::string name;
 
   bool is_directory() const { return (attributes & kFindDirectoryAttribute) != 0; }
   bool is_reparse_point() const { return (attributes & kFindReparsePointAttribute) != 0; }

@@ -42,7 +42,7 @@ void DirWalk::walk(FindVisitor &visitor, int depth) {
     entry.access_time = find_time(status.st_atim);
     entry.write_time = find_time(status.st_mtim);
     entry.size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
-    std::strncpy(entry.name, found->d_name, sizeof entry.name - 1);
+    entry.name = found->d_name;
     if (entry.is_directory())
       visitor.visit_directory(*this, entry, depth);
     else

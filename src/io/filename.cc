@@ -23,11 +23,10 @@ bool strip_suffix(std::string &stem, const std::string &suffix) {
 } // namespace
 
 bool parse_package_file_name(const std::string &name, PackageFileName &result) {
-  if (name.size() <= kTarWindow)
+  const std::optional<size_t> extension = archive_extension_start(name);
+  if (!extension)
     return false;
-  size_t tar = name.find(".tar", name.size() - kTarWindow);
-  if (tar == std::string::npos)
-    return false;
+  const size_t tar = *extension;
 
   std::string stem = base_name(name.substr(0, tar));
   result.extension = name.substr(tar);
@@ -47,6 +46,15 @@ bool parse_package_file_name(const std::string &name, PackageFileName &result) {
   result.package = stem;
   result.version = "0.0";
   return true;
+}
+
+std::optional<size_t> archive_extension_start(const std::string &name) {
+  if (name.size() <= kTarWindow)
+    return std::nullopt;
+  const size_t tar = name.find(".tar", name.size() - kTarWindow);
+  if (tar == std::string::npos)
+    return std::nullopt;
+  return tar;
 }
 
 std::string base_name(const std::string &path) {

@@ -17,6 +17,10 @@ struct PackageFileName {
 // False when the name is not a package archive name (no ".tar" near its end).
 bool parse_package_file_name(const std::string &name, PackageFileName &result);
 
+// Where the archive extensions of name begin: the ".tar" within its last nine characters and the
+// compression suffix after it; none when name has no such ".tar".
+std::optional<size_t> archive_extension_start(const std::string &name);
+
 // The text after the last "/", ":" or "\" that is not the final character.
 std::string base_name(const std::string &path);
 

@@ -1,8 +1,11 @@
 #include "io/mount.h"
 
 #include "frame/messages.h"
+#include "frame/name_case.h"
 #include "frame/state.h"
 #include "frame/text.h"
+#include "frame/utf8.h"
+#include "io/long_path.h"
 #include "io/mount_system.h"
 
 int install_for = 525;
@@ -139,6 +142,15 @@ std::string MountTable::to_native(const std::string &posix) const {
   return ends_in_separator && !rest.empty() && is_separator(rest[0]) ? native + rest.substr(1) : native + rest;
 }
 
+std::string MountTable::file_system_key(const std::string &posix) const {
+  std::string native = to_native(posix);
+  if (native.empty())
+    native = posix;
+  // The long form is the name the system is given: separators, "." and doubled ones resolved.
+  const std::wstring long_form = long_path(native);
+  return upcase_name(long_form.empty() ? native : wide_to_utf8(long_form));
+}
+
 void read_mounts(const std::string &root_override) {
   MountTable &table = process_table();
   table.clear();
@@ -164,6 +176,8 @@ void read_mounts(const std::string &root_override) {
 std::string get_root_dir() { return process_table().root(); }
 
 std::string to_native_path(const std::string &posix) { return process_table().to_native(posix); }
+
+std::string file_system_key(const std::string &posix) { return process_table().file_system_key(posix); }
 
 std::string to_native_backslash_path(const std::string &posix) {
   std::string native = to_native_path(posix);

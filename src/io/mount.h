@@ -39,6 +39,11 @@ public:
   std::string root() const;
   // The native path for a POSIX path; empty when nothing matches.
   std::string to_native(const std::string &posix) const;
+  // How the file system tells POSIX paths apart: the long form (io/long_path.h) of their native
+  // path (of the POSIX path itself when nothing maps it), upcased as Windows compares names. Two
+  // paths name one file exactly when their keys are equal: "/usr/bin/x" and "/bin/x" under the
+  // default mounts, or names that differ only in the case of letters, accented ones too.
+  std::string file_system_key(const std::string &posix) const;
   const std::vector<MountEntry> &entries() const { return entries_; }
 
 private:
@@ -55,6 +60,8 @@ void read_mounts(const std::string &root_override);
 std::string get_root_dir();
 // The native path of a POSIX path under the process-wide table; empty when nothing matches.
 std::string to_native_path(const std::string &posix);
+// The key of a POSIX path under the process-wide table (MountTable::file_system_key).
+std::string file_system_key(const std::string &posix);
 // The same with every "/" turned into "\", as command lines and the environment want it.
 std::string to_native_backslash_path(const std::string &posix);
 // Writes the root into the registry hive chosen by install_for; a failure ends the process.

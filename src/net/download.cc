@@ -62,18 +62,38 @@ bool fetched_copy_is_right(const std::string &tmp, const std::string &local, con
   return true;
 }
 
+// The cached copy has the catalogue's size but not its bytes (a download cut off and completed by
+// other means, a disk fault): the install's digest check would refuse it on every run. A copy
+// below a mirror's directory is the program's own and is removed, so that it is fetched again; one
+// that the user put directly in the directory is left to that check.
+bool stale_copy_removed(packagesource &file, const std::string &name) {
+  // Cached paths are "file://" URLs of the local package directory.
+  const std::string prefix = "file://";
+  const std::string url = file.cached_path();
+  if (url == prefix + local_dir + "/" + name)
+    return false;
+  const std::string path = url.substr(prefix.size());
+  if (fetched_copy_is_right(path, path, file))
+    return false;
+  Log(LogLevel::Plain) << "Removing " << path << ": the cached copy is not the catalogue's file; fetching it again"
+                       << end_log;
+  io_stream::remove(url);
+  file.set_cached_path("");
+  return true;
+}
+
 } // namespace
 
 int download_one(packagesource &file, HWND owner) {
+  const std::string name = file.canonical_name() ? file.canonical_name() : "";
   try {
-    if (check_for_cached(file))
+    if (check_for_cached(file) && !stale_copy_removed(file, name))
       return 0;
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
     fatal(owner, 119, file.canonical_name());
   }
-  const std::string name = file.canonical_name() ? file.canonical_name() : "";
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
                          << "\": it would reach outside the local package directory" << end_log;

@@ -17,5 +17,6 @@ int download_packages(HWND owner, Progress &progress);
 
 // 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
 // A fetched file is written beside its final name (".tmp"), checked for size and, when the
-// catalogue gives one, MD5 digest, and only then renamed into place.
+// catalogue gives one, MD5 digest, and only then renamed into place. A copy found below a
+// mirror's directory with the right size but the wrong digest is removed and fetched again.
 int download_one(packagesource &file, HWND owner);

@@ -1,9 +1,11 @@
 #include "packages/installed_db.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "io/filename.h"
 #include "io/io_stream.h"
 #include "packages/installed_db_lines.h"
 #include "packages/package_db.h"
@@ -14,14 +16,14 @@ namespace {
 
 const char *const kInstalledDbUrl = "zelfile:///etc/setup/installed.db";
 const char *const kNewInstalledDbUrl = "zelfile:///etc/setup/installed.db.new";
-// Longer lines come back in pieces, each read as a line of its own.
-const size_t kLineCapacity = 1000;
 
-void add_installed_record(PackageDatabase &db, const std::string &line) {
+struct ReadRecord {
   InstalledRecord record;
-  PackageFileName parsed;
-  if (!split_installed_record(line, record) || !parse_package_file_name(record.file_name, parsed))
-    return;
+  std::string version;
+};
+
+void add_installed_record(PackageDatabase &db, const ReadRecord &read) {
+  const InstalledRecord &record = read.record;
   PackageEntry *entry = db.find_binary(PackageRequirement(record.name));
   if (!entry) {
     std::unique_ptr<PackageEntry> &slot = db.packages[record.name];
@@ -31,25 +33,52 @@ void add_installed_record(PackageDatabase &db, const std::string &line) {
     }
     entry = slot.get();
   }
-  VersionHandle version(new zelpackage(record.name, record.file_name, parsed.version, 1, package_binary));
+  VersionHandle version(new zelpackage(record.name, record.file_name, read.version, 1, package_binary));
   entry->add_version(version);
   entry->set_installed_version(version);
   entry->desired_version = entry->installed_version;
 }
 
+// Every record of the database's text; the first line that is no record (a line cut off before
+// its end counts) when there is one.
+std::optional<DamagedLine> read_records(const std::string &content, std::vector<ReadRecord> &records) {
+  size_t number = 0;
+  for (size_t at = 0; at < content.size();) {
+    const size_t end = content.find('\n', at);
+    ++number;
+    if (end == std::string::npos)
+      return DamagedLine{number, content.substr(at)};
+    const std::string line = content.substr(at, end - at);
+    at = end + 1;
+    // In format 2 the first line is the header; in format 1 it is already a record.
+    if (number == 1 && installed_db_format(line) == 2)
+      continue;
+    ReadRecord read;
+    std::optional<std::string> version;
+    if (!split_installed_record(line, read.record) || !(version = installed_record_version(read.record)))
+      return DamagedLine{number, line};
+    read.version = *version;
+    records.push_back(read);
+  }
+  return std::nullopt;
+}
+
 int error_number() { return errno ? errno : 1; }
+
+// The whole of what file holds; false when reading it fails.
+bool read_all(io_stream &file, std::string &content) {
+  content.clear();
+  char buffer[16384];
+  int64_t got;
+  while ((got = file.read(buffer, sizeof buffer)) > 0)
+    content.append(buffer, static_cast<size_t>(got));
+  return got == 0 && file.error() == 0;
+}
 
 // The whole of what url holds; false when it cannot be read.
 bool read_whole_file(const std::string &url, std::string &content) {
   std::unique_ptr<io_stream> file = io_stream::open(url, "rb", 0);
-  if (!file)
-    return false;
-  content.clear();
-  char buffer[16384];
-  int64_t got;
-  while ((got = file->read(buffer, sizeof buffer)) > 0)
-    content.append(buffer, static_cast<size_t>(got));
-  return got == 0 && file->error() == 0;
+  return file && read_all(*file, content);
 }
 
 // Writes content as the whole of url, forces it onto the disk and reads it back once closed: a
@@ -79,21 +108,24 @@ int write_whole_file(const std::string &url, const std::string &content) {
 
 void load_installed_database(PackageDatabase &db) {
   db.loaded = true;
-  std::unique_ptr<io_stream> file = io_stream::open(kInstalledDbUrl, "rt", 0);
+  std::unique_ptr<io_stream> file = io_stream::open(kInstalledDbUrl, "rb", 0);
   if (!file)
     return;
-  char line[kLineCapacity];
-  if (!file->gets(line, sizeof line))
+  std::string content;
+  const bool whole = read_all(*file, content);
+  file.reset();
+  std::vector<ReadRecord> records;
+  std::optional<DamagedLine> damage = read_records(content, records);
+  if (!damage && !whole)
+    damage = DamagedLine{static_cast<size_t>(std::count(content.begin(), content.end(), '\n')) + 1, ""};
+  // A database that cannot be read whole is taken for none of its records, so that nothing of
+  // this run rests on part of it.
+  if (damage) {
+    db.installed_db_damage = damage;
     return;
-  int format = installed_db_format(line);
-  // Read again from the start: in format 1 the first line is already a record.
-  file = io_stream::open(kInstalledDbUrl, "rt", 0);
-  if (!file)
-    return;
-  if (format == 2 && !file->gets(line, sizeof line))
-    return;
-  while (file->gets(line, sizeof line))
-    add_installed_record(db, line);
+  }
+  for (const ReadRecord &read : records)
+    add_installed_record(db, read);
 }
 
 int write_installed_database(PackageDatabase &db) {

@@ -9,8 +9,9 @@ class PackageRequirement;
 
 // Reads the installed database into db and marks db loaded: one entry per installed package, its
 // installed and desired versions set to the recorded version. Called by the database once, on its
-// first use in the process; a missing or unreadable file leaves db empty, lines that do not parse
-// are skipped.
+// first use in the process; a missing file leaves db empty. A file with a line that is no record
+// (or cut off before its end), or that cannot be read to its end, leaves db empty too and records
+// the first such line in db's installed_db_damage: the run must then change nothing.
 void load_installed_database(PackageDatabase &db);
 
 // Writes every package of db that has an installed version. The new content is written to

@@ -1,13 +1,18 @@
 #include "packages/installed_db_lines.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "frame/text.h"
+#include "io/filename.h"
 
 const char *const kInstalledDbHeader = "INSTALLED.DB 2";
 
 namespace {
+
+// Enough of a damaged line to recognise it by.
+const size_t kShownLineLength = 80;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -56,6 +61,34 @@ bool split_installed_record(const std::string &line, InstalledRecord &record) {
   record.name = words[0];
   record.file_name = words[1];
   return true;
+}
+
+std::optional<std::string> installed_record_version(const InstalledRecord &record) {
+  const std::string &file = record.file_name;
+  const size_t start = record.name.size() + 1;
+  if (file.compare(0, start, record.name + "-") != 0)
+    return std::nullopt;
+  const std::optional<size_t> extension = archive_extension_start(file);
+  if (!extension || *extension < start)
+    return std::nullopt;
+  return file.substr(start, *extension - start);
+}
+
+std::string describe_damaged_line(const DamagedLine &line) {
+  std::string shown;
+  for (size_t i = 0; i < line.text.size() && i < kShownLineLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line.text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    }
+  }
+  if (line.text.size() > kShownLineLength)
+    shown += "...";
+  return "line " + std::to_string(line.number) + " (\"" + shown + "\")";
 }
 
 std::string installed_record_line(const std::string &name, const std::string &canonical_version) {

@@ -4,6 +4,8 @@
 // is read back, the third a size that is always 0 and never read.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 extern const char *const kInstalledDbHeader;
@@ -18,6 +20,23 @@ struct InstalledRecord {
 
 // The first two blank-separated words of a record line; false when there are fewer.
 bool split_installed_record(const std::string &line, InstalledRecord &record);
+
+// The version a record names: its file name with the package name and "-" cut from the front and
+// the archive extensions from the end, so that any version reads back as it was written (a "-"
+// followed by a digit may belong to the name, an epoch's ":" to the version). None when the file
+// name is not made so.
+std::optional<std::string> installed_record_version(const InstalledRecord &record);
+
+// A line of the installed database that could not be read: its number (the first line is 1) and
+// its text.
+struct DamagedLine {
+  size_t number;
+  std::string text;
+};
+
+// How a damaged line is named to the user: its number and its text, quoted, with bytes that are
+// not printable ASCII written as \xNN and a long text cut short.
+std::string describe_damaged_line(const DamagedLine &line);
 
 // The record line of a package installed in canonical_version, with its "\n".
 std::string installed_record_line(const std::string &name, const std::string &canonical_version);

@@ -5,10 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame/text.h"
+#include "packages/installed_db_lines.h"
 #include "packages/package_entry.h"
 #include "packages/package_map.h"
 
@@ -54,4 +56,6 @@ public:
   bool dependency_order_computed = false;
   // The installed database has been read.
   bool loaded = false;
+  // The first line of the installed database that could not be read; none when it was read whole.
+  std::optional<DamagedLine> installed_db_damage;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Reading generated catalogues into the package database (bench_catalogue, see its head):
-# - instructions: callgrind instructions per catalogue byte of 15,000 packages against a budget of 150;
+# - instructions: callgrind instructions per catalogue byte of 15,000 packages against
+#   bench_catalogue_reference (below) reading the same bytes, counted the same way;
 # - memory: peak resident memory against the catalogue's size, read from the file as a local
 #   package directory's catalogue is, and read from memory as a mirror's catalogue arrives;
 # - time: a whole read against bench_catalogue_reference, which reads the same bytes through the
@@ -65,13 +66,20 @@ ordinary=$(catalogue 15000)
 bytes=$(stat -c %s "$ordinary")
 checked 15000 "$("$program" file "$ordinary")"
 
+# instructions_per_byte NAME COLLECT COMMAND...: callgrind's count inside the functions COLLECT
+# names, per catalogue byte; the command must read all 15,000 packages.
+instructions_per_byte() {
+  local out=$data/callgrind.$1 printed
+  printed=$(valgrind --tool=callgrind --toggle-collect="$2" --callgrind-out-file="$out" "${@:3}" 2>/dev/null)
+  checked 15000 "$printed"
+  awk -v b="$bytes" '/^(summary|totals):/ { printf "%.1f", $2 / b; exit }' "$out"
+}
+
 if command -v valgrind >/dev/null; then
-  out=$data/callgrind.out
-  valgrind --tool=callgrind --toggle-collect='parse_catalogue*' --callgrind-out-file="$out" "$program" file "$ordinary" \
-    >/dev/null 2>&1
-  instructions=$(awk '/^(summary|totals):/ { print $2; exit }' "$out")
-  per_byte=$(awk -v i="$instructions" -v b="$bytes" 'BEGIN { printf "%.1f", i / b }')
-  echo "bench catalogue-instructions: ours $per_byte instructions/byte, reference 150 instructions/byte, ratio $(ratio "$per_byte" 150) (target <= 1)"
+  per_byte=$(instructions_per_byte ours 'parse_catalogue*' "$program" file "$ordinary")
+  reference_per_byte=$(instructions_per_byte reference main "$reference_program" "$ordinary")
+  echo "bench catalogue-instructions: ours $per_byte instructions/byte, reference $reference_per_byte instructions/byte," \
+    "ratio $(ratio "$per_byte" "$reference_per_byte") (target <= 5)"
 else
   echo "bench catalogue-instructions: valgrind is not installed"
 fi

@@ -3,9 +3,14 @@
 //   bench_chooser CATALOGUE view      rebuilds the lines for each key stroke of a typed search, in
 //                                      the category view and in the full view
 //   bench_chooser CATALOGUE measure   measures the columns of both tables, as at the start
-//   bench_chooser CATALOGUE time      both, timed: the median milliseconds of each
-// The first two print "operations N packages M" for an instruction counter that collects only the
-// functions named measured_*.
+//   bench_chooser CATALOGUE reference the same searches as a plain substring filter and sort over
+//                                      the same names: what any list of names costs at the least
+//   bench_chooser CATALOGUE reference-measure   the widest of the same names and version texts,
+//                                      measured once each: the least that measuring can cost
+//   bench_chooser CATALOGUE time      the view and the measuring, timed: the median milliseconds
+// All but the last print "operations N packages M" for an instruction counter that collects only
+// the functions named measured_*. Every search's lines are checked against the reference's names:
+// a view that lists the wrong packages ends the program with status 1 instead of a figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,9 +23,11 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/log.h"
 #include "gui/chooser_selection.h"
+#include "gui/pick_line.h"
 #include "gui/pick_view_model.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
+#include "packages/package_version.h"
 #include "stdio_read_stream.h"
 #include "zelfile_memory.h"
 
@@ -59,16 +66,109 @@ __attribute__((noinline)) void measured_rebuild(PickViewModel &view, const char 
 
 __attribute__((noinline)) void measured_measuring(PickViewModel &view) { view.measure_all(); }
 
-int rebuild_all(PickViewModel &view) {
+std::string lowered(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The names a search must list, found the plainest way: every name that holds the text, sorted.
+__attribute__((noinline)) std::vector<std::string> measured_reference(const std::vector<std::string> &names,
+                                                                      const char *search) {
+  const std::string text = lowered(search);
+  std::vector<std::string> found;
+  for (const std::string &name : names)
+    if (name.find(text) != std::string::npos)
+      found.push_back(name);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The lowered names the chooser lists without a search (obsolete packages are hidden).
+std::vector<std::string> listed_names(PackageDatabase &db) {
+  std::vector<std::string> names;
+  for (auto &named : db.packages)
+    if (!is_obsolete_entry(*named.second))
+      names.push_back(lowered(named.second->name));
+  return names;
+}
+
+// The full view lists exactly the reference's names; the category view (whose categories start
+// folded, and which also shows obsolete packages under their other categories) holds only names
+// with the text in them, and some when the reference has any.
+bool lines_match(PickViewModel &view, const std::vector<std::string> &expected, const char *search) {
+  std::vector<std::string> listed;
+  for (int row = 0; row < view.line_count(); ++row) {
+    PickLine *line = view.line_at(row);
+    if (!line)
+      continue;
+    if (!line->is_category())
+      listed.push_back(lowered(static_cast<PickPackageLine *>(line)->entry().name));
+    else if (static_cast<PickCategoryLine *>(line)->collapsed())
+      for (const auto &child : static_cast<PickCategoryLine *>(line)->children())
+        listed.push_back(lowered(static_cast<PickPackageLine &>(*child).entry().name));
+  }
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+  const bool full = view.view() == kViewFull;
+  const std::string text = lowered(search);
+  if (full ? listed == expected
+           : listed.empty() == expected.empty() &&
+                 std::all_of(listed.begin(), listed.end(),
+                             [&](const std::string &name) { return name.find(text) != std::string::npos; }))
+    return true;
+  std::fprintf(stderr, "the %s view lists %zu packages for \"%s\", the reference %zu\n", full ? "full" : "category",
+               listed.size(), search, expected.size());
+  return false;
+}
+
+// Every search in both views; with names to check against, -1 when a view listed the wrong
+// packages.
+int rebuild_all(PickViewModel &view, const std::vector<std::string> *check = nullptr) {
   int rebuilds = 0;
   for (int number : {kViewCategory, kViewFull}) {
     view.set_view(number);
     for (const char *search : kTyped) {
       measured_rebuild(view, search);
+      if (check && !lines_match(view, measured_reference(*check, search), search))
+        return -1;
       ++rebuilds;
     }
   }
   return rebuilds;
+}
+
+// Each listed package's name and version texts, to be measured by the reference.
+std::vector<std::string> texts_to_measure(PackageDatabase &db) {
+  std::vector<std::string> texts;
+  for (auto &named : db.packages) {
+    const PackageEntry &entry = *named.second;
+    if (is_obsolete_entry(entry))
+      continue;
+    texts.push_back(entry.name);
+    for (const VersionHandle &v : entry.version_set)
+      texts.push_back(v->canonical_version());
+  }
+  return texts;
+}
+
+__attribute__((noinline)) int measured_reference_measuring(TextMeasure &measure, const std::vector<std::string> &texts) {
+  int widest = 0;
+  for (const std::string &text : texts)
+    widest = std::max(widest, measure.text_width(text));
+  return widest;
+}
+
+int reference_all(const std::vector<std::string> &names) {
+  int searches = 0;
+  size_t found = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const char *search : kTyped) {
+      found += measured_reference(names, search).size();
+      ++searches;
+    }
+  return found ? searches : -1;
 }
 
 double milliseconds_since(std::chrono::steady_clock::time_point start) {
@@ -83,8 +183,10 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3 || (std::strcmp(argv[2], "view") && std::strcmp(argv[2], "measure") && std::strcmp(argv[2], "time"))) {
-    std::fprintf(stderr, "usage: %s CATALOGUE view|measure|time\n", argv[0]);
+  if (argc != 3 || (std::strcmp(argv[2], "view") && std::strcmp(argv[2], "measure") &&
+                    std::strcmp(argv[2], "reference") && std::strcmp(argv[2], "reference-measure") &&
+                    std::strcmp(argv[2], "time"))) {
+    std::fprintf(stderr, "usage: %s CATALOGUE view|measure|reference|reference-measure|time\n", argv[0]);
     return 2;
   }
   static LogFile log;
@@ -109,6 +211,7 @@ int main(int argc, char **argv) {
   prepare_chooser_database(db);
   apply_initial_actions(db, false, false);
   const size_t packages = db.packages.size();
+  const std::vector<std::string> names = listed_names(db);
 
   ProportionalMeasure measure;
   PickViewModel view;
@@ -118,12 +221,21 @@ int main(int argc, char **argv) {
   view.window_resized(1000, 600, 980, 580);
   view.refresh(kViewCategory);
 
-  if (!std::strcmp(argv[2], "view")) {
-    std::printf("operations %d packages %zu\n", rebuild_all(view), packages);
+  if (!std::strcmp(argv[2], "view") || !std::strcmp(argv[2], "reference")) {
+    const int operations = argv[2][0] == 'v' ? rebuild_all(view, &names) : reference_all(names);
+    if (operations < 0)
+      return 1;
+    std::printf("operations %d packages %zu\n", operations, packages);
+  } else if (!std::strcmp(argv[2], "reference-measure")) {
+    if (measured_reference_measuring(measure, texts_to_measure(db)) <= 0)
+      return 1;
+    std::printf("operations 1 packages %zu\n", packages);
   } else if (!std::strcmp(argv[2], "measure")) {
     measured_measuring(view);
     std::printf("operations 1 packages %zu\n", packages);
   } else {
+    if (rebuild_all(view, &names) < 0)
+      return 1;
     std::vector<double> rebuilds, measures;
     for (int round = 0; round < 5; ++round) {
       auto start = std::chrono::steady_clock::now();

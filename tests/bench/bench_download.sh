@@ -27,6 +27,8 @@ for kind in http ftp; do
   : >"$ours_times"
   : >"$curl_times"
   for run in 1 2 3 4 5; do
+    # A run that wrote nothing must not be compared with the bytes an earlier run left.
+    rm -f "$work/ours.bin" "$work/curl.bin"
     ours=$("$source_tree/scripts/wine-run" "$program" "$url" "$target" 2>/dev/null | tr -d '\r' | tail -n 1)
     read -r _ ours_seconds _ ours_bytes <<<"$ours"
     seconds "$curl_times" curl -s -o "$work/curl.bin" "$url"

@@ -1,15 +1,16 @@
 // bench-libraries: installation
-// Installs one package from a local archive into an empty root the way an install run does, then
-// removes it again, and prints the seconds each of the two runs of the install engine took, from
-// the start of the run to its end (so that Wine's start-up is not counted), and the number of
-// files the package put under the root:
+// Installs one package from a local archive into an empty root the way an install run does, or
+// removes it again in a second process (so that the benchmark can compare the root between the
+// two), and prints the seconds the run of the install engine took, from its start to its end (so
+// that Wine's start-up is not counted):
 //
-//   bench_install ROOT ARCHIVE   (native Windows paths)
+//   bench_install install ROOT ARCHIVE   prints "install S files N", N the files of its file list
+//   bench_install remove ROOT            prints "remove S"
 //
-// Prints "install S remove S files N". Only the Windows build has the engine; the benchmark runs
-// it under Wine.
+// (native Windows paths). Only the Windows build has the engine; the benchmark runs it under Wine.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frame/log.h"
@@ -36,19 +37,7 @@ double timed_run() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_install ROOT ARCHIVE\n");
-    return 2;
-  }
-  LogSingleton::SetInstance(bench_log);
-  unattended_mode = 1;
-  is_64bit = true;
-  process_security.initialise();
-  read_mounts(argv[1]);
-
+int install(const char *archive) {
   PackageDatabase &db = PackageDatabase::instance();
   std::unique_ptr<PackageEntry> &slot = db.packages["bench"];
   slot.reset(new PackageEntry("bench"));
@@ -56,23 +45,54 @@ int main(int argc, char **argv) {
   version->set_canonical_version("1.0-1");
   packagesource &file = first_package_file(version);
   file.set_canonical_name("x86_64/release/bench/bench-1.0-1.tar.xz");
-  file.set_cached_path(std::string("file://") + argv[2]);
+  file.set_cached_path(std::string("file://") + archive);
   file.size = static_cast<int64_t>(size_of_url(file.cached_path()));
   slot->add_version(version);
   slot->desired_version = version;
   version->picked = true;
 
-  const double install = timed_run();
+  const double seconds = timed_run();
   int files = 0;
   for (std::string entry = version->first_file(); !entry.empty(); entry = version->next_file())
     ++files;
-  const bool installed = slot->installed_version == version;
-  slot->desired_version = VersionHandle();
-  const double remove = timed_run();
-  if (!installed || slot->installed_version) {
-    std::printf("failed: the package was %s\n", installed ? "not removed" : "not installed");
+  if (slot->installed_version != version) {
+    std::printf("failed: the package was not installed\n");
     return 1;
   }
-  std::printf("install %.4f remove %.4f files %d\n", install, remove, files);
+  std::printf("install %.4f files %d\n", seconds, files);
   return 0;
+}
+
+int remove() {
+  PackageDatabase &db = PackageDatabase::instance();
+  auto found = db.packages.find("bench");
+  if (found == db.packages.end() || !found->second->installed_version) {
+    std::printf("failed: the installed database does not list the package\n");
+    return 1;
+  }
+  PackageEntry &entry = *found->second;
+  entry.desired_version = VersionHandle();
+  const double seconds = timed_run();
+  if (entry.installed_version) {
+    std::printf("failed: the package was not removed\n");
+    return 1;
+  }
+  std::printf("remove %.4f\n", seconds);
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  const bool installing = argc == 4 && !std::strcmp(argv[1], "install");
+  if (!installing && !(argc == 3 && !std::strcmp(argv[1], "remove"))) {
+    std::fprintf(stderr, "usage: bench_install install ROOT ARCHIVE | remove ROOT\n");
+    return 2;
+  }
+  LogSingleton::SetInstance(bench_log);
+  unattended_mode = 1;
+  is_64bit = true;
+  process_security.initialise();
+  read_mounts(argv[2]);
+  return installing ? install(argv[3]) : remove();
 }

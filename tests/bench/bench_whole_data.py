@@ -169,7 +169,9 @@ def make_package(job):
             info.mode = 0o755 if suffix in (".exe", ".dll") else 0o644
             tar.addfile(info, io.BytesIO(data))
             regular += 1
-    compressed = lzma.compress(buffer.getvalue(), preset=2)
+    # Large packages are packed as distributions pack them, at the highest level: decoding them takes
+    # a 64 MiB dictionary, which is part of the install's peak memory.
+    compressed = lzma.compress(buffer.getvalue(), preset=9 if large else 2)
     path = "x86_64/release/%s/%s-1.0-1.tar.xz" % (name, name)
     target = os.path.join(out, "mirror", *path.split("/"))
     os.makedirs(os.path.dirname(target), exist_ok=True)

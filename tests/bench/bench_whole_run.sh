@@ -6,10 +6,14 @@
 #   whole-install         "-q -B -n -O -R ROOT -l CACHE -s SITE -K SITE/mirror.gpg -P <every package>"
 #                         into an empty root with an empty cache, against curl of every archive from
 #                         the same server, md5sum -c of each and tar -xJf of each into a root.
+#   whole-install-floor   the same install against Wine's floor: bench_wine_floor.cc, a minimal
+#                         Windows program that only decodes the same archives (from the reference's
+#                         cache) and creates, writes and closes the same files under the same Wine.
 #   whole-remove          "-x <every package>" with the same site and key options, against rm -rf of
 #                         the reference root.
 #   whole-install-memory  the program's peak resident set during the install, against the size of
 #                         the catalogue (setup.ini) plus the largest archive.
+#   whole-remove-memory   the same for the removal.
 #
 # Times are wall-clock seconds of the whole Wine process, Wine's start and the catalogue load
 # included; medians of WHOLE_RUNS runs (default three), each with a fresh root and a fresh cache on
@@ -30,8 +34,10 @@
 #
 # Both sides must have done the same work, else a failure line takes the place of a ratio: the
 # program ends with status 0, lists every package in etc/setup/installed.db (and none after the
-# removal), and leaves as many regular files under its root as the archives hold (not counting its
-# own records, logs, utmp, batch file and icons), which is also the count under the reference root.
+# removal), and its root holds what the reference root holds, file for file (path with the mount
+# table's aliases, size and SHA-256, by manifest.py, untimed, every run; not counting the program's
+# own records, logs, utmp, batch file and icons), as many as the archives hold; after the removal
+# nothing of the packages is left. Contents that differ print "contents differ".
 #
 # The program needs an X display even with -q: it gets a private Xvfb (-displayfd) and a Wine
 # prefix of its own inside the build tree (ZELVAN_WINEPREFIX), whose wineserver is stopped at the end.
@@ -42,10 +48,11 @@ source_tree=$(cd "$here/../.." && pwd)
 . "$here/lib.sh"
 windows_bench_program "$build" setup-x86_64 >/dev/null
 program=$build-win/src/setup-x86_64.exe
+floor_program=$(windows_bench_program "$build" bench_wine_floor)
 windows() { echo "Z:${1//\//\\}"; }
 
 packages=300 files=20000 megabytes=200 seed=1
-data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v2
+data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v3
 if [ ! -f "$data/done" ]; then
   rm -rf "$data" "$data.tmp"
   nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages $packages --files $files \
@@ -124,17 +131,21 @@ setup() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }' >>"$timing"
 }
 
+while read -r _ path; do windows "$work/reference/cache/$path"; done <"$work/md5.list" >"$work/floor.list"
+
+floor_install() {
+  "$source_tree/scripts/wine-run" "$floor_program" "$(windows "$work/floor")" "$(windows "$work/floor.list")" \
+    </dev/null 2>&1 | grep -q '^files '
+}
+
 reference_install() {
   curl -s --fail --create-dirs -K "$work/curl.conf" &&
     (cd "$work/reference/cache" && md5sum -c --quiet "$work/md5.list") &&
     while read -r _ path; do tar -xJf "$work/reference/cache/$path" -C "$work/reference/root" || return 1; done <"$work/md5.list"
 }
 
-# Regular files under a root, not counting what the program writes of its own: its records and
-# logs, utmp, and the start batch file and icons at the top of the root.
-count_files() {
-  find "$1" -mindepth 2 -type f ! -path "$1/etc/setup/*" ! -path "$1/var/log/*" ! -path "$1/var/run/utmp" | wc -l
-}
+# manifest ROOT [--installed]: what a root holds, file by file (manifest.py).
+manifest() { python3 "$here/manifest.py" "$@"; }
 
 # Installed packages: the names in installed.db after its header line.
 installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '{ print $1 }' | sort; }
@@ -142,8 +153,8 @@ installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '
 failure=
 cat "$mirror"/x86_64/release/*/* >/dev/null
 for run in $(seq "${WHOLE_RUNS:-3}"); do
-  rm -rf "$work/root" "$work/cache" "$work/reference"
-  mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache"
+  rm -rf "$work/root" "$work/cache" "$work/reference" "$work/floor"
+  mkdir -p "$work/root" "$work/cache" "$work/reference/root" "$work/reference/cache" "$work/floor"
   : >"$work/program.out"
   # Each timed step starts with nothing left to write back from the one before.
   sync
@@ -152,13 +163,20 @@ for run in $(seq "${WHOLE_RUNS:-3}"); do
   echo "$peak_kb" >>"$times/peak"
   sync
   seconds "$times/reference_install" reference_install || failure="the reference install failed"
-  ours_files=$(count_files "$work/root") reference_files=$(find "$work/reference/root" -type f | wc -l)
+  sync
+  seconds "$times/floor_install" floor_install || failure="Wine's floor failed"
+  manifest --installed "$work/root" >"$work/ours.manifest"
+  manifest "$work/reference/root" >"$work/reference.manifest"
   if [ "$install_status" != 0 ]; then
     failure="the install ended with status $install_status"
   elif [ "$(installed)" != "$(sort "$data/packages.txt")" ]; then
     failure="installed.db lists $(installed | wc -l) of $packages packages"
-  elif [ "$ours_files" != "$archive_files" ] || [ "$reference_files" != "$archive_files" ]; then
-    failure="the roots differ: ours holds $ours_files files, the reference $reference_files, the archives $archive_files"
+  elif ! cmp -s "$work/ours.manifest" "$work/reference.manifest"; then
+    failure="contents differ: $(diff "$work/ours.manifest" "$work/reference.manifest" | grep -c '^[<>]') lines of the manifests"
+  elif ! manifest "$work/floor" | cmp -s - "$work/reference.manifest"; then
+    failure="contents differ: Wine's floor did not write what tar did"
+  elif [ "$(wc -l <"$work/reference.manifest")" != "$archive_files" ]; then
+    failure="the roots hold $(wc -l <"$work/reference.manifest") files, the archives $archive_files"
   fi
   [ -z "$failure" ] || break
   cp "$work/root/var/log/setup.log.full" "$logs/install-$run.log" 2>/dev/null || true
@@ -170,10 +188,11 @@ for run in $(seq "${WHOLE_RUNS:-3}"); do
   sync
   timing=$times/remove setup -x "$names"
   remove_status=$status
+  echo "$peak_kb" >>"$times/remove_peak"
   sync
   seconds "$times/reference_remove" rm -rf "$work/reference/root"
   cp "$work/root/var/log/setup.log.full" "$logs/remove-$run.log" 2>/dev/null || true
-  left=$(count_files "$work/root")
+  left=$(manifest --installed "$work/root" | wc -l)
   if [ "$remove_status" != 0 ]; then
     failure="the removal ended with status $remove_status"
   elif [ -n "$(installed)" ] || [ "$left" != 0 ]; then
@@ -185,20 +204,26 @@ done
 cp "$times"/* "$logs/" 2>/dev/null || true
 if [ -n "$failure" ]; then
   tail -n 5 "$work/program.out" >&2 || true
-  for name in whole-install whole-remove whole-install-memory; do
+  for name in whole-install whole-install-floor whole-remove whole-install-memory whole-remove-memory; do
     echo "bench $name: no figure, $failure (run $run)"
   done
   exit 0
 fi
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 install_s=$(median "$times/install") reference_install_s=$(median "$times/reference_install")
+floor_s=$(median "$times/floor_install")
 remove_s=$(median "$times/remove") reference_remove_s=$(median "$times/reference_remove")
 peak=$(mib "$(median "$times/peak")") idle=$(mib "$(median "$times/idle_peak")")
+remove_peak=$(mib "$(median "$times/remove_peak")")
 budget=$(awk -v c="$catalogue_bytes" -v l="$largest_bytes" 'BEGIN { printf "%.1f", (c + l) / 1048576 }')
 echo "bench whole-install: ours $install_s s, reference $reference_install_s s," \
-  "ratio $(ratio "$install_s" "$reference_install_s") (target <= 3)"
+  "ratio $(ratio "$install_s" "$reference_install_s") (target <= 2)"
+echo "bench whole-install-floor: ours $install_s s, reference $floor_s s," \
+  "ratio $(ratio "$install_s" "$floor_s") (target <= 1.2)"
 echo "bench whole-remove: ours $remove_s s, reference $reference_remove_s s," \
-  "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 4)"
+  "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 2)"
 echo "bench whole-install-memory: ours $peak MiB, reference $budget MiB," \
-  "ratio $(ratio "$peak" "$budget") (target <= 4); Wine's floor (a run with nothing to install) $idle MiB," \
+  "ratio $(ratio "$peak" "$budget") (target <= 2.5); Wine's floor (a run with nothing to install) $idle MiB," \
   "the install $(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MiB above it"
+echo "bench whole-remove-memory: ours $remove_peak MiB, reference $budget MiB," \
+  "ratio $(ratio "$remove_peak" "$budget") (target <= 2.5)"

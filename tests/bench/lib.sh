@@ -17,9 +17,10 @@ seconds() {
 }
 
 # tar_benchmark_archives BUILD: makes the archive set of the tar benchmark once (set.tar and its
-# .xz, .bz2 and .gz forms, about 100 MB in a few thousand files) and prints its directory.
+# .xz, .bz2 and .gz forms, about 100 MB in a few thousand files) and prints its directory; the
+# directory's name changes with the archive's layout.
 tar_benchmark_archives() {
-  local data=$1/bench_tar here
+  local data=$1/bench_tar-v2 here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
   mkdir -p "$data"
   if [ ! -f "$data/set.tar.gz" ]; then

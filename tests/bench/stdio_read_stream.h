@@ -31,7 +31,12 @@ public:
     return got == 0 && std::ferror(file_) ? -1 : static_cast<int64_t>(got);
   }
   int64_t write(const void *, size_t) override { return -1; }
-  int64_t peek(void *, size_t) override { return -1; }
+  // The decompressors pick themselves by the first bytes.
+  int64_t peek(void *buffer, size_t length) override {
+    const long at = std::ftell(file_);
+    const int64_t got = read(buffer, length);
+    return std::fseek(file_, at, SEEK_SET) == 0 ? got : -1;
+  }
   int64_t tell() override { return std::ftell(file_); }
   int seek(int64_t offset, io_stream_seek_t whence) override {
     return whence == IO_SEEK_SET && std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 ? 0 : -1;

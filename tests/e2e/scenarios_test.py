@@ -268,6 +268,21 @@ def wrong_digest_on_the_first_mirror(w):
     w.test.assertTrue(os.path.exists(w.cached(second.url(), "app", "1.0-1")))
 
 
+def cached_copy_with_the_wrong_bytes(w):
+    server = w.serve("m", [package("app")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-D", "-P", "app"))
+    # The same size as the catalogue says, other bytes: only its digest shows it.
+    cached = w.cached(server.url(), "app", "1.0-1")
+    size = os.path.getsize(cached)
+    with open(cached, "wb") as f:
+        f.write(b"\0" * size)
+    run = w.run(*site, "-P", "app")
+    w.check(run, installed={"app": "1.0-1"},
+            log=("the cached copy is not the catalogue's file; fetching it again",), not_log=("MD5 failure",))
+    w.test.assertEqual(archives_asked(server), [release("app")] * 2)
+
+
 def truncate(path):
     with open(path, "r+b") as f:
         f.truncate(os.path.getsize(path) // 2)
@@ -401,6 +416,53 @@ def killed_during_install_then_run_again(w):
     w.check(run, installed={"foo": "1.0-1", "big": "1.0-1"})
     w.plan(run, install="big")
     w.test.assertEqual(len(w.file_list("big")), 1500)
+
+
+def killed_during_upgrade_then_run_again(w):
+    def bulk(version):
+        return package("bulk", version, files={"usr/share/bulk/%04d.txt" % i: "%d of %s\n" % (i, version)
+                                               for i in range(1500)})
+    old = w.serve("old", [bulk("1.0-1"), package("tail")])
+    w.check(w.run("-s", old.url(), "-K", w.key_url(), "-P", "bulk,tail"), installed={"bulk": "1.0-1", "tail": "1.0-1"})
+    new = w.serve("new", [bulk("2.0-1"), package("tail", "2.0-1")], timestamp=1700000100)
+    site = ["-s", new.url(), "-K", w.key_url()]
+    process, lines = w.start(*site, "-g")
+    with ended(process):
+        # The extraction's line, not the removal's "unlink" of the old file of that name.
+        lines.wait_for(lambda line: line.endswith("zelfile:///usr/share/bulk/0100.txt"), RUN_TIMEOUT)
+        process.kill()
+    # Both old versions' files are gone, and neither new version is in place: both stay recorded
+    # at their old versions, so that the next run upgrades them again.
+    w.test.assertFalse(os.path.exists(w.path("usr/bin/tail.exe")))
+    w.test.assertEqual(w.database(), {"bulk": "1.0-1", "tail": "1.0-1"})
+    run = w.run(*site, "-g")
+    w.check(run, installed={"bulk": "2.0-1", "tail": "2.0-1"})
+    w.plan(run, upgrade="bulk tail")
+
+
+def damaged_installed_database(w):
+    server = w.serve("m", [package("foo"), package("bar"), package("baz")])
+    site = ["-s", server.url(), "-K", w.key_url()]
+    w.check(w.run(*site, "-P", "foo,bar"), installed={"foo": "1.0-1", "bar": "1.0-1"})
+    database = w.path("etc/setup/installed.db")
+    with open(database, "rb") as f:
+        whole = f.read()
+    damages = (("cut off mid-line", whole[:len(whole) - 7], 3, '("foo foo-1.0-1.tar")'),
+               ("overwritten with other data", whole[:15] + bytes(range(256)) * 4, 2, '("\\x00\\x01'))
+    for what, damaged, line, shown in damages:
+        with w.test.subTest(what):
+            with open(database, "wb") as f:
+                f.write(damaged)
+            asked = len(server.requests)
+            run = w.run(*site, "-P", "baz")
+            w.check(run, code=1, log=("The installed database %s\\etc\\setup\\installed.db cannot be read at line %d %s"
+                                      % (windows_path(w.root), line, shown),))
+            with open(database, "rb") as f:
+                w.test.assertEqual(f.read(), damaged)
+            w.test.assertEqual(server.requests[asked:], [])
+            for name in ("foo", "bar"):
+                w.test.assertTrue(os.path.exists(w.path("usr/bin/%s.exe" % name)), name)
+            w.test.assertFalse(os.path.exists(w.path("usr/bin/baz.exe")))
 
 
 # --- Runs that cannot go on ---------------------------------------------------------------------
@@ -541,12 +603,15 @@ SCENARIOS = [
     ("catalogue older than the one used last time", older_catalogue_than_last_time),
     ("catalogue for a newer program version", catalogue_for_a_newer_program),
     ("wrong digest on the first mirror", wrong_digest_on_the_first_mirror),
+    ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
     ("hostile archive", hostile_archive),
     ("post-install script that fails", failing_post_install_script),
     ("file in use", file_in_use),
     ("killed during install, then run again", killed_during_install_then_run_again),
+    ("killed during an upgrade, then run again", killed_during_upgrade_then_run_again),
+    ("damaged installed database", damaged_installed_database),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
     ("malformed proxy", malformed_proxy),

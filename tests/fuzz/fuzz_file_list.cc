@@ -1,13 +1,19 @@
-// fuzz-libraries: packages io frame
+// fuzz-libraries: installation packages io frame
 // A package's file list as found under the root, where anything may have been written to it: the
 // input is read back as the list (compressed or not). Its lines, written by the list writer, must
-// also read back exactly, since removal deletes what they name.
+// also read back exactly, since removal deletes what they name. Every line that removal accepts
+// must name the file extraction wrote for it: the one resolution of a member's name is where the
+// root-relative files resolve it, and resolving it again changes nothing (older lists hold names
+// as archives gave them, newer ones the resolved name).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "install/member_names.h"
+#include "io/posix_path.h"
 #include "packages/file_list.h"
 #include "packages/zelpackage.h"
 #include "test_log.h"
@@ -23,6 +29,25 @@ std::vector<std::string> read_list() {
   return lines;
 }
 
+void check(bool holds) {
+  if (!holds)
+    std::abort();
+}
+
+std::string without_final_slash(std::string path) {
+  if (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+void check_resolution(const std::string &line) {
+  const std::optional<std::string> relative = root_relative_name(line);
+  if (!relative)
+    return;
+  check(relative->empty() || root_relative_name(*relative) == relative);
+  check(without_final_slash(resolve_posix_path("/" + line)) == without_final_slash("/" + *relative));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -32,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   files.clear();
   const std::string text(reinterpret_cast<const char *>(data), size);
   files.files["/etc/setup/pkg.lst.gz"] = text;
-  read_list();
+  for (const std::string &line : read_list())
+    check_resolution(line);
 
   // Member names as the install engine writes them: no line end or zero inside, not empty, and
   // short enough for one line of the reader.
@@ -53,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   {
     FileListWriter writer("pkg");
     for (const std::string &member : members)
-      if (!writer.add(member))
-        std::abort();
+      check(writer.add(member));
   }
-  if (read_list() != members)
-    std::abort();
+  const std::vector<std::string> read_back = read_list();
+  check(read_back == members);
+  for (const std::string &line : read_back)
+    check_resolution(line);
   return 0;
 }

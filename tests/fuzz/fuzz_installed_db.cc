@@ -1,14 +1,13 @@
 // fuzz-libraries: packages
 // The installed database is read from the install root, where anything may have been written to
-// it. The input is the file's content; whatever is read must survive writing the database and
-// reading it back: the same packages, each installed and kept. (Lines are read in pieces of 999
-// bytes, so a record whose name and version together pass that cannot come back whole; such
-// inputs are only read.)
+// it. The input is the file's content. A file with a line that is no record is read as no package
+// at all. Whatever else is read must survive writing the database and reading it back: the same
+// packages at the same versions, each installed and kept, and the same file when written again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "memory_provider.h"
 #include "packages/installed_db.h"
@@ -18,15 +17,15 @@
 
 namespace {
 
-std::vector<std::string> installed_names(const PackageDatabase &db) {
-  std::vector<std::string> names;
+std::map<std::string, std::string> installed_versions(const PackageDatabase &db) {
+  std::map<std::string, std::string> versions;
   for (const auto &named : db.packages) {
     const PackageEntry &entry = *named.second;
     if (!entry.installed_version || !(entry.desired_version == entry.installed_version))
       std::abort();
-    names.emplace_back(named.first);
+    versions[std::string(named.first)] = entry.installed_version->canonical_version();
   }
-  return names;
+  return versions;
 }
 
 } // namespace
@@ -40,14 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   PackageDatabase first;
   load_installed_database(first);
+  if (first.installed_db_damage) {
+    if (!first.packages.empty())
+      std::abort();
+    return 0;
+  }
   if (write_installed_database(first) != 0)
     std::abort();
-  for (const auto &named : first.packages)
-    if (2 * named.first.size() + named.second->installed_version->canonical_version().size() + 12 > 999)
-      return 0;
+  const std::string written = files.files["/etc/setup/installed.db"];
   PackageDatabase second;
   load_installed_database(second);
-  if (installed_names(first) != installed_names(second))
+  if (second.installed_db_damage || installed_versions(first) != installed_versions(second))
+    std::abort();
+  if (write_installed_database(second) != 0 || files.files["/etc/setup/installed.db"] != written)
     std::abort();
   return 0;
 }

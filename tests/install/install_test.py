@@ -218,6 +218,29 @@ class Archives(unittest.TestCase):
                 self.assertFalse(os.path.exists(s.path("etc/setup/%s.lst.gz" % unlisted)), unlisted)
             self.assertIn("Unrecognisable file format", s.full_log())
 
+    def test_archives_cut_short_are_damaged_whatever_their_compression(self):
+        # The catalogue lists the cut size and digest: only the archive itself shows the damage.
+        members = [Member("usr/share/cut/%02d.txt" % i, os.urandom(2000).hex().encode()) for i in range(20)]
+        cuts = {"half": lambda data: data[:len(data) // 2], "20": lambda data: data[:20]}
+        with scratch_dir("cut") as base:
+            s = Scenario(base)
+            names = []
+            for compression in ("bz2", "gz", "xz"):
+                whole = archive_bytes(members, compression)
+                for cut, shorten in cuts.items():
+                    name = "cut%s-%s" % (cut, compression)
+                    names.append(name)
+                    s.mirror.add(name, Version("1-1", shorten(whole), extension=".tar." + compression))
+            result = s.run("--quiet", *[a for name in names for a in ("--want", name + "=1-1")])
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.database(), HEADER)
+            log = s.full_log()
+            self.assertNotIn("the archive is empty", log)
+            # bzip2 gives nothing before a whole block has arrived: the first read fails.
+            for cut in cuts:
+                self.assertRegex(log, r"Can't open \S*cut%s-bz2-1-1\.tar\.bz2 for reading: Damaged or truncated archive"
+                                 % cut)
+
     def test_hostile_names_never_leave_the_root(self):
         with scratch_dir("hostile") as base:
             s = Scenario(base)
@@ -267,6 +290,73 @@ class Archives(unittest.TestCase):
             self.assertEqual(s.read("usr/bin/shared.exe"), "t")
             self.assertTrue(os.path.isdir(s.path("usr/local/etc")))
             self.assertEqual(s.database(), HEADER + "taker taker-1-1.tar.bz2 0\n")
+
+    def test_members_that_are_no_directories_never_replace_directories_that_must_stay(self):
+        with scratch_dir("kept-dirs") as base:
+            s = Scenario(base)
+            s.mirror.add("tools", Version("1-1", archive_bytes(
+                [Member("usr/bin/tool.exe", b"t"), Member("usr/share/tools/doc/README", b"r")])))
+            self.assertEqual(s.run("--quiet", "--want", "tools=1-1").returncode, 0, s.stdout)
+            s.mirror.add("clobber", Version("1-1", archive_bytes(
+                [Member("usr/bin", b"x"), Member("etc", b"x"), Member("./var", b"x"),
+                 Member("usr/share/tools", kind="symlink", target="/tmp"), Member("usr/share/clobber/ok", b"ok")])))
+            result = s.run("--quiet", "--want", "clobber=1-1")
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertEqual(s.read("usr/bin/tool.exe"), "t")
+            self.assertEqual(s.read("usr/share/tools/doc/README"), "r")
+            self.assertTrue(os.path.isdir(s.path("etc/setup")) and os.path.isdir(s.path("var/log")))
+            self.assertEqual(s.read("usr/share/clobber/ok"), "ok")
+            self.assertEqual([n for n in os.listdir(s.root) + os.listdir(s.path("usr/share")) if "old-" in n], [])
+            self.assertEqual(s.database(), HEADER + "tools tools-1-1.tar.bz2 0\n")
+            log = s.full_log()
+            self.assertIn("Refusing to extract usr/bin in place of the directory /usr/bin: "
+                          "the installation keeps that directory", log)
+            self.assertIn("Refusing to extract usr/share/tools in place of the directory /usr/share/tools: "
+                          "another installed package has files in that directory", log)
+
+    def test_removal_keeps_another_packages_file_under_another_spelling(self):
+        with scratch_dir("spellings") as base:
+            s = Scenario(base)
+            s.mirror.add("old", Version("1-1", archive_bytes(
+                [Member("usr/bin/tool.exe", b"o"), Member("usr/lib/libx.a", b"o"),
+                 Member("usr/share/\u00c9t\u00e9/x", b"o"), Member("usr/share/old-only", b"o")])))
+            s.mirror.add("new", Version("1-1", archive_bytes(
+                [Member("bin/tool.exe", b"n"), Member("lib/LIBX.A", b"n"), Member("usr/share/\u00e9t\u00e9/x", b"n")])))
+            self.assertEqual(s.run("--quiet", "--want", "old=1-1").returncode, 0, s.stdout)
+            self.assertEqual(s.run("--quiet", "--want", "new=1-1").returncode, 0, s.stdout)
+            result = s.run("--quiet", "--drop", "old")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            self.assertFalse(os.path.exists(s.path("usr/share/old-only")))
+            # The second package wrote over the first one's files: a file got its new spelling, a
+            # directory kept its old one.
+            self.assertEqual(s.read("bin/tool.exe"), "n")
+            self.assertEqual(s.read("lib/LIBX.A"), "n")
+            self.assertEqual(s.read("usr/share/\u00c9t\u00e9/x"), "n")
+
+    def test_extraction_list_and_removal_resolve_names_alike(self):
+        with scratch_dir("resolved") as base:
+            s = Scenario(base)
+            s.mirror.add("dotted", Version("1-1", archive_bytes(
+                [directory("./"), Member("./usr/local/bin/tool", b"t"), Member("./usr/bin/x", b"x"),
+                 Member("usr///bin/a.exe", b"a"), Member("etc/./dotted.conf", b"c")])))
+            self.assertEqual(s.run("--quiet", "--want", "dotted=1-1").returncode, 0, s.stdout)
+            self.assertEqual(s.file_list("dotted"), "usr/local/bin/tool\nusr/bin/x\nusr/bin/a.exe\netc/dotted.conf\n")
+            self.assertEqual(s.read("bin/x"), "x")
+            # A list written before names were resolved holds them as the archive gave them.
+            s.write("usr/bin/y", "y")
+            s.write("usr/bin/b.exe", "b")
+            s.write("etc/setup/z", "z")
+            s.write("etc/setup/installed.db", s.database() + "legacy legacy-1.tar.bz2 0\n")
+            with gzip.open(s.path("etc/setup/legacy.lst.gz"), "wt") as f:
+                f.write("./\n./usr/bin/y\nusr///bin/b.exe\netc/./setup/z\n")
+            result = s.run("--quiet", "--drop", "dotted", "--drop", "legacy")
+            self.assertEqual(result.returncode, 0, result.stdout)
+            for gone in ("usr/local/bin/tool", "usr/bin/x", "usr/bin/a.exe", "etc/dotted.conf", "usr/bin/y",
+                         "usr/bin/b.exe", "etc/setup/z"):
+                self.assertFalse(os.path.exists(s.path(gone)), gone)
+            for kept in ("usr/local/bin", "usr/local", "etc/setup"):
+                self.assertTrue(os.path.isdir(s.path(kept)), kept)
+            self.assertEqual(s.database(), HEADER)
 
 
 class Scripts(unittest.TestCase):
@@ -404,13 +494,14 @@ class FilesInUse(unittest.TestCase):
                     # The first stop leaves the holder running: the run waits for it to end.
                     lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
                     process.kill()
-            # Both old versions went, the first package's new one is recorded, the second one is not.
-            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\n")
+            # Both old versions went; the first package's new one is recorded, the second one is still
+            # recorded at its old version, as its new one was not in place.
+            self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-1-1.tar.bz2 0\n")
             self.assertEqual(s.read("usr/share/first/v2"), "2")
             for gone in ("usr/share/first/v1", "usr/share/second/v1"):
                 self.assertFalse(os.path.exists(s.path(gone)), gone)
-            # The next run installs the cut-off package again.
-            again = s.run("--quiet", "--want", "second=2-1")
+            # The next run with the same options replaces the cut-off package again.
+            again = s.run("--quiet", "--want", "first=2-1", "--want", "second=2-1")
             self.assertEqual(again.returncode, 0, again.stdout)
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-2-1.tar.bz2 0\n")
             self.assertEqual(s.file_list("second"), "usr/share/second/v2\nusr/lib/mod.dll\n")

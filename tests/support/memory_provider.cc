@@ -11,12 +11,22 @@ namespace {
 class FileInMemory : public io_stream_memory {
 public:
   FileInMemory(const MemoryProvider *owner, const std::string &path, std::string *target, bool failed,
-               size_t limit = std::string::npos)
-      : owner_(owner), path_(path), target_(target), failed_(failed), limit_(limit) {
+               size_t limit = std::string::npos, size_t readable = std::string::npos)
+      : owner_(owner), path_(path), target_(target), failed_(failed), limit_(limit), readable_(readable) {
     if (target_ && !target_->empty()) {
       io_stream_memory::write(target_->data(), target_->size());
       seek(0, IO_SEEK_SET);
     }
+  }
+  int64_t read(void *buffer, size_t length) override {
+    if (readable_ == 0 && length > 0) {
+      failed_ = true;
+      return -1;
+    }
+    const int64_t got = io_stream_memory::read(buffer, length < readable_ ? length : readable_);
+    if (got > 0 && readable_ != std::string::npos)
+      readable_ -= static_cast<size_t>(got);
+    return got;
   }
   int64_t write(const void *buffer, size_t length) override {
     size_t room = limit_ > target_->size() ? limit_ - target_->size() : 0;
@@ -35,6 +45,7 @@ private:
   std::string *target_;
   bool failed_;
   size_t limit_;
+  size_t readable_;
 };
 
 } // namespace
@@ -63,7 +74,8 @@ std::unique_ptr<io_stream> MemoryProvider::open(const std::string &path, const s
     files[path].clear();
   if (mode[0] != 'r')
     modes[path] = permissions;
-  return std::make_unique<FileInMemory>(this, path, &files[path], false, write_limit);
+  return std::make_unique<FileInMemory>(this, path, &files[path], false, write_limit,
+                                        mode[0] == 'r' ? read_limit : std::string::npos);
 }
 
 int MemoryProvider::move(const std::string &from, const std::string &to) const {
@@ -93,6 +105,7 @@ void MemoryProvider::clear() {
   fail_syncs = false;
   synced.clear();
   write_limit = std::string::npos;
+  read_limit = std::string::npos;
 }
 
 MemoryProvider &memory_provider(const std::string &prefix) {

@@ -37,6 +37,9 @@ public:
   // The most bytes a file opened for writing takes in; the rest is dropped although the write
   // reports it done, as buffered data that is lost when a full disk refuses it at close.
   mutable size_t write_limit = std::string::npos;
+  // The most bytes a file opened for reading gives; its reads fail after that, as a disk that
+  // cannot read on would.
+  mutable size_t read_limit = std::string::npos;
 };
 
 // The process's memory provider for prefix, registered on first use.

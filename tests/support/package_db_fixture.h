@@ -32,6 +32,7 @@ protected:
     db().packages.clear();
     db().source_packages.clear();
     db().category_index.clear();
+    db().installed_db_damage.reset();
   }
 
   static PackageDatabase &db() { return PackageDatabase::instance(); }

@@ -11,6 +11,8 @@
 #include "catalogue/newest_catalogue.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/text.h"
+#include "io/mount.h"
 #include "memory_provider.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
@@ -74,6 +76,24 @@ protected:
   RecordingProgress progress;
   ScriptedBoxes boxes;
 };
+
+TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetched) {
+  serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
+  db().installed_db_damage = DamagedLine{3, "bash bash-4"};
+  try {
+    load_catalogues(nullptr, progress);
+    FAIL() << "the run went on";
+  } catch (const ProcessEnded &ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown().front().text,
+            "The installed database " + replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\") +
+                " cannot be read at line 3 (\"bash bash-4\"); nothing was changed. Repair or restore the file and "
+                "run setup again.");
+  EXPECT_TRUE(retrieved().empty());
+  EXPECT_TRUE(db().packages.empty());
+}
 
 TEST_F(LoadCatalogues, TheCompressedCatalogueIsUsedAndSavedDecompressed) {
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));

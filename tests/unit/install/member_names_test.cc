@@ -16,7 +16,19 @@ TEST(RootRelativeName, KeepsNamesInsideTheRootAndRefusesTheRest) {
       {"//etc/postinstall/a.sh", "etc/postinstall/a.sh"},
       {"usr/share/", "usr/share/"},
       {"a..b/c...d", "a..b/c...d"},
-      {"./usr/bin", "./usr/bin"},
+      // Resolved as extraction resolves them before it writes.
+      {"./usr/bin", "usr/bin"},
+      {"./usr/local/bin/tool", "usr/local/bin/tool"},
+      {"etc/./setup/x", "etc/setup/x"},
+      {"usr///bin/a.exe", "usr/bin/a.exe"},
+      {"usr/bin/.", "usr/bin/"},
+      {"usr//share//", "usr/share/"},
+      {".a/b.", ".a/b."},
+      // The root itself, as archives made from their top directory begin.
+      {"./", ""},
+      {".", ""},
+      {"/", ""},
+      {"./C:/x", std::nullopt},
       {"../etc/passwd", std::nullopt},
       {"usr/../../x", std::nullopt},
       {"usr/..", std::nullopt},
@@ -25,7 +37,6 @@ TEST(RootRelativeName, KeepsNamesInsideTheRootAndRefusesTheRest) {
       {"/c:x", std::nullopt},
       {"usr\\bin\\x", std::nullopt},
       {std::string("usr/a\0b", 7), std::nullopt},
-      {"/", std::nullopt},
       {"", std::nullopt},
   };
   for (const NameCase &c : cases)

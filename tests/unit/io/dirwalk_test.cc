@@ -27,7 +27,7 @@ public:
   std::set<uint64_t> sizes;
 
 private:
-  std::string relative(const DirWalk &walk, const char *name) const {
+  std::string relative(const DirWalk &walk, const std::string &name) const {
     std::string path = walk.path().substr(top.size()) + name;
     for (char &c : path)
       if (c == '\\')

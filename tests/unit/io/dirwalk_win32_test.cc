@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "io/dirwalk.h"
+#include "frame/utf8.h"
+#include "io/dirwalk_win32.h"
 #include "io/filename.h"
 #include "io/io_stream.h"
 
@@ -87,6 +88,24 @@ TEST(DirWalkNames, NamesOutsideAsciiAreEnteredAndOpened) {
   DeleteFileW(file.c_str());
   RemoveDirectoryW(directory.c_str());
   RemoveDirectoryW(wide_top.c_str());
+}
+
+// The longest name Windows allows, 255 UTF-16 units, takes 765 bytes in UTF-8 when each unit
+// needs three; the entry keeps it whole. (The host under Wine keeps names to 255 bytes, so the
+// record is made here rather than found on a disk.)
+TEST(DirWalkNames, LongNamesArriveWhole) {
+  WIN32_FIND_DATAW found = {};
+  found.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+  found.nFileSizeLow = 9;
+  std::wstring name;
+  for (int i = 0; i < 255; ++i)
+    name.push_back(static_cast<wchar_t>(0x3042 + i % 80));
+  name.copy(found.cFileName, name.size());
+  const FindEntry entry = find_entry(found);
+  EXPECT_EQ(entry.name.size(), 765u);
+  EXPECT_EQ(entry.name, wide_to_utf8(name));
+  EXPECT_EQ(entry.size, 9u);
+  EXPECT_FALSE(entry.is_directory());
 }
 
 } // namespace

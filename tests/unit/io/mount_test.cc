@@ -95,6 +95,34 @@ TEST(MountTable, MapsPosixPaths) {
   EXPECT_EQ(drive.to_native("/d/x"), "D:\\x");
 }
 
+// Paths are the same file exactly when the file system resolves them to one: through the mounts,
+// with either separator, and without regard to case as Windows upcases names.
+TEST(MountTable, KeysAreEqualForEverySpellingOfOneFile) {
+  MountTable table = table_from("D:/data /data ntfs\n", "C:\\zelvan64\\");
+  const std::vector<std::vector<std::string>> same = {
+      {"/usr/bin/ls.exe", "/bin/ls.exe", "/USR/BIN/LS.EXE", "/bin/LS.exe"},
+      {"/usr/lib/", "/lib", "/usr/lib"},
+      {"/\xc3\x89t\xc3\xa9/x", "/\xc3\xa9t\xc3\xa9/X", "/\xc3\x89T\xc3\x89/x"},
+      {"/data/a", "/DATA\\a"},
+      {"/", "/"},
+  };
+  std::vector<std::string> keys;
+  for (const auto &spellings : same) {
+    for (const std::string &spelling : spellings)
+      EXPECT_EQ(table.file_system_key(spelling), table.file_system_key(spellings[0])) << spelling;
+    keys.push_back(table.file_system_key(spellings[0]));
+  }
+  EXPECT_EQ(keys[0], "\\\\?\\C:\\ZELVAN64\\BIN\\LS.EXE");
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = i + 1; j < keys.size(); ++j)
+      EXPECT_NE(keys[i], keys[j]);
+  // Not the same file: another name, a name only one mount point's prefix, a letter that Windows
+  // does not upcase to its neighbour.
+  EXPECT_NE(table.file_system_key("/usr/binx/ls.exe"), table.file_system_key("/binx/ls.exe"));
+  EXPECT_NE(table.file_system_key("/data2/a"), table.file_system_key("/data/a"));
+  EXPECT_NE(table.file_system_key("/stra\xc3\x9f" "e"), table.file_system_key("/STRASSE"));
+}
+
 TEST(Mounts, OverrideAndDefaultRoot) {
   // The administrator test logs on Windows.
   QuietStdout quiet;

@@ -134,6 +134,36 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   EXPECT_NE(file.cached_path(), nullptr);
 }
 
+TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetchedAgain) {
+  packagesource &file = picked_foo({kFirst});
+  std::string wrong = kGood;
+  wrong[0] = 'T';
+  files.files[cached(kFirst)] = wrong;
+  peers[served(kFirst)] = Peer{{kGood}};
+  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(files.files[cached(kFirst)], kGood);
+  EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
+  const std::vector<std::string> messages = log.messages();
+  const auto removed = std::find(messages.begin(), messages.end(),
+                                 "Removing " + cached(kFirst) +
+                                     ": the cached copy is not the catalogue's file; fetching it again");
+  EXPECT_NE(removed, messages.end());
+  EXPECT_NE(std::find(removed, messages.end(), "Downloaded " + cached(kFirst)), messages.end());
+}
+
+TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
+  packagesource &file = picked_foo({kFirst});
+  std::string wrong = kGood;
+  wrong[0] = 'T';
+  files.files[std::string("/cache/") + kName] = wrong;
+  peers[served(kFirst)] = Peer{{kGood}};
+  last_factory.clear();
+  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
+  EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
+  EXPECT_EQ(last_factory, "");
+}
+
 TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
   picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";

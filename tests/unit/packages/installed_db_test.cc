@@ -40,35 +40,28 @@ protected:
 
 } // namespace
 
-TEST_F(InstalledDbTest, ReadsFormatTwoSkippingWhatDoesNotParse) {
+TEST_F(InstalledDbTest, ReadsFormatTwo) {
   load("INSTALLED.DB 2\n"
        "bash bash-4.1.10-4.tar.bz2 0\n"
-       "lonely\n"                                  // one word
-       "zlib zlib-1.2.8-1.tar.xz 0 extra words\n" // a third word is ignored
-       "junk notanarchive 0\n"                     // no ".tar" near the end
-       "tiny a.tar.bz2 0\n"                        // too short to be an archive name
-       "\n"
-       "nover nover.tar.bz2 0\n");                 // no version in the name
-  EXPECT_EQ(fixture.db.packages.size(), 3u);
+       "zlib zlib-1.2.8-1.tar.xz 0 extra words\r\n"); // a third word is ignored, so is a "\r"
+  EXPECT_EQ(fixture.db.packages.size(), 2u);
   EXPECT_EQ(installed("bash"), "4.1.10-4");
   EXPECT_EQ(installed("zlib"), "1.2.8-1");
-  EXPECT_EQ(installed("nover"), "0.0");
   EXPECT_EQ(fixture.db.packages["bash"]->details().installed_file_name, "bash-4.1.10-4.tar.bz2");
   EXPECT_TRUE(fixture.db.loaded);
+  EXPECT_FALSE(fixture.db.installed_db_damage);
   EXPECT_EQ(fixture.db.packages["bash"]->installed_version->status(), 1);
 }
 
 TEST_F(InstalledDbTest, HeaderDecidesTheFormat) {
-  // Without the header, the first line is a record; with "INSTALLED.DB 1" the header is read as a
-  // record whose file name "1" does not parse.
+  // Without the header, the first line is a record.
   struct Case {
     const char *text;
     std::vector<std::string> names;
   } cases[] = {
       {"bash bash-4.1-1.tar.bz2 0\nzlib zlib-1.2-1.tar.bz2 0\n", {"bash", "zlib"}},
-      {"INSTALLED.DB 1\nbash bash-4.1-1.tar.bz2 0\n", {"bash"}},
       {"installed.db 2\nbash bash-4.1-1.tar.bz2 0\n", {"bash"}},
-      {"INSTALLED.DB 2", {}},
+      {"INSTALLED.DB 2\n", {}},
       {"", {}},
   };
   for (const Case &c : cases) {
@@ -79,6 +72,52 @@ TEST_F(InstalledDbTest, HeaderDecidesTheFormat) {
     for (const auto &named : fresh.db.packages)
       names.emplace_back(named.first);
     EXPECT_EQ(names, c.names) << c.text;
+    EXPECT_FALSE(fresh.db.installed_db_damage) << c.text;
+  }
+}
+
+TEST_F(InstalledDbTest, ADatabaseWithALineThatIsNoRecordIsReadAsNoneAndNamesThatLine) {
+  const std::string good = "INSTALLED.DB 2\nbash bash-4.1-1.tar.bz2 0\n";
+  struct Case {
+    std::string text;
+    size_t line;
+    std::string bad;
+  } cases[] = {
+      {good + "zlib zlib-1.2", 3, "zlib zlib-1.2"},                       // cut off mid-line
+      {good + "zlib zlib-1.2.8-1.tar.bz2 0", 3, "zlib zlib-1.2.8-1.tar.bz2 0"}, // cut off before its end
+      {"INSTALLED.DB 2", 1, "INSTALLED.DB 2"},
+      {good + std::string("\x89PNG\0\x1a\n\xff\xfe", 9), 3, std::string("\x89PNG\0\x1a", 6)},
+      {good + "lonely\nzlib zlib-1.2-1.tar.bz2 0\n", 3, "lonely"}, // one word; the first bad line counts
+      {good + "\n", 3, ""},
+      {good + "junk notanarchive 0\n", 3, "junk notanarchive 0"},
+      {good + "bar baz-3.0-1.tar.bz2 0\n", 3, "bar baz-3.0-1.tar.bz2 0"}, // another package's name
+      {good + "nover nover.tar.bz2 0\n", 3, "nover nover.tar.bz2 0"},     // no version
+      {"INSTALLED.DB 1\nbash bash-4.1-1.tar.bz2 0\n", 1, "INSTALLED.DB 1"}, // a format this program does not know
+  };
+  for (const Case &c : cases) {
+    PackageFixture fresh;
+    zelfile_memory().files[kDb] = c.text;
+    load_installed_database(fresh.db);
+    EXPECT_TRUE(fresh.db.loaded);
+    EXPECT_TRUE(fresh.db.packages.empty()) << c.text;
+    ASSERT_TRUE(fresh.db.installed_db_damage) << c.text;
+    EXPECT_EQ(fresh.db.installed_db_damage->number, c.line) << c.text;
+    EXPECT_EQ(fresh.db.installed_db_damage->text, c.bad) << c.text;
+    EXPECT_EQ(zelfile_memory().files[kDb], c.text);
+  }
+}
+
+TEST_F(InstalledDbTest, ADatabaseThatCannotBeReadToItsEndIsReadAsNone) {
+  const std::string text = "INSTALLED.DB 2\nbash bash-4.1-1.tar.bz2 0\nzlib zlib-1.2-1.tar.bz2 0\n";
+  // The read fails just after the second line, and again just before the end.
+  for (size_t readable : {text.find("zlib"), text.size() - 1}) {
+    PackageFixture fresh;
+    zelfile_memory().files[kDb] = text;
+    zelfile_memory().read_limit = readable;
+    load_installed_database(fresh.db);
+    EXPECT_TRUE(fresh.db.packages.empty()) << readable;
+    ASSERT_TRUE(fresh.db.installed_db_damage) << readable;
+    EXPECT_EQ(fresh.db.installed_db_damage->number, 3u) << readable;
   }
 }
 
@@ -86,25 +125,34 @@ TEST_F(InstalledDbTest, MissingDatabaseLeavesTheDatabaseEmptyButLoaded) {
   load_installed_database(fixture.db);
   EXPECT_TRUE(fixture.db.packages.empty());
   EXPECT_TRUE(fixture.db.loaded);
-}
-
-TEST_F(InstalledDbTest, LongLinesArriveInPiecesOfNineHundredNinetyNineBytes) {
-  std::string first = "aaa aaa-1.0-1.tar.bz2 0";
-  first.resize(999, ' ');
-  load("INSTALLED.DB 2\n" + first + "bbb bbb-2.0-1.tar.bz2 0\n");
-  EXPECT_EQ(installed("aaa"), "1.0-1");
-  EXPECT_EQ(installed("bbb"), "2.0-1");
+  EXPECT_FALSE(fixture.db.installed_db_damage);
 }
 
 TEST_F(InstalledDbTest, RepeatedNameKeepsEveryVersionAndTheLastLineWins) {
   load("INSTALLED.DB 2\nfoo foo-1.0-1.tar.bz2 0\nfoo foo-2.0-1.tar.bz2 0\n");
   EXPECT_EQ(installed("foo"), "2.0-1");
   EXPECT_EQ(fixture.db.packages["foo"]->version_set.size(), 2u);
-  // The version comes from the archive name, not from the first word.
-  PackageFixture other;
-  zelfile_memory().files[kDb] = "bar baz-3.0-1.tar.bz2 0\n";
-  load_installed_database(other.db);
-  EXPECT_EQ(other.db.packages["bar"]->installed_version->canonical_version(), "3.0-1");
+}
+
+TEST_F(InstalledDbTest, EveryVersionAndNameReadsBackAsItWasWritten) {
+  // Names with "-" and a digit after it, versions with an epoch or a "-src" end, and a name too
+  // long for any line buffer.
+  const std::vector<std::pair<std::string, std::string>> installed_versions = {
+      {"libpcre2-8_0", "10.42-1"}, {"h-11h", "0.0"}, {"epoch", "1:2.0-1"}, {"sources", "1.0-src"},
+      {"tar", "1.tar"}, {std::string(1500, 'n'), "1.0-1"}};
+  for (const auto &[name, version] : installed_versions)
+    fixture.installed(name, version);
+  ASSERT_EQ(write_installed_database(fixture.db), 0);
+  const std::string written = zelfile_memory().files[kDb];
+  PackageFixture reread;
+  load_installed_database(reread.db);
+  EXPECT_FALSE(reread.db.installed_db_damage);
+  ASSERT_EQ(reread.db.packages.size(), installed_versions.size());
+  for (const auto &[name, version] : installed_versions)
+    EXPECT_EQ(reread.db.packages[name]->installed_version->canonical_version(), version) << name;
+  // And so does the next run's database.
+  ASSERT_EQ(write_installed_database(reread.db), 0);
+  EXPECT_EQ(zelfile_memory().files[kDb], written);
 }
 
 TEST_F(InstalledDbTest, WritesInstalledPackagesInNameOrderAndReadsThemBack) {
