@@ -14,7 +14,7 @@ ExtraKeys *current_keys = nullptr;
 const char *const kSettingName = "extrakeys";
 const char *const kRootSettingName = "extrakeys-root";
 
-// One spelling for a root: letter case, "/" or "" and trailing separators do not matter.
+// One spelling for a root: letter case, "/" or "\" and trailing separators do not matter.
 std::string root_key(const std::string &root) {
   std::string key = ascii_lower(replace_all(root, "/", "\\"));
   while (key.size() > 3 && key.back() == '\\')
