@@ -271,7 +271,9 @@ def wrong_digest_on_the_first_mirror(w):
 def cached_copy_with_the_wrong_bytes(w):
     server = w.serve("m", [package("app")])
     site = ["-s", server.url(), "-K", w.key_url()]
-    w.check(w.run(*site, "-D", "-P", "app"))
+    # Downloaded for another root: a root's settings remember its last source, and this root's
+    # next run is to install from the internet.
+    w.check(w.run(*site, "-D", "-P", "app", root=windows_path(os.path.join(w.base, "downloads"))))
     # The same size as the catalogue says, other bytes: only its digest shows it.
     cached = w.cached(server.url(), "app", "1.0-1")
     size = os.path.getsize(cached)
