@@ -3,12 +3,17 @@
 #include "catalogue/arch_dir.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
+#include "frame/log.h"
 #include "frame/text.h"
 #include "io/filename.h"
 
 void SetupFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry) {
-  if (casecompare(entry.name, "setup.ini") == 0 && entry.size != 0 && is_arch_directory(walk.path()))
+  if (casecompare(entry.name, "setup.ini") != 0 || !is_arch_directory(walk.path()))
+    return;
+  if (entry.size != 0)
     found = true;
+  else
+    empty.push_back(walk.path() + entry.name);
 }
 
 ScanFindVisitor::ScanFindVisitor(IniDBBuilderPackage &builder, const std::string &directory)
@@ -41,6 +46,9 @@ bool scan_local_directory(const std::string &directory) {
   DirWalk(directory).walk(finder, 2);
   if (finder.found)
     return true;
+  for (const std::string &path : finder.empty)
+    Log(LogLevel::Plain) << "Catalogue " << path << " is empty: taken for no catalogue, the archives in " << directory
+                         << " are scanned instead" << end_log;
   IniParseFeedback feedback;
   IniDBBuilderPackage builder(feedback);
   ScanFindVisitor scanner(builder, directory);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "io/dirwalk.h"
 
@@ -13,6 +14,8 @@ class SetupFindVisitor : public FindVisitor {
 public:
   void visit_file(const DirWalk &walk, const FindEntry &entry) override;
   bool found = false;
+  // The architecture catalogues of no bytes, which count as none.
+  std::vector<std::string> empty;
 };
 
 // Feeds every package archive below the directory to the builder, as one version per archive,
@@ -33,5 +36,5 @@ private:
 };
 
 // True when the directory holds a catalogue for this architecture; false after the archives
-// found have been added to the package database.
+// found have been added to the package database (an empty catalogue taken for none is logged).
 bool scan_local_directory(const std::string &directory);

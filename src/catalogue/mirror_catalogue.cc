@@ -1,6 +1,7 @@
 #include "catalogue/mirror_catalogue.h"
 
 #include <memory>
+#include <optional>
 
 #include "catalogue/arch_dir.h"
 #include "catalogue/catalogue_reader.h"
@@ -18,22 +19,55 @@
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
 #include "io/replace_file.h"
+#include "io/url_user_info.h"
 #include "net/geturl.h"
+#include "net/transfer_failure.h"
 
 namespace {
 
-// A catalogue file and, when verification is on, its signature as fetched.
+// A catalogue file and, when verification is on, its signature as fetched, with why each that
+// is missing could not be had.
 struct Fetched {
   std::unique_ptr<io_stream> data;
   std::unique_ptr<io_stream> signature;
+  std::string data_failure;
+  std::string signature_failure;
 };
 
 Fetched fetch(const std::string &url, bool verify, HWND owner) {
   Fetched fetched;
   fetched.data = get_url_to_membuf(url, owner, kCatalogueLimit);
-  if (verify)
+  if (!fetched.data)
+    fetched.data_failure = transfer_failure();
+  if (verify) {
     fetched.signature = get_url_to_membuf(url + ".sig", owner, kSignatureLimit);
+    if (!fetched.signature)
+      fetched.signature_failure = transfer_failure();
+  }
   return fetched;
+}
+
+// What the one box about a mirror says.
+struct MirrorFailure {
+  unsigned number = 0; // 104 (not got) or 131 (signature failed to verify)
+  std::string file;
+  std::string reason;
+};
+
+void report(const MirrorFailure &failure, const std::string &site, HWND owner) {
+  note_with_reason(owner, failure.reason, failure.number, failure.file.c_str(), url_for_log(site).c_str());
+}
+
+// The signature's failure for a catalogue that came; none when it is good or not checked.
+std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify, HWND owner) {
+  if (!verify)
+    return std::nullopt;
+  const std::string signature = url_for_log(url + ".sig");
+  if (!fetched.signature)
+    return MirrorFailure{104, signature, fetched.signature_failure};
+  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, owner))
+    return MirrorFailure{131, signature, std::string()};
+  return std::nullopt;
 }
 
 // The decompressed text of a compressed catalogue; nullptr (after a warning line when it was
@@ -51,7 +85,7 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
   while ((got = unpacked->read(buffer.get(), 65536)) > 0) {
     total += static_cast<size_t>(got);
     if (total > kDecompressedCatalogueLimit) {
-      Log(LogLevel::Plain) << "Warning: " << url << " decompresses to more than "
+      Log(LogLevel::Plain) << "Warning: " << url_for_log(url) << " decompresses to more than "
                            << (kDecompressedCatalogueLimit >> 20) << " MiB; refusing it and retrying with the "
                            << "uncompressed version." << end_log;
       return nullptr;
@@ -62,7 +96,8 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
     }
   }
   if (got < 0 || !written || unpacked->error()) {
-    Log(LogLevel::Plain) << "Warning: Error code " << unpacked->error() << " occurred while uncompressing " << url
+    Log(LogLevel::Plain) << "Warning: Error code " << unpacked->error() << " occurred while uncompressing "
+                         << url_for_log(url)
                          << " - possibly truncated or corrupt bzip2 file.  Retrying with uncompressed version."
                          << end_log;
     return nullptr;
@@ -75,20 +110,20 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
 int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::string &site,
                            IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress) {
   progress.set_action_text("Parsing...");
-  progress.set_package_text(url);
+  progress.set_package_text(url_for_log(url));
   progress.set_file_text("");
   builder.site = site;
   CatalogueReport report;
-  report.name = url;
+  report.name = url_for_log(url);
   int counted = 0;
   if (parse_catalogue(text, builder, feedback, report) != 0 || report.error_count > 0) {
     feedback.error(report.error_text);
   } else {
-    const std::string copy = "file://" + local_dir + "/" + url_escape(site, 1) + "/" + arch_dir() + "setup.ini";
+    const std::string copy = "file://" + local_dir + "/" + site_directory_name(site) + "/" + arch_dir() + "setup.ini";
     io_stream::mkpath_p(PATH_TO_FILE, copy, 0);
     text.seek(0, IO_SEEK_SET);
     if (int failed = replace_file_from(text, copy))
-      Log(LogLevel::Plain) << "Could not save a copy of " << url << " as " << copy << " (error " << failed << ")"
+      Log(LogLevel::Plain) << "Could not save a copy of " << url_for_log(url) << " as " << copy << " (error " << failed << ")"
                            << end_log;
     counted = 1;
   }
@@ -104,34 +139,29 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
                           Progress &progress, HWND owner) {
   const bool verify = !NoVerifyOption;
+  // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
+  // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
+  // the plain one's. A missing compressed catalogue is no failure of its own.
   bool reported = false;
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
   Fetched packed = fetch(compressed, verify, owner);
-  if (packed.data && verify && !packed.signature) {
-    note(owner, 104, (compressed + ".sig").c_str(), site.c_str());
-    reported = true;
-  } else if (packed.data && verify && !verify_catalogue_signature(*packed.data, *packed.signature, owner)) {
-    note(owner, 131, (compressed + ".sig").c_str(), site.c_str());
-    reported = true;
-  } else if (packed.data) {
-    if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed))
+  if (packed.data) {
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, owner)) {
+      report(*failure, site, owner);
+      reported = true;
+    } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
       return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+    }
   }
 
   const std::string plain = site + arch_dir() + "setup.ini";
   Fetched text = fetch(plain, verify, owner);
-  if (!text.data) {
+  const std::optional<MirrorFailure> failure =
+      text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{104, "setup.ini", text.data_failure};
+  if (failure) {
     if (!reported)
-      note(owner, 104, "setup.ini", site.c_str());
-    return 0;
-  }
-  if (verify && !text.signature) {
-    note(owner, 104, (plain + ".sig").c_str(), site.c_str());
-    return 0;
-  }
-  if (verify && !verify_catalogue_signature(*text.data, *text.signature, owner)) {
-    note(owner, 131, (plain + ".sig").c_str(), site.c_str());
+      report(*failure, site, owner);
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);

@@ -10,7 +10,7 @@
 #include "frame/text.h"
 #include "io/io_stream.h"
 #include "io/mount.h"
-#include "net/credentials.h"
+#include "io/url_user_info.h"
 #include "net/geturl.h"
 #include "packages/gcrypt_init.h"
 

@@ -41,7 +41,7 @@ int unattended_answer(unsigned type) {
   }
 }
 
-int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list args) {
+std::string format_text(unsigned number, va_list args) {
   std::string format;
   if (!system_load_string(number, format)) {
     // A box the program cannot even word is a failure of the program, never a success.
@@ -52,8 +52,11 @@ int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list 
   }
   char text[1000];
   std::vsnprintf(text, sizeof text, format.substr(0, 1000).c_str(), args);
+  return text;
+}
 
-  return text_box(owner, kind, text, kBoxCaption, type);
+int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list args) {
+  return text_box(owner, kind, format_text(number, args), kBoxCaption, type);
 }
 
 std::string type_name(const std::exception &e) {
@@ -104,6 +107,16 @@ int note(HWND owner, unsigned number, ...) {
   int result = vmbox(owner, "note", MB_OK, number, args);
   va_end(args);
   return result;
+}
+
+int note_with_reason(HWND owner, const std::string &reason, unsigned number, ...) {
+  va_list args;
+  va_start(args, number);
+  std::string text = format_text(number, args);
+  va_end(args);
+  if (!reason.empty())
+    text += "\n" + reason;
+  return text_box(owner, "note", text, kBoxCaption, MB_OK);
 }
 
 int yesno(HWND owner, unsigned number, ...) {

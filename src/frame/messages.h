@@ -28,6 +28,8 @@ void set_default_box_owner(HWND owner);
 // (or answers it in unattended mode). kind only names the box in the log.
 int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...);
 int note(HWND owner, unsigned number, ...);
+// A note with one more line under its text: why it happened (nothing is added for an empty one).
+int note_with_reason(HWND owner, const std::string &reason, unsigned number, ...);
 // The same for a text and caption of the caller's own (a system error, a parser's warning).
 int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type);
 int yesno(HWND owner, unsigned number, ...);

@@ -112,14 +112,15 @@ void ChooserPage::handle_init() {
   CheckDlgButton(window_, kHideObsolete, BST_CHECKED);
   set_busy();
   PackageDatabase &db = PackageDatabase::instance();
+  std::set<std::string> missing_archives;
   try {
-    prepare_chooser_database(db);
+    missing_archives = prepare_chooser_database(db);
   } catch (const std::exception &e) {
     // A corrupt file in the local package directory. Unwinding through the system's dialog code
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption);
+  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption, missing_archives);
   clear_busy();
   set_control_text(window_, kSubtitle,
                    install_source == download_only ? "Select packages to download " : "Select packages to install ");

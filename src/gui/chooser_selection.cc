@@ -1,5 +1,6 @@
 #include "gui/chooser_selection.h"
 
+#include "frame/state.h"
 #include "frame/text.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
@@ -17,14 +18,17 @@ bool is_obsolete_entry(const PackageEntry &entry) {
   return false;
 }
 
-void prepare_chooser_database(PackageDatabase &db) {
+std::set<std::string> prepare_chooser_database(PackageDatabase &db) {
+  std::set<std::string> missing_archives;
   if (install_source == download_only || install_source == local_install)
-    db.scan_local_files();
+    missing_archives = db.scan_local_files();
   db.prune_unavailable();
   db.add_default_categories();
+  return missing_archives;
 }
 
-void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans) {
+void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
+                           const std::set<std::string> &missing_archives) {
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
     const bool wanted = entry.wanted_on_command_line();
@@ -45,6 +49,8 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
     else
       entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
   }
+  if (log_unmet_command_line_requests(db, missing_archives) > 0)
+    exit_msg = 117;
 }
 
 void keep_installed_versions(PackageDatabase &db) {

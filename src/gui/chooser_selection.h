@@ -2,6 +2,7 @@
 // is first shown, each package's initial action, Keep, and which categories count as obsolete.
 #pragma once
 
+#include <set>
 #include <string>
 
 class PackageDatabase;
@@ -13,12 +14,16 @@ bool is_obsolete_category(const std::string &name);
 bool is_obsolete_entry(const PackageEntry &entry);
 
 // The local files are looked for (downloading only, or installing from the local directory), the
-// packages that cannot be had are dropped, and every package gets its default categories.
-void prepare_chooser_database(PackageDatabase &db);
+// packages that cannot be had are dropped, and every package gets its default categories. Returns
+// the names of the packages that lost a version because its archive is not in the local package
+// directory.
+std::set<std::string> prepare_chooser_database(PackageDatabase &db);
 
 // Each package's first action from the catalogue and the command line: packages named to install
-// or remove, "upgrade-also" and "delete-orphans".
-void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans);
+// or remove, "upgrade-also" and "delete-orphans". A request of the command line that cannot be
+// carried out is logged and leaves the run incomplete; the run goes on with the others.
+void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
+                           const std::set<std::string> &missing_archives);
 
 // Keep: every package stays as it is installed (and one not installed stays away), nothing
 // reinstalled nor fetched as source.

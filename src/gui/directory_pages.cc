@@ -189,9 +189,14 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
         refusal = "the local package directory " + dir + " could not be created";
         return -1;
       }
-      // Only removals are left to offer, which the chooser can still do.
-      if (unattended_mode != 0)
+      // Only removals are left to offer, which the chooser can still do; an unattended run was
+      // asked to install from there, and so ends incomplete.
+      if (unattended_mode != 0) {
+        Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
+                             << end_log;
+        exit_msg = 117;
         return kChooserPage;
+      }
       if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, 138, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)
         return kChooserPage;
       refusal = "the local package directory " + dir + " was not found";

@@ -82,7 +82,9 @@ public:
 bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path);
 
 // The loop of Next on the local directory page for local_dir: 0 goes on to the connection, 213
-// straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why).
+// straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why). A
+// missing directory to install from goes to the chooser: a person is asked first; a run that asks
+// no one logs it and ends incomplete.
 int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
                    std::string &refusal);
 

@@ -2,6 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/state.h"
 #include "packages/dependency_resolver.h"
 
 bool accept_missing_dependencies(HWND owner, bool select_checked) {
@@ -18,4 +19,9 @@ bool accept_missing_dependencies(HWND owner, bool select_checked) {
                           "or not function at all."
                        << end_log;
   return true;
+}
+
+void select_missing_dependencies_unattended() {
+  if (DependencyResolver::instance().select_missing() > 0)
+    exit_msg = 117;
 }

@@ -47,7 +47,7 @@ int PrereqPage::handle_back() { return kChooserPage; }
 int PrereqPage::handle_unattended() {
   if (unattended_mode == 2)
     return -1;
-  DependencyResolver::instance().select_missing();
+  select_missing_dependencies_unattended();
   log_unattended_plan(PackageDatabase::instance());
   return fetch_or_install();
 }

@@ -2,6 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "io/url_user_info.h"
 #include "net/mirror_site.h"
 
 SiteListView site_list_view() {
@@ -24,6 +25,13 @@ SiteListView site_list_view() {
   return view;
 }
 
+std::string site_list_heading() {
+  if (list_unavailable)
+    return "The list of download sites could not be fetched. Type the URL of a site in User URL below and "
+           "press Add.";
+  return "Available Download Sites:";
+}
+
 void store_site_selection(const std::vector<int> &indices) {
   selected_sites.clear();
   for (int index : indices)
@@ -42,10 +50,10 @@ bool add_user_site(const std::string &text) {
     if (old.published())
       site = MirrorSite(text, old.second(), old.third(), old.fourth());
     all_sites[found] = site;
-    Log(LogLevel::Detail) << "Replacing site: " << text << end_log;
+    Log(LogLevel::Detail) << "Replacing site: " << url_for_log(text) << end_log;
   } else {
     all_sites.push_back(site);
-    Log(LogLevel::Detail) << "Adding site: " << text << end_log;
+    Log(LogLevel::Detail) << "Adding site: " << url_for_log(text) << end_log;
   }
   selected_sites.push_back(site);
   return true;
@@ -61,9 +69,9 @@ int dropped_check(int mode, const DroppedQuestion &ask) {
     const size_t cached = find_site(cached_sites, site);
     if (cached == std::string::npos)
       continue;
-    Log(LogLevel::Plain) << "Dropped selected mirror: " << site.url() << end_log;
+    Log(LogLevel::Plain) << "Dropped selected mirror: " << url_for_log(site.url()) << end_log;
     dropped_sites.push_back(cached_sites[cached]);
-    dropped_text += (dropped_text.empty() ? "" : "\r\n") + site.url();
+    dropped_text += (dropped_text.empty() ? "" : "\r\n") + url_for_log(site.url());
   }
   if (dropped_text.empty())
     return 2;
@@ -93,6 +101,6 @@ bool leave_site_page(SettingsStore *store, int mode, const DroppedQuestion &ask)
       store->set("mirrors-lst", text);
   }
   for (const MirrorSite &site : selected_sites)
-    Log(LogLevel::Plain) << "site: " << site.url() << end_log;
+    Log(LogLevel::Plain) << "site: " << url_for_log(site.url()) << end_log;
   return true;
 }

@@ -16,6 +16,10 @@ struct SiteListView {
 };
 SiteListView site_list_view();
 
+// The text above the list: it says so when the published list could not be fetched, and how a
+// site can be added.
+std::string site_list_heading();
+
 // The chosen sites become the all_sites entries at the given indices, in that order.
 void store_site_selection(const std::vector<int> &indices);
 

@@ -19,9 +19,11 @@
 namespace {
 
 const PageLayoutRule kSiteRules[] = {
-    {507, Stretch, Stretch}, {554, Stretch, Move}, {555, Move, Move}, {574, Stay, Move}, {0, Stay, Stay}};
+    {507, Stretch, Stretch}, {554, Stretch, Move}, {555, Move, Move}, {574, Stay, Move}, {593, Stretch, Stay},
+    {0, Stay, Stay}};
 
 const int kSiteList = 507;
+const int kSiteListHeading = 593;
 const int kUserUrl = 554;
 const int kAddButton = 555;
 const int kDroppedText = 579;
@@ -92,6 +94,7 @@ void SitePage::store_selection() {
 }
 
 void SitePage::handle_activate() {
+  set_control_text(window(), kSiteListHeading, site_list_heading());
   fill_list();
   set_control_text(window(), kUserUrl, "");
   update_buttons();

@@ -1,8 +1,9 @@
 #include "install/install_run.h"
 
 int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current) {
-  // A failure outweighs the reboot it may have scheduled: the run is incomplete either way.
-  if (run.error_count > 0)
+  // A failure outweighs the reboot it may have scheduled: the run is incomplete either way, and
+  // so is a run found incomplete before the install (a request it could not carry out).
+  if (run.error_count > 0 || current == 117)
     return 117;
   if (reboot_scheduled)
     return 118;

@@ -16,8 +16,9 @@ struct InstallRun {
   int64_t package_bytes = 0;
 };
 
-// The string-table number of the closing message: 117 when errors were counted (in every mode,
-// whether or not anything was extracted or a replacement at reboot was scheduled), else 118 when
-// a replacement at reboot was scheduled, else in an attended run 107 after extracting, 112 after
-// removals only and 106 when nothing happened; an unattended run without errors keeps current.
+// The string-table number of the closing message: 117 when errors were counted or current is
+// already 117 (in every mode, whether or not anything was extracted or a replacement at reboot was
+// scheduled), else 118 when a replacement at reboot was scheduled, else in an attended run 107
+// after extracting, 112 after removals only and 106 when nothing happened; an unattended run
+// without errors keeps current.
 int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current);

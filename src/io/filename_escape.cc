@@ -1,5 +1,7 @@
 #include "io/filename_escape.h"
 
+#include "io/url_user_info.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -69,3 +71,5 @@ std::string url_unescape(const std::string &text) {
   }
   return result;
 }
+
+std::string site_directory_name(const std::string &site) { return url_escape(url_without_user_info(site), 1); }

@@ -9,3 +9,7 @@
 std::string url_escape(const std::string &text, int mode);
 
 std::string url_unescape(const std::string &text);
+
+// The directory of a site in the local package directory: its URL without user information
+// (which may hold a password), escaped in mode 1.
+std::string site_directory_name(const std::string &site);

@@ -44,6 +44,15 @@ Credentials &ftp_credentials() {
   return credentials;
 }
 
+void adopt_url_credentials(Credentials &credentials, const std::optional<std::string> &user,
+                           const std::optional<std::string> &password, const std::string &origin) {
+  if (!user)
+    return;
+  credentials.user = *user;
+  credentials.password = password.value_or("");
+  credentials.origin = origin;
+}
+
 std::string origin_of(const std::string &scheme, const std::string &host, int port) {
   return ascii_lower(scheme) + "://" + host + ":" + std::to_string(port);
 }
@@ -64,19 +73,4 @@ bool ask_ftp_login(const std::string &origin, const std::string &host, bool allo
   if (!allowed)
     return false;
   return ask(kFtpLoginDialog, credentials, origin, host);
-}
-
-std::string url_for_log(const std::string &url) {
-  const size_t separator = url.find("://");
-  if (separator == std::string::npos)
-    return url;
-  const size_t authority = separator + 3;
-  const size_t authority_end = url.find_first_of("/?#", authority);
-  const size_t at = url.rfind('@', authority_end == std::string::npos ? std::string::npos : authority_end);
-  if (at == std::string::npos || at < authority)
-    return url;
-  const size_t colon = url.find(':', authority);
-  if (colon == std::string::npos || colon > at)
-    return url;
-  return url.substr(0, colon + 1) + "****" + url.substr(at);
 }

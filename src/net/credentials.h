@@ -23,6 +23,11 @@ Credentials &server_credentials(); // dialog 207
 Credentials &proxy_credentials();  // dialog 206
 Credentials &ftp_credentials();    // dialog 208
 
+// A user (and password) given in a URL become the credentials of its origin, as if entered in the
+// login dialog; nothing changes without a user.
+void adopt_url_credentials(Credentials &credentials, const std::optional<std::string> &user,
+                           const std::optional<std::string> &password, const std::string &origin);
+
 // "scheme://host:port", the scheme in lower case.
 std::string origin_of(const std::string &scheme, const std::string &host, int port);
 
@@ -44,6 +49,3 @@ bool ask_server_login(const std::string &origin, const std::string &host);
 bool ask_proxy_login(const std::string &proxy_host);
 // Forgets the FTP credentials first; shows nothing and answers false unless allowed.
 bool ask_ftp_login(const std::string &origin, const std::string &host, bool allowed);
-
-// The URL as the log may show it: a password in its user information replaced by "****".
-std::string url_for_log(const std::string &url);

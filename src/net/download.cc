@@ -100,7 +100,7 @@ int download_one(packagesource &file, HWND owner) {
     return 1;
   }
   for (const std::string &mirror : file.sites) {
-    const std::string local = local_dir + "/" + url_escape(mirror, 1) + "/" + name;
+    const std::string local = local_dir + "/" + site_directory_name(mirror) + "/" + name;
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
@@ -153,7 +153,8 @@ int download_packages(HWND owner, Progress &progress) {
   if (errors == 0) {
     if (install_source != download_only)
       return kInstallFollows;
-    if (unattended_mode == 0)
+    // A run already found incomplete (a request it could not carry out) keeps saying so.
+    if (unattended_mode == 0 && exit_msg != 117)
       exit_msg = 110;
     return kDesktopPage;
   }

@@ -11,8 +11,9 @@
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
 #include "io/mount.h"
-#include "net/credentials.h"
+#include "io/url_user_info.h"
 #include "net/netio.h"
+#include "net/transfer_failure.h"
 #include "net/transfer_progress.h"
 #include "packages/install_source.h"
 
@@ -79,6 +80,7 @@ void show_disk_use() {
 // Reads the whole content into memory; false on any failure, each logged.
 bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
+  clear_transfer_failure();
   shown.quiet = install_source == local_install;
   start_display(url, 0);
   std::unique_ptr<NetIO> transport = NetIO::open(url);
@@ -96,16 +98,16 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
     if (got == 0)
       return true;
     if (got < 0) {
-      Log(LogLevel::Plain) << "Read error while retrieving " << url_for_log(url) << end_log;
+      TransferFailure() << "Read error while retrieving " << url_for_log(url);
       return false;
     }
     total += got;
     if (static_cast<uint64_t>(total) > maximum) {
-      Log(LogLevel::Plain) << url_for_log(url) << " is larger than " << maximum << " bytes; not taken" << end_log;
+      TransferFailure() << url_for_log(url) << " is larger than " << maximum << " bytes; not taken";
       return false;
     }
     if (memory.write(buffer, static_cast<size_t>(got)) != got) {
-      Log(LogLevel::Plain) << "Out of memory while retrieving " << url_for_log(url) << end_log;
+      TransferFailure() << "Out of memory while retrieving " << url_for_log(url);
       return false;
     }
     show_progress(total);
@@ -147,6 +149,7 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
 
 int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
+  clear_transfer_failure();
   show_disk_use();
   start_display(url, expected_size);
   const std::string file_url = "file://" + path;
@@ -195,8 +198,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   transport.reset();
   show_disk_use();
   if (failure) {
-    Log(LogLevel::Plain) << "Retrieving " << url_for_log(url) << " into " << path << " stopped: " << failure
-                         << end_log;
+    TransferFailure() << "Retrieving " << url_for_log(url) << " into " << path << " stopped: " << failure;
     io_stream::remove(file_url);
     return 1;
   }

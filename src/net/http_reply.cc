@@ -58,6 +58,10 @@ std::optional<int64_t> parse_content_length(const std::string &value) {
   return length;
 }
 
+bool identity_coding(const std::string &value) {
+  return value.size() == 8 && casecompare(value, "identity", 8) == 0;
+}
+
 std::optional<std::string> ReplyHeader::field(const std::string &name) const {
   for (const std::string &line : lines)
     if (std::optional<std::string> value = header_value(line, name))

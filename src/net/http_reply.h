@@ -17,6 +17,9 @@ std::optional<std::string> header_value(const std::string &line, const std::stri
 // A Content-Length value: decimal digits only, no sign, within 63 bits.
 std::optional<int64_t> parse_content_length(const std::string &value);
 
+// Whether a Transfer-Encoding value leaves the body as it is ("identity", in any letter case).
+bool identity_coding(const std::string &value);
+
 // The header lines of one reply, from the line after the status line up to the empty line.
 struct ReplyHeader {
   std::vector<std::string> lines;

@@ -11,21 +11,35 @@ void LineReader::drop_consumed() {
   consumed_ = 0;
 }
 
+bool LineReader::within_bounds(size_t line_bytes) {
+  if (line_bytes > kMaxLineBytes)
+    overrun_ = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+  else if (head_bytes_ + line_bytes > kMaxHeadBytes)
+    overrun_ = "a reply head longer than " + std::to_string(kMaxHeadBytes) + " bytes";
+  return overrun_.empty();
+}
+
 std::optional<std::string> LineReader::read_line() {
+  if (!overrun_.empty())
+    return std::nullopt;
   if (buffer_.empty())
     buffer_.resize(kBufferSize);
-  // Set while the bytes of an over-long line are skipped up to its line feed.
-  bool dropping = false;
+  // Bytes of an over-long line already skipped on the way to its line feed.
+  size_t dropped = 0;
   size_t searched = 0;
   for (;;) {
     drop_consumed();
     const char *start = buffer_.data();
     const char *feed = static_cast<const char *>(std::memchr(start + searched, '\n', filled_ - searched));
     if (feed) {
-      consumed_ = feed - start + 1;
+      const size_t taken = feed - start + 1;
+      if (!within_bounds(dropped + taken))
+        return std::nullopt;
+      head_bytes_ += dropped + taken;
+      consumed_ = taken;
       searched = 0;
-      if (dropping) {
-        dropping = false;
+      if (dropped > 0) {
+        dropped = 0;
         continue;
       }
       size_t length = feed - start;
@@ -35,14 +49,17 @@ std::optional<std::string> LineReader::read_line() {
     }
     searched = filled_;
     if (filled_ == kBufferSize) {
-      dropping = true;
+      dropped += filled_;
+      if (!within_bounds(dropped))
+        return std::nullopt;
       consumed_ = filled_;
       searched = 0;
       continue;
     }
     const int64_t received = receive_(buffer_.data() + filled_, kBufferSize - filled_);
     if (received <= 0) {
-      std::string rest = dropping ? std::string() : std::string(start, filled_);
+      std::string rest = dropped > 0 ? std::string() : std::string(start, filled_);
+      head_bytes_ += dropped + filled_;
       consumed_ = filled_;
       if (rest.empty())
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/system.h"
+#include "io/url_user_info.h"
 #include "net/geturl.h"
 #include "net/mirror_site.h"
 
@@ -36,6 +37,10 @@ bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) 
   if (!address)
     return false;
   std::string fetched = only_site ? "" : get_url_to_string(*address, owner, kMirrorListLimit);
+  list_unavailable = !only_site && fetched.empty();
+  if (list_unavailable)
+    Log(LogLevel::Plain) << "The list of download sites could not be fetched from " << url_for_log(*address)
+                         << end_log;
   if (!fetched.empty()) {
     save_cache = true;
   } else {

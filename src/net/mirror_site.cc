@@ -4,6 +4,7 @@
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/text.h"
+#include "io/url_user_info.h"
 
 std::vector<MirrorSite> all_sites;
 std::vector<MirrorSite> cached_sites;
@@ -14,6 +15,7 @@ bool check_dropped = false;
 bool save_cache = false;
 bool list_fetched = false;
 bool list_failed = false;
+bool list_unavailable = false;
 
 namespace {
 
@@ -55,8 +57,9 @@ MirrorSite::MirrorSite(const std::string &url, const std::string &second, const 
     : url_(url), second_(second), third_(third), fourth_(fourth) {
   if (url_.empty() || url_.back() != '/')
     url_ += '/';
-  display_name_ = display_name_of(url_);
-  key_ = key_of(display_name_, url_);
+  // Shown without a password, sorted by the host whatever the user information.
+  display_name_ = display_name_of(url_for_log(url_));
+  key_ = key_of(display_name_of(url_without_user_info(url_)), url_);
 }
 
 std::string MirrorSite::cache_line() const { return url_ + ";" + second_ + ";" + third_ + ";" + fourth_; }
@@ -71,7 +74,7 @@ void reset_mirror_state() {
   selected_sites.clear();
   dropped_sites.clear();
   dropped_text.clear();
-  check_dropped = save_cache = list_fetched = list_failed = false;
+  check_dropped = save_cache = list_fetched = list_failed = list_unavailable = false;
 }
 
 size_t find_site(const std::vector<MirrorSite> &sites, const MirrorSite &site) {
@@ -154,7 +157,7 @@ void add_previous_site(const std::string &url) {
     return;
   }
   if (is_retired_location(url)) {
-    Log(LogLevel::Detail) << "Not using retired download site " << url << end_log;
+    Log(LogLevel::Detail) << "Not using retired download site " << url_for_log(url) << end_log;
     return;
   }
   insert_sorted(all_sites, site);
@@ -195,6 +198,6 @@ void save_mirror_choice(SettingsStore &store) {
     return;
   std::string text;
   for (const MirrorSite &site : selected_sites)
-    text += (text.empty() ? "" : "\n") + site.url();
+    text += (text.empty() ? "" : "\n") + url_without_password(site.url());
   store.set("last-mirror", text);
 }

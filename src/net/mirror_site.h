@@ -19,7 +19,8 @@ public:
   const std::string &second() const { return second_; }
   const std::string &third() const { return third_; }
   const std::string &fourth() const { return fourth_; }
-  // The URL up to the first "/" after its first "." (in practice the scheme and host).
+  // The URL up to the first "/" after its first "." (in practice the scheme and host), any
+  // password masked.
   const std::string &display_name() const { return display_name_; }
   // The host's labels from the last to the first (three-letter top-level domains first), then
   // the URL: sites sort by domain.
@@ -55,6 +56,8 @@ extern bool save_cache;
 extern bool list_fetched;
 // The last attempt to obtain the list failed.
 extern bool list_failed;
+// The published list could not be fetched in this run (the mirror page says so).
+extern bool list_unavailable;
 
 // Back to the state of a new run: every list empty, every flag clear.
 void reset_mirror_state();
@@ -82,6 +85,6 @@ void add_previous_site(const std::string &url);
 void load_previous_mirror_choice(const SettingsStore &store, const std::vector<std::string> &site_option);
 // The same with the program's own --site option.
 void load_previous_mirror_choice(const SettingsStore &store);
-// At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line; without a
-// chosen site it keeps what it held.
+// At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line, without
+// passwords; without a chosen site it keeps what it held.
 void save_mirror_choice(SettingsStore &store);

@@ -1,5 +1,8 @@
 #include "net/netio.h"
 
+#include "io/filename_escape.h"
+#include "io/url_user_info.h"
+
 
 int net_method = kNetMethodUnset;
 std::optional<std::string> net_proxy_host;
@@ -25,6 +28,8 @@ void NetIO::set_url(const std::string &text) {
   file_size = 0;
   url = text;
   scheme.reset();
+  user.reset();
+  password.reset();
   host.reset();
   path.reset();
   port = 0;
@@ -34,7 +39,14 @@ void NetIO::set_url(const std::string &text) {
     return;
   }
   scheme = text.substr(0, separator);
-  const size_t host_start = separator + 3;
+  size_t host_start = separator + 3;
+  if (const std::optional<UrlUserInfo> info = find_user_info(text)) {
+    const size_t user_end = info->colon == std::string::npos ? info->at : info->colon;
+    user = url_unescape(text.substr(info->start, user_end - info->start));
+    if (info->colon != std::string::npos)
+      password = url_unescape(text.substr(info->colon + 1, info->at - info->colon - 1));
+    host_start = info->at + 1;
+  }
   const size_t host_end = text.find_first_of(":/", host_start);
   host = text.substr(host_start, host_end == std::string::npos ? std::string::npos : host_end - host_start);
   if (host_end == std::string::npos)

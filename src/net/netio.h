@@ -22,6 +22,7 @@ extern int net_proxy_port;
 
 // How long a transport waits: for a connection, and for any progress of a send or a receive.
 // A wait that runs out is a read error; see unreachable_hosts for what follows from it.
+// A peer that sends a little now and then is bounded by the low-speed bound (low_speed_bound.h).
 const int kConnectTimeoutSeconds = 15;
 const int kTransferTimeoutSeconds = 30;
 
@@ -43,6 +44,10 @@ public:
   int64_t file_size = 0;
   std::string url;
   std::optional<std::string> scheme;
+  // The URL's user information ("user:password@" before the host), percent-escapes decoded; the
+  // password is none when only a user is given.
+  std::optional<std::string> user;
+  std::optional<std::string> password;
   std::optional<std::string> host;
   // 0 when the URL gives none, or one that is not a number from 1 to 65535.
   int port = 0;

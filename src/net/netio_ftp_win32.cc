@@ -6,11 +6,13 @@
 
 #include "frame/log.h"
 #include "frame/state.h"
+#include "io/url_user_info.h"
 #include "net/credentials.h"
 #include "net/ftp_command.h"
 #include "net/ftp_reply.h"
 #include "net/netio.h"
 #include "net/tcp_connection_win32.h"
+#include "net/transfer_failure.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
 
@@ -37,6 +39,7 @@ ControlConnection &control() {
 // for no reply or a malformed one.
 FtpReply read_reply(TcpConnection &connection) {
   FtpReply reply;
+  connection.start_head();
   for (int n = 0; n < kMaxReplyLines; ++n) {
     const std::optional<std::string> line = connection.read_line();
     Log(LogLevel::Detail) << "ftp > " << (line ? *line : std::string("error")) << end_log;
@@ -84,9 +87,10 @@ NetIO_FTP::NetIO_FTP(const std::string &url) : NetIO(url) {
   if (port == 0)
     port = 21;
   if (!host || host->empty() || !path || !ftp_command("RETR", *path)) {
-    Log(LogLevel::Plain) << "Not a URL of an FTP file: " << url_for_log(url) << end_log;
+    TransferFailure() << "Not a URL of an FTP file: " << url_for_log(url);
     return;
   }
+  adopt_url_credentials(ftp_credentials(), user, password, origin());
   Outcome outcome = start_transfer();
   // A control connection that went stale while it waited is replaced once per transfer.
   if (outcome == Outcome::Reconnect) {
@@ -129,7 +133,7 @@ bool NetIO_FTP::log_in() {
   }
   const int greeting = read_reply(*connection).code();
   if (greeting != 220) {
-    Log(LogLevel::Plain) << *host << ":" << port << " greeted with " << greeting << " instead of 220" << end_log;
+    TransferFailure() << *host << ":" << port << " greeted with " << greeting << " instead of 220";
     note_timeout(*connection);
     return false;
   }
@@ -141,7 +145,7 @@ bool NetIO_FTP::log_in() {
     const std::optional<std::string> user_command = ftp_command("USER", user);
     const std::optional<std::string> pass_command = ftp_command("PASS", password);
     if (!user_command || !pass_command) {
-      Log(LogLevel::Plain) << "The FTP user name or password holds a line end" << end_log;
+      TransferFailure() << "The FTP user name or password holds a line end";
       return false;
     }
     code = command(*connection, *user_command).code();
@@ -150,7 +154,7 @@ bool NetIO_FTP::log_in() {
     if (code != 530)
       break;
     if (asks == kMaxLoginAsks || !ask_ftp_login(origin(), *host, ftp_login_allowed)) {
-      Log(LogLevel::Plain) << "FTP login to " << *host << ":" << port << " refused" << end_log;
+      TransferFailure() << "FTP login to " << *host << ":" << port << " refused";
       connection->send_text("QUIT\r\n");
       return false;
     }
@@ -158,7 +162,7 @@ bool NetIO_FTP::log_in() {
     password = *ftp_credentials().password;
   }
   if (code < 200 || code > 299 || command(*connection, "TYPE I\r\n").code() != 200) {
-    Log(LogLevel::Plain) << "FTP login to " << *host << ":" << port << " failed" << end_log;
+    TransferFailure() << "FTP login to " << *host << ":" << port << " failed";
     note_timeout(*connection);
     return false;
   }
@@ -188,11 +192,11 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
     quit_control();
     if (reused)
       return Outcome::Reconnect;
-    Log(LogLevel::Plain) << "FTP server " << *host << ":" << port << " closed the new connection" << end_log;
+    TransferFailure() << "FTP server " << *host << ":" << port << " closed the new connection";
     return Outcome::Failed;
   }
   if (code != 227) {
-    Log(LogLevel::Plain) << "FTP server " << *host << ":" << port << " answered " << code << " to PASV" << end_log;
+    TransferFailure() << "FTP server " << *host << ":" << port << " answered " << code << " to PASV";
     note_timeout(connection);
     if (!failure_reply(code))
       quit_control();
@@ -200,20 +204,21 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
   }
   const std::optional<int> data_port = parse_pasv_port(reply.last_line());
   if (!data_port) {
-    Log(LogLevel::Plain) << "FTP server " << *host << ":" << port << " sent an unusable passive address" << end_log;
+    TransferFailure() << "FTP server " << *host << ":" << port << " sent an unusable passive address";
     quit_control();
     return Outcome::Failed;
   }
   data_ = std::make_unique<TcpConnection>(connection.peer_address(), *data_port);
   if (!data_->ok()) {
+    TransferFailure() << "FTP server " << *host << ":" << port << ": no data connection to its passive port "
+                      << *data_port;
     note_timeout(*data_);
     quit_control();
     return Outcome::Failed;
   }
   const int retr = command(connection, *ftp_command("RETR", *path)).code();
   if (retr != 125 && retr != 150) {
-    Log(LogLevel::Plain) << "FTP server " << *host << ":" << port << " answered " << retr << " to RETR " << *path
-                         << end_log;
+    TransferFailure() << "FTP server " << *host << ":" << port << " answered " << retr << " to RETR " << *path;
     note_timeout(connection);
     if (!failure_reply(retr))
       quit_control();
@@ -236,7 +241,7 @@ int64_t NetIO_FTP::read(char *buffer, size_t count) {
     finished_ = true;
     return 0;
   }
-  Log(LogLevel::Plain) << "Incomplete FTP transfer of " << url_for_log(url) << end_log;
+  TransferFailure() << "Incomplete FTP transfer of " << url_for_log(url);
   note_timeout(*data_);
   if (shared.connection)
     note_timeout(*shared.connection);

@@ -1,18 +1,22 @@
 // NetIO_HTTP: the program's own HTTP/1.0 client, talking to the server directly or to the proxy,
-// which then also fetches ftp:// URLs. Construction does all the talking up to the body: redirects
-// (at most kMaxRedirects), and the logins that a server (401) or the proxy (407) asks for.
+// which then also fetches ftp:// URLs. Construction does all the talking up to the body: interim
+// (1xx) replies, redirects (at most kMaxRedirects), and the logins that a server (401) or the
+// proxy (407) asks for. A user and password in the URL are taken as if given in the login dialog
+// of that origin.
 #include <memory>
 
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/text.h"
 #include "io/filename_escape.h"
+#include "io/url_user_info.h"
 #include "net/credentials.h"
 #include "net/http_redirect.h"
 #include "net/http_reply.h"
 #include "net/http_request.h"
 #include "net/netio.h"
 #include "net/tcp_connection_win32.h"
+#include "net/transfer_failure.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
 
@@ -38,8 +42,13 @@ private:
   // One request and the header of its reply.
   Outcome exchange();
   bool send_request();
+  // The status code of the final reply, interim (1xx) replies skipped; none (reported) when
+  // there is no status line.
+  std::optional<int> read_final_status();
   // The reply header up to its empty line; none when the reply ended inside it.
   std::optional<ReplyHeader> read_header();
+  // The URL's user and password become the credentials of its origin.
+  void take_url_credentials();
   Outcome follow(const ReplyHeader &header);
   Outcome ask_login(int code);
   Outcome take_body(const ReplyHeader &header);
@@ -67,6 +76,7 @@ NetIO_HTTP::NetIO_HTTP(const std::string &url) : NetIO(url) {
   // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
   // ftp:// URL through the proxy): attended runs offer it.
   ftp_login_allowed = unattended_mode == 0;
+  take_url_credentials();
   for (;;) {
     const Outcome outcome = exchange();
     if (outcome == Outcome::Failed)
@@ -74,6 +84,14 @@ NetIO_HTTP::NetIO_HTTP(const std::string &url) : NetIO(url) {
     if (outcome != Outcome::Again)
       return;
   }
+}
+
+void NetIO_HTTP::take_url_credentials() {
+  if (!scheme || !host)
+    return;
+  const std::string lower = ascii_lower(*scheme);
+  adopt_url_credentials(lower == "ftp" ? ftp_credentials() : server_credentials(), user, password,
+                        origin_of(lower, *host, port == 0 ? default_port(lower) : port));
 }
 
 void NetIO_HTTP::drop_connection() {
@@ -85,14 +103,14 @@ void NetIO_HTTP::drop_connection() {
 NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
   connection_.reset();
   if (!scheme || !host || !plain_host(*host)) {
-    Log(LogLevel::Plain) << "Not a URL of a server: " << url_for_log(url) << end_log;
+    TransferFailure() << "Not a URL of a server: " << url_for_log(url);
     return Outcome::Failed;
   }
   scheme = ascii_lower(*scheme);
   if (port == 0)
     port = default_port(*scheme);
   if (through_proxy() && (!net_proxy_host || !plain_host(*net_proxy_host))) {
-    Log(LogLevel::Plain) << "No proxy host is set" << end_log;
+    TransferFailure() << "No proxy host is set";
     return Outcome::Failed;
   }
   if (is_unreachable(peer_host(), peer_port())) {
@@ -105,17 +123,14 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
     drop_connection();
     return Outcome::Failed;
   }
-  const std::optional<std::string> status_line = connection_->read_line();
-  const std::optional<int> code = status_line ? parse_status_line(*status_line) : std::nullopt;
+  const std::optional<int> code = read_final_status();
   if (!code) {
-    Log(LogLevel::Plain) << peer_host() << ":" << peer_port() << " sent no HTTP status line for "
-                         << url_for_log(url) << end_log;
     drop_connection();
     return Outcome::Failed;
   }
   const std::optional<ReplyHeader> header = read_header();
   if (!header) {
-    Log(LogLevel::Plain) << "The reply for " << url_for_log(url) << " ended inside its header" << end_log;
+    TransferFailure() << "The reply for " << url_for_log(url) << " ended inside its header";
     drop_connection();
     return Outcome::Failed;
   }
@@ -124,19 +139,40 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
   if (*code == 401 || *code == 407 || (*code == 500 && through_proxy() && *scheme == "ftp"))
     return ask_login(*code);
   if (*code >= 300) {
-    Log(LogLevel::Plain) << url_for_log(url) << ": status " << *code << end_log;
+    TransferFailure() << url_for_log(url) << ": status " << *code;
     return Outcome::Failed;
   }
   return take_body(*header);
 }
 
+std::optional<int> NetIO_HTTP::read_final_status() {
+  // Every interim reply counts against the one bound on the reply head.
+  for (;;) {
+    const std::optional<std::string> status_line = connection_->read_line();
+    const std::optional<int> code = status_line ? parse_status_line(*status_line) : std::nullopt;
+    if (!code) {
+      TransferFailure() << peer_host() << ":" << peer_port() << " sent no HTTP status line for " << url_for_log(url);
+      return std::nullopt;
+    }
+    if (*code >= 200)
+      return code;
+    Log(LogLevel::Detail) << "Skipping the interim reply " << *code << " for " << url_for_log(url) << end_log;
+    if (!read_header()) {
+      TransferFailure() << "The reply for " << url_for_log(url) << " ended inside an interim reply";
+      return std::nullopt;
+    }
+  }
+}
+
 bool NetIO_HTTP::send_request() {
   std::string target = request_target(path.value_or("/"));
   if (through_proxy()) {
+    // The proxy gets FTP credentials in the URL, a server's only in the Authorization field.
+    const std::string bare = url_without_user_info(url);
     const Credentials &ftp = ftp_credentials();
     target = *scheme == "ftp" && ftp.for_origin(origin())
-                 ? request_target(url_with_user(url, *ftp.user, *ftp.password))
-                 : request_target(url);
+                 ? request_target(url_with_user(bare, *ftp.user, *ftp.password))
+                 : request_target(bare);
   }
   if (connection_->send_text("GET %s HTTP/1.0\r\n", target.c_str()) < 0 ||
       connection_->send_text("Host: %s\r\n", host_field(*host, port, default_port(*scheme)).c_str()) < 0)
@@ -169,13 +205,13 @@ std::optional<ReplyHeader> NetIO_HTTP::read_header() {
 NetIO_HTTP::Outcome NetIO_HTTP::follow(const ReplyHeader &header) {
   const std::string location = *header.field("Location");
   if (++redirects_ > kMaxRedirects) {
-    Log(LogLevel::Plain) << "More than " << kMaxRedirects << " redirects for " << url_for_log(url) << end_log;
+    TransferFailure() << "More than " << kMaxRedirects << " redirects for " << url_for_log(url);
     return Outcome::Failed;
   }
   const RedirectTarget target = resolve_location(location, url, through_proxy());
   if (!target.url) {
-    Log(LogLevel::Plain) << "Not following the redirect of " << url_for_log(url) << " to "
-                         << url_for_log(url_escape(location, -1)) << ": " << target.refusal << end_log;
+    TransferFailure() << "Not following the redirect of " << url_for_log(url) << " to "
+                      << url_for_log(url_escape(location, -1)) << ": " << target.refusal;
     return Outcome::Failed;
   }
   Log(LogLevel::Detail) << "Redirected to " << url_for_log(*target.url) << end_log;
@@ -193,18 +229,25 @@ NetIO_HTTP::Outcome NetIO_HTTP::ask_login(int code) {
   else if (code == 500 && ++ftp_asks_ <= kMaxLoginAsks)
     asked = ask_ftp_login(origin(), *host, ftp_login_allowed);
   if (!asked) {
-    Log(LogLevel::Plain) << url_for_log(url) << ": status " << code << ", no login to try" << end_log;
+    TransferFailure() << url_for_log(url) << ": status " << code << ", no login to try";
     return Outcome::Failed;
   }
   return Outcome::Again;
 }
 
 NetIO_HTTP::Outcome NetIO_HTTP::take_body(const ReplyHeader &header) {
+  // An HTTP/1.0 request never asks for a coded body; its codes must not be taken for the data.
+  if (const std::optional<std::string> coding = header.field("Transfer-Encoding")) {
+    if (!identity_coding(*coding)) {
+      TransferFailure() << url_for_log(url) << ": cannot read a body with Transfer-Encoding \""
+                        << url_escape(*coding, -1) << "\"";
+      return Outcome::Failed;
+    }
+  }
   if (const std::optional<std::string> value = header.field("Content-Length")) {
     const std::optional<int64_t> length = parse_content_length(*value);
     if (!length) {
-      Log(LogLevel::Plain) << url_for_log(url) << ": unusable Content-Length \"" << url_escape(*value, -1) << "\""
-                           << end_log;
+      TransferFailure() << url_for_log(url) << ": unusable Content-Length \"" << url_escape(*value, -1) << "\"";
       return Outcome::Failed;
     }
     file_size = *length;
@@ -229,8 +272,8 @@ int64_t NetIO_HTTP::read(char *buffer, size_t count) {
   if (received == 0 && body_left_ < 0)
     return 0;
   if (received == 0)
-    Log(LogLevel::Plain) << url_for_log(url) << " ended " << body_left_ << " bytes short of its " << file_size
-                         << " bytes" << end_log;
+    TransferFailure() << url_for_log(url) << " ended " << body_left_ << " bytes short of its " << file_size
+                      << " bytes";
   failed_ = true;
   if (connection_->timed_out())
     mark_unreachable(peer_host(), peer_port());

@@ -22,9 +22,12 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/text.h"
+#include "io/url_user_info.h"
 #include "net/credentials.h"
 #include "net/http_request.h"
+#include "net/low_speed_bound.h"
 #include "net/netio.h"
+#include "net/transfer_failure.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
 
@@ -78,7 +81,7 @@ HINTERNET root() {
   InternetAttemptConnect(0);
   root_handle = InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!root_handle) {
-    Log(LogLevel::Plain) << "The internet library could not start (error " << GetLastError() << ")" << end_log;
+    TransferFailure() << "The internet library could not start (error " << GetLastError() << ")";
     return nullptr;
   }
   system_proxy = configured_proxy(root_handle);
@@ -323,7 +326,13 @@ int default_port(const std::string &scheme) {
 
 class NetIO_IE5 : public NetIO {
 public:
-  explicit NetIO_IE5(const std::string &address) : NetIO(address) { usable_ = open(); }
+  explicit NetIO_IE5(const std::string &address) : NetIO(address) {
+    // The library takes an ftp:// URL's user information itself; an HTTP server gets it only in
+    // the Authorization field, as after its login dialog.
+    if (lower_scheme() != "ftp")
+      adopt_url_credentials(server_credentials(), user, password, origin());
+    usable_ = open();
+  }
 
   bool ok() override { return usable_; }
 
@@ -332,17 +341,29 @@ public:
       return -1;
     if (count == 0)
       return 0;
-    if (!helper_.run(read_some(count), kTransferTimeoutSeconds)) {
-      Log(LogLevel::Plain) << "No data from " << url_for_log(url) << " for " << kTransferTimeoutSeconds
-                           << " seconds" << end_log;
+    // A byte now and then must not hold the transfer either: the wait is cut to what is left of
+    // the low-speed window.
+    const uint32_t left = low_speed_.wait_left();
+    const bool low_speed_first = left < uint32_t(kTransferTimeoutSeconds) * 1000;
+    const ULONGLONG started = GetTickCount64();
+    if (!helper_.run(read_some(count), low_speed_first ? int((left + 999) / 1000) : kTransferTimeoutSeconds)) {
+      if (low_speed_first)
+        TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+      else
+        TransferFailure() << "No data from " << url_for_log(url) << " for " << kTransferTimeoutSeconds << " seconds";
       give_up_on_host();
       return -1;
     }
     const Request &request = helper_.request();
     if (!request.succeeded) {
-      Log(LogLevel::Plain) << "Reading " << url_for_log(url) << " failed (error " << request.error << ")"
-                           << end_log;
+      TransferFailure() << "Reading " << url_for_log(url) << " failed (error " << request.error << ")";
       usable_ = false;
+      return -1;
+    }
+    low_speed_.add(uint32_t(GetTickCount64() - started), int64_t(request.data.size()));
+    if (!request.data.empty() && low_speed_.exceeded()) {
+      TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+      give_up_on_host();
       return -1;
     }
     std::copy(request.data.begin(), request.data.end(), buffer);
@@ -366,7 +387,7 @@ private:
     if (!library)
       return false;
     if (is_unreachable(host.value_or(""), effective_port())) {
-      Log(LogLevel::Plain) << "Not asking " << host.value_or("") << " again: it did not answer in time" << end_log;
+      TransferFailure() << "Not asking " << host.value_or("") << " again: it did not answer in time";
       return false;
     }
     if (!run_open(library))
@@ -378,7 +399,7 @@ private:
         return true;
       DWORD status = 0;
       if (!query_status(status)) {
-        Log(LogLevel::Plain) << url_for_log(url) << " gave no status" << end_log;
+        TransferFailure() << url_for_log(url) << " gave no status";
         return false;
       }
       if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
@@ -389,15 +410,18 @@ private:
       }
       if (is_redirect(status)) {
         if (++redirects > kMaxRedirects) {
-          Log(LogLevel::Plain) << "More than " << kMaxRedirects << " redirects, the last to " << url_for_log(url)
-                               << end_log;
+          TransferFailure() << "More than " << kMaxRedirects << " redirects, the last to " << url_for_log(url);
           return false;
         }
         if (!follow_redirect(library))
           return false;
         continue;
       }
-      return status <= 299;
+      if (status > 299) {
+        TransferFailure() << url_for_log(url) << ": status " << status;
+        return false;
+      }
+      return true;
     }
   }
 
@@ -408,7 +432,7 @@ private:
     if (kind == "http" || kind == "https") {
       HttpTarget target;
       if (!http_target(url, target)) {
-        Log(LogLevel::Plain) << "Cannot open " << url_for_log(url) << ": not a URL" << end_log;
+        TransferFailure() << "Cannot open " << url_for_log(url) << ": not a URL";
         return false;
       }
       open = open_request(library, target, credential_headers());
@@ -416,15 +440,14 @@ private:
       open = open_url(library, url);
     }
     if (!helper_.run(open, kConnectTimeoutSeconds)) {
-      Log(LogLevel::Plain) << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds"
-                           << end_log;
+      TransferFailure() << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds";
       give_up_on_host();
       return false;
     }
     const Request &request = helper_.request();
     if (request.succeeded)
       return true;
-    Log(LogLevel::Plain) << "Cannot open " << url_for_log(url) << " (error " << request.error << ")" << end_log;
+    TransferFailure() << "Cannot open " << url_for_log(url) << " (error " << request.error << ")";
     if (request.error == ERROR_INTERNET_EXTENDED_ERROR)
       text_box(nullptr, "note", request.response_text, "Internet Error", MB_OK);
     return false;
@@ -432,15 +455,14 @@ private:
 
   bool resend() {
     if (!helper_.run(send_again(credential_headers()), kConnectTimeoutSeconds)) {
-      Log(LogLevel::Plain) << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds"
-                           << end_log;
+      TransferFailure() << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds";
       give_up_on_host();
       return false;
     }
     if (helper_.request().succeeded)
       return true;
-    Log(LogLevel::Plain) << "Cannot send the request for " << url_for_log(url) << " again (error "
-                         << helper_.request().error << ")" << end_log;
+    TransferFailure() << "Cannot send the request for " << url_for_log(url) << " again (error "
+                         << helper_.request().error << ")";
     return false;
   }
 
@@ -487,8 +509,8 @@ private:
     }
     login.sent_known = true;
     if (++login.asked > kMaxLoginsPerTransfer) {
-      Log(LogLevel::Plain) << "Giving up on " << url_for_log(url) << " after " << kMaxLoginsPerTransfer
-                           << " logins" << end_log;
+      TransferFailure() << "Giving up on " << url_for_log(url) << " after " << kMaxLoginsPerTransfer
+                           << " logins";
       return false;
     }
     return proxy ? ask_proxy_login(proxy_name()) : ask_server_login(origin(), host.value_or(""));
@@ -511,7 +533,7 @@ private:
     if (HttpQueryInfoA(helper_.request().handle, HTTP_QUERY_LOCATION, location.data(), &size, nullptr))
       target = redirect_target(url, std::string(location.data(), size));
     if (target.empty()) {
-      Log(LogLevel::Plain) << "Not following the redirect of " << url_for_log(url) << end_log;
+      TransferFailure() << "Not following the redirect of " << url_for_log(url);
       return false;
     }
     Log(LogLevel::Detail) << "Redirected from " << url_for_log(url) << " to " << url_for_log(target) << end_log;
@@ -523,6 +545,7 @@ private:
   }
 
   HelperThread helper_;
+  LowSpeedBound low_speed_{uint32_t(low_speed_seconds) * 1000};
   bool usable_ = false;
 };
 

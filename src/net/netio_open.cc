@@ -2,7 +2,8 @@
 
 #include "frame/log.h"
 #include "frame/text.h"
-#include "net/credentials.h"
+#include "io/url_user_info.h"
+#include "net/transfer_failure.h"
 #include "net/transports.h"
 
 namespace {
@@ -23,11 +24,11 @@ std::unique_ptr<NetIO> make_transport(const std::string &url) {
     case kNetMethodDirect:
       return scheme == "http" ? make_http_transport(url) : make_ftp_transport(url);
     default:
-      Log(LogLevel::Plain) << "No connection method is chosen for " << url_for_log(url) << end_log;
+      TransferFailure() << "No connection method is chosen for " << url_for_log(url);
       return nullptr;
     }
   }
-  Log(LogLevel::Plain) << "No transport for " << url_for_log(url) << end_log;
+  TransferFailure() << "No transport for " << url_for_log(url);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "frame/log.h"
 #include "frame/system.h"
 #include "net/netio.h"
+#include "net/transfer_failure.h"
 
 namespace {
 
@@ -22,6 +23,16 @@ void start_winsock() {
 }
 
 void debug_output(const std::string &text) { system_debug_output(text.c_str()); }
+
+// Why a connect failed, in words.
+std::string connect_error_text(int error) {
+  if (error == WSAECONNREFUSED)
+    return "refused the connection";
+  std::string text = system_error_text(static_cast<unsigned long>(error));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.'))
+    text.pop_back();
+  return "could not be connected to (" + (text.empty() ? "error " + std::to_string(error) : text) + ")";
+}
 
 // The first IPv4 address of host; false when it has none.
 bool resolve(const std::string &host, int port, sockaddr_in &address) {
@@ -39,11 +50,13 @@ bool resolve(const std::string &host, int port, sockaddr_in &address) {
 } // namespace
 
 TcpConnection::TcpConnection(const std::string &host, int port)
-    : peer_name_(host + ":" + std::to_string(port)), reader_([this](char *buffer, size_t count) { return receive(buffer, count); }) {
+    : peer_name_(host + ":" + std::to_string(port)), low_speed_(static_cast<uint32_t>(low_speed_seconds) * 1000),
+      reader_([this](char *buffer, size_t count) { return receive(buffer, count); }) {
   start_winsock();
   sockaddr_in address = {};
   if (port < 1 || port > 65535 || !resolve(host, port, address)) {
     debug_output("Can't resolve `" + host + "'\n");
+    TransferFailure() << "Can't resolve " << host;
     return;
   }
   socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -55,16 +68,22 @@ TcpConnection::TcpConnection(const std::string &host, int port)
   u_long non_blocking = 1;
   ioctlsocket(socket_, FIONBIO, &non_blocking);
   bool connected = ::connect(socket_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  if (!connected && WSAGetLastError() == WSAEWOULDBLOCK && wait_until_ready(true, kConnectTimeoutSeconds)) {
-    int error = 0;
+  int error = connected ? 0 : WSAGetLastError();
+  if (error == WSAEWOULDBLOCK) {
+    // A refused connect shows as an exception of the socket, not as writable.
+    const bool ready = wait_until_ready(true, kConnectTimeoutSeconds * 1000);
     int length = sizeof error;
-    connected = getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) == 0 && error == 0;
+    if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) != 0)
+      error = WSAGetLastError();
+    connected = ready && error == 0;
   }
   if (!connected) {
     debug_output("Can't connect to " + peer_name_);
     if (timed_out_)
-      Log(LogLevel::Plain) << peer_name_ << " did not accept a connection within " << kConnectTimeoutSeconds
-                           << " seconds" << end_log;
+      TransferFailure() << peer_name_ << " did not accept a connection within " << kConnectTimeoutSeconds
+                        << " seconds";
+    else
+      TransferFailure() << peer_name_ << " " << connect_error_text(error);
     close();
   }
 }
@@ -77,13 +96,13 @@ void TcpConnection::close() {
   socket_ = kNoSocket;
 }
 
-bool TcpConnection::wait_until_ready(bool for_writing, int seconds) {
+bool TcpConnection::wait_until_ready(bool for_writing, uint32_t milliseconds) {
   fd_set ready, failed;
   FD_ZERO(&ready);
   FD_ZERO(&failed);
   FD_SET(socket_, &ready);
   FD_SET(socket_, &failed);
-  timeval bound = {seconds, 0};
+  timeval bound = {static_cast<long>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000};
   const int result = select(0, for_writing ? nullptr : &ready, for_writing ? &ready : nullptr, &failed, &bound);
   if (result == 0)
     timed_out_ = true;
@@ -91,8 +110,7 @@ bool TcpConnection::wait_until_ready(bool for_writing, int seconds) {
 }
 
 void TcpConnection::log_stall(const char *what) {
-  Log(LogLevel::Plain) << peer_name_ << " " << what << " nothing for " << kTransferTimeoutSeconds << " seconds"
-                       << end_log;
+  TransferFailure() << peer_name_ << " " << what << " nothing for " << kTransferTimeoutSeconds << " seconds";
 }
 
 int TcpConnection::send_text(const char *format, ...) {
@@ -104,8 +122,8 @@ int TcpConnection::send_text(const char *format, ...) {
   const int length = std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
   if (length < 0 || length >= kSendBufferSize) {
-    Log(LogLevel::Plain) << "Not sending a request line of " << length << " characters: at most "
-                         << kSendBufferSize - 1 << " fit" << end_log;
+    TransferFailure() << "Not sending a request line of " << length << " characters: at most "
+                      << kSendBufferSize - 1 << " fit";
     return -1;
   }
   int sent = 0;
@@ -116,7 +134,7 @@ int TcpConnection::send_text(const char *format, ...) {
       continue;
     }
     if (result == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK &&
-        wait_until_ready(true, kTransferTimeoutSeconds))
+        wait_until_ready(true, kTransferTimeoutSeconds * 1000))
       continue;
     if (timed_out_)
       log_stall("took");
@@ -126,21 +144,51 @@ int TcpConnection::send_text(const char *format, ...) {
   return 0;
 }
 
+std::optional<std::string> TcpConnection::read_line() {
+  std::optional<std::string> line = reader_.read_line();
+  if (!line && !reader_.overrun().empty() && ok()) {
+    TransferFailure() << peer_name_ << " sent " << reader_.overrun();
+    close();
+  }
+  return line;
+}
+
 int64_t TcpConnection::receive(char *buffer, size_t count) {
+  const uint32_t silence_ms = static_cast<uint32_t>(kTransferTimeoutSeconds) * 1000;
   for (;;) {
     if (!ok())
       return -1;
     const int limit = count > 0x7fffffff ? 0x7fffffff : static_cast<int>(count);
     const int result = ::recv(socket_, buffer, limit, 0);
-    if (result >= 0)
+    if (result >= 0) {
+      low_speed_.add(0, result);
       return result;
-    if (WSAGetLastError() == WSAEWOULDBLOCK && wait_until_ready(false, kTransferTimeoutSeconds))
+    }
+    if (WSAGetLastError() != WSAEWOULDBLOCK)
+      break;
+    if (low_speed_.exceeded()) {
+      TransferFailure() << peer_name_ << " " << low_speed_failure();
+      timed_out_ = true;
+      break;
+    }
+    const uint32_t left = low_speed_.wait_left();
+    const bool silence_first = silence_ms <= left;
+    const ULONGLONG started = GetTickCount64();
+    const bool ready = wait_until_ready(false, silence_first ? silence_ms : left);
+    low_speed_.add(static_cast<uint32_t>(GetTickCount64() - started), 0);
+    if (ready)
       continue;
-    if (timed_out_)
+    if (!timed_out_)
+      break;
+    if (silence_first) {
       log_stall("sent");
-    close();
-    return -1;
+      break;
+    }
+    // The rest of the low-speed window ran out: the next round says so.
+    timed_out_ = false;
   }
+  close();
+  return -1;
 }
 
 std::string TcpConnection::peer_address() const {

@@ -1,6 +1,7 @@
 // One IPv4 stream connection on Winsock, as the HTTP and FTP transports use it: every wait is
 // bounded (kConnectTimeoutSeconds to connect, kTransferTimeoutSeconds for any progress of a send
-// or a receive), and a wait that runs out closes the socket and counts as an error.
+// or a receive, low_speed_seconds for every kLowSpeedBytes received), and a wait that runs out
+// closes the socket and counts as an error. Each failure is reported as a TransferFailure.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "net/line_reader.h"
+#include "net/low_speed_bound.h"
 
 class TcpConnection {
 public:
@@ -18,15 +20,17 @@ public:
   TcpConnection &operator=(const TcpConnection &) = delete;
 
   bool ok() const { return socket_ != kNoSocket; }
-  // Whether the connect, a send or a receive ran out of time: the peer is then taken for dead.
+  // Whether the connect, a send or a receive ran out of time (the low-speed bound included): the
+  // peer is then taken for dead.
   bool timed_out() const { return timed_out_; }
 
   // Formats into a buffer of 1024 characters and sends the text whole. A text that does not fit
   // is refused with a log line (it is not logged itself: it may carry a password). -1 on an
   // error, which closes the socket, else 0.
   int send_text(const char *format, ...) __attribute__((format(printf, 2, 3)));
-  // See LineReader.
-  std::optional<std::string> read_line() { return reader_.read_line(); }
+  // See LineReader; a line or head past its bound is reported, and closes the connection.
+  std::optional<std::string> read_line();
+  void start_head() { reader_.start_head(); }
   int64_t read_bytes(char *buffer, size_t count) { return reader_.read_bytes(buffer, count); }
 
   // The peer's dotted IPv4 address; empty when not connected.
@@ -41,7 +45,7 @@ private:
   // One receive of at most count bytes, waiting for no longer than the transfer bound.
   int64_t receive(char *buffer, size_t count);
   // Waits until the socket can be read (or written); false when the bound ran out or on an error.
-  bool wait_until_ready(bool for_writing, int seconds);
+  bool wait_until_ready(bool for_writing, uint32_t milliseconds);
   // Logs that the peer made no progress for the transfer bound.
   void log_stall(const char *what);
   void close();
@@ -50,5 +54,6 @@ private:
   const std::string peer_name_;
   uintptr_t socket_ = kNoSocket;
   bool timed_out_ = false;
+  LowSpeedBound low_speed_;
   LineReader reader_;
 };

@@ -22,9 +22,20 @@ DependencyResolver &DependencyResolver::instance() {
 
 namespace {
 
+// Shown for a missing package that has no version the chosen trust level selects.
+const char kNoVersion[] = "no version to select";
+
 bool before_by_name(const PackageEntry *a, const PackageEntry *b) {
   int order = casecompare(a->name, b->name);
   return order != 0 ? order < 0 : a->name < b->name;
+}
+
+// The requirers' names, joined with ", ".
+std::string requirer_names(const std::vector<PackageEntry *> &requirers) {
+  std::string names;
+  for (size_t i = 0; i < requirers.size(); ++i)
+    names += (i ? ", " : "") + requirers[i]->name;
+  return names;
 }
 
 } // namespace
@@ -91,21 +102,27 @@ std::string DependencyResolver::missing_report() const {
   std::string report;
   for (const Missing &missing : missing_) {
     const PackageEntry &entry = *missing.entry;
-    report += entry.name + "\t(" + trust_selected_version(entry, chooser_trust)->canonical_version() + ")\r\n\t" +
-              entry.short_description() + "\r\n\tRequired by: ";
-    for (size_t i = 0; i < missing.requirers.size(); ++i)
-      report += (i ? ", " : "") + missing.requirers[i]->name;
-    report += "\r\n\r\n";
+    const VersionHandle chosen = trust_selected_version(entry, chooser_trust);
+    report += entry.name + "\t(" + (chosen ? chosen->canonical_version() : kNoVersion) + ")\r\n\t" +
+              entry.short_description() + "\r\n\tRequired by: " + requirer_names(missing.requirers) + "\r\n\r\n";
   }
   return report;
 }
 
-void DependencyResolver::select_missing() {
+int DependencyResolver::select_missing() {
   if (chooser_trust == 0)
     chooser_trust = TRUST_CURR;
+  int unmet = 0;
   for (const Missing &missing : missing_) {
     PackageEntry &entry = *missing.entry;
     VersionHandle chosen = trust_selected_version(entry, chooser_trust);
+    // Offered only at a trust level not chosen (a test version), and not installed.
+    if (!chosen) {
+      Log(LogLevel::Plain) << "Unmet dependency " << entry.name << ": " << kNoVersion << ", required by "
+                           << requirer_names(missing.requirers) << end_log;
+      ++unmet;
+      continue;
+    }
     entry.desired_version = chosen;
     PackageEntry::set_picked(chosen->source_package(), false, nullptr);
     if (chosen != entry.installed_version) {
@@ -118,4 +135,5 @@ void DependencyResolver::select_missing() {
                            << entry.installed_version->canonical_version() << "." << end_log;
     }
   }
+  return unmet;
 }

@@ -22,11 +22,13 @@ public:
   // that will be present, and of every missing package in turn. True when nothing is missing.
   // The progress shows the package checked and the counts whenever the percentage changes.
   bool check_dependencies(PackageDatabase &db, Progress &progress);
-  // Each missing package with its trust-selected version, description and requirers.
+  // Each missing package with its trust-selected version ("no version to select" when it has
+  // none), description and requirers.
   std::string missing_report() const;
   // Selects the trust-selected version of every missing package (curr when no trust level was
-  // chosen yet, which then stays chosen).
-  void select_missing();
+  // chosen yet, which then stays chosen). A package without one stays unmet and is logged;
+  // returns how many did.
+  int select_missing();
 
 private:
   struct Missing {

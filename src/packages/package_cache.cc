@@ -41,7 +41,7 @@ bool check_for_cached(packagesource &file) {
   if (take_copy(base + name, file, true))
     return true;
   for (const std::string &mirror : file.sites)
-    if (take_copy(base + url_escape(mirror, 1) + "/" + name, file, false))
+    if (take_copy(base + site_directory_name(mirror) + "/" + name, file, false))
       return true;
   return false;
 }

@@ -104,7 +104,8 @@ void PackageDatabase::apply_default_trust(int trust) {
   }
 }
 
-void PackageDatabase::scan_local_files() {
+std::set<std::string> PackageDatabase::scan_local_files() {
+  std::set<std::string> lost;
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
@@ -119,6 +120,8 @@ void PackageDatabase::scan_local_files() {
         if (*designated == v)
           *designated = VersionHandle();
       at = entry.version_set.erase(at);
+      lost.insert(entry.name);
     }
   }
+  return lost;
 }

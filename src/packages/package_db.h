@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ public:
   // Each entry's default selection for trust; empty categories leave the index afterwards.
   void apply_default_trust(int trust);
   // Looks for every version's files in the local package directory and drops the versions that
-  // can be had neither there nor (unless installing from it) from a mirror.
-  void scan_local_files();
+  // can be had neither there nor (unless installing from it) from a mirror; returns the names of
+  // the packages that lost a version so.
+  std::set<std::string> scan_local_files();
 
   // Binary packages by name, compared byte by byte.
   PackageMap packages;

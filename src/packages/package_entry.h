@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "frame/text.h"
@@ -87,7 +88,8 @@ public:
   static void set_picked(const VersionHandle &version, bool flag, PackageEntry *entry);
 
   // The package or one of its categories was named by "packages"/"categories" (or by
-  // "remove-packages"/"remove-categories"); logs why.
+  // "remove-packages"/"remove-categories"); logs why. A package named both to install and to
+  // remove is in neither selection.
   bool wanted_on_command_line() const;
   bool removal_on_command_line() const;
 
@@ -123,3 +125,11 @@ private:
 
 // Set once a command-line selection was read and any of its name sets is not empty.
 extern bool has_command_line_selection;
+
+class PackageDatabase;
+
+// After the initial actions, logs each request of the command line that the run cannot carry out
+// and returns how many there were: a package or category that no entry answers to, a package to
+// install that is not going to be present (missing_archives names those whose archives the local
+// package directory lacks), and a package named both to install and to remove.
+int log_unmet_command_line_requests(const PackageDatabase &db, const std::set<std::string> &missing_archives);

@@ -208,8 +208,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   PackageDatabase &db = PackageDatabase::instance();
-  prepare_chooser_database(db);
-  apply_initial_actions(db, false, false);
+  apply_initial_actions(db, false, false, prepare_chooser_database(db));
   const size_t packages = db.packages.size();
   const std::vector<std::string> names = listed_names(db);
 

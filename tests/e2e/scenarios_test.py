@@ -4,6 +4,7 @@ local package directories. Each scenario checks what a user or a mirror maintain
 status, the closing message, the root's files, installed.db, the file lists, the local package
 directory, the log and what the servers were asked for."""
 
+import argparse
 import hashlib
 import json
 import os
@@ -17,11 +18,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
+import e2e_world  # noqa: E402
 import harness  # noqa: E402
 from e2e_world import RUN_TIMEOUT, Run, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
 from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
-from loopback_peers import FtpServer, MirrorServer, SquidPeer  # noqa: E402
+from loopback_peers import FtpServer, HostilePeer, MirrorServer, SquidPeer  # noqa: E402
 from mkmirror_tool import SigningKey, mkmirror  # noqa: E402
 
 # A small distribution: a library chain, an application on it, and a category of two games.
@@ -37,6 +39,14 @@ CATALOGUE = ("/x86_64/setup.bz2", "/x86_64/setup.bz2.sig")
 
 def archives_asked(server):
     return sorted(r for r in server.requests if r.endswith(".tar.xz"))
+
+
+# The site whose directory the local package directory's scenarios lay out.
+LOCAL_SITE = "http://mirror.example/"
+
+
+def local_site_dir(w):
+    return mkmirror.local_site_dir(w.cache, LOCAL_SITE)
 
 
 def release(name, version="1.0-1"):
@@ -79,7 +89,7 @@ def second_run_with_nothing_to_do(w):
 
 
 def local_directory(w):
-    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
     run = w.run("-L", "-P", "app")
     w.check(run, installed=APP_AND_DEPENDENCIES)
     w.plan(run, install="app zbase zlib")
@@ -88,8 +98,8 @@ def local_directory(w):
 def local_directory_without_catalogue(w):
     # Archives lying in a directory of the local package directory, with no catalogue beside them:
     # each becomes a package without a category, which puts it in Misc, and so it is installed.
-    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site="http://mirror.example/")
-    site_dir = os.path.join(w.cache, mkmirror.url_escape("http://mirror.example/", 1))
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
+    site_dir = local_site_dir(w)
     os.remove(os.path.join(site_dir, "x86_64", "setup.ini"))
     run = w.run("-L")
     w.check(run, installed=dict(APP_AND_DEPENDENCIES, game="1.0-1", **{"game-data": "1.0-1"}))
@@ -134,6 +144,28 @@ def readme_examples_under_wine(w):
     w.check(run(local), installed={"hello": "2.0-1"})
 
 
+def missing_local_directory(w):
+    missing = windows_path(os.path.join(w.base, "no-such-cache"))
+    run = w.run("-L", "-l", missing, "-P", "app")
+    w.check(run, code=1, closing="Installation incomplete",
+            log=("Local package directory %s not found: there is nothing to install" % missing,))
+
+
+def requirement_offered_only_for_testing(w):
+    # lib is offered only under [test]: app's requirement has no version to select.
+    lib = package("lib", category="Libs")
+    w.mirror("local", [lib, package("app", requires=["lib"])], local_dir=w.cache, site=LOCAL_SITE)
+    catalogue = os.path.join(local_site_dir(w), "x86_64", "setup.ini")
+    with open(catalogue) as f:
+        text = f.read()
+    with open(catalogue, "w") as f:
+        f.write(text.replace("category: Libs\nversion:", "category: Libs\n[test]\nversion:"))
+    run = w.run("-L", "-P", "app")
+    w.check(run, code=1, closing="Installation incomplete", installed={"app": "1.0-1"},
+            log=("Unmet dependency lib: no version to select, required by app",),
+            not_log=("Adding required dependency lib",))
+
+
 # --- What the command line asks for ---------------------------------------------------------------
 
 def upgrade_also(w):
@@ -170,6 +202,21 @@ def orphans(w):
     run = w.run("-s", later.url(), "-K", w.key_url(), "-o")
     w.check(run, installed={"foo": "1.0-1"}, gone=["usr/share/doc/bar/README"])
     w.plan(run, remove="bar")
+
+
+def requests_that_cannot_be_carried_out(w):
+    w.mirror("local", DISTRIBUTION, local_dir=w.cache, site=LOCAL_SITE)
+    w.check(w.run("-L", "-P", "game"), installed={"game": "1.0-1"})
+    os.remove(w.archive(local_site_dir(w), "game-data", "1.0-1"))
+    # Unknown names, an archive missing from the local package directory and a package named both
+    # to install and to remove are each named; the rest is installed, and the run is incomplete.
+    run = w.run("-L", "-P", "app,nosuchpkg,game-data,game", "-x", "game", "-C", "NoSuchCategory")
+    w.check(run, code=1, closing="Installation incomplete", installed=dict(APP_AND_DEPENDENCIES, game="1.0-1"),
+            log=("Unknown package nosuchpkg: not installed",
+                 "Package game-data not installed: its archive is missing from the local package directory",
+                 "Unknown category NoSuchCategory: nothing installed from it",
+                 "Package game is named both to install and to remove: left as it is"))
+    w.plan(run, install="app zbase zlib")
 
 
 def whole_categories(w):
@@ -329,6 +376,52 @@ def stalling_mirror(w):
     w.test.assertEqual(archives_asked(good), [release("app")])
     # The stall costs one transfer timeout, not the run.
     w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
+
+
+def password_in_the_site_url(w):
+    server = w.serve("m", [package("foo")])
+    site = server.url().replace("http://", "http://user:secret@")
+    run = w.run("-s", site, "-K", w.key_url(), "-P", "foo")
+    w.check(run, installed={"foo": "1.0-1"}, log=("site: http://user:****@127.0.0.1:",))
+    # The cache directory is named from the URL without its user information.
+    w.test.assertTrue(os.path.exists(w.cached(server.url(), "foo", "1.0-1")))
+    settings = [os.path.join(d, "setup.rc") for d in (w.cache, w.path("etc/setup"))]
+    settings = [path for path in settings if os.path.exists(path)]
+    w.test.assertTrue(settings)
+    with open(settings[0]) as f:
+        w.test.assertIn("\thttp://user@127.0.0.1:", f.read())
+    logs = [os.path.join(w.root, "var", "log", name) for name in ("setup.log", "setup.log.full")]
+    for path in settings + logs:
+        with open(path, errors="replace") as f:
+            w.test.assertNotIn("secret", f.read(), path)
+    w.test.assertNotIn("secret", run.out)
+    for directory, dirs, files in os.walk(w.cache):
+        for name in dirs + files:
+            w.test.assertNotIn("secret", name, directory)
+
+
+def hostile_mirrors(w):
+    """Mirrors that never end what they send: each unattended run fails, and within the bounds."""
+    for kind in ("endless-header", "endless-interim", "endless-greeting"):
+        with w.test.subTest(kind):
+            peer = w.peer(HostilePeer(kind))
+            started = time.monotonic()
+            run = w.run("-s", peer.url(), "-K", w.key_url(), "-P", "foo")
+            w.check(run, code=1, closing="Installation incomplete",
+                    log=("download/verify error in unattended_mode: out of retries",))
+            w.test.assertLess(time.monotonic() - started, 60, kind)
+
+
+def silent_mirror(w):
+    """A mirror that accepts and never answers costs one 30-second timeout in each of the run's five
+    passes: 150 seconds."""
+    peer = w.peer(HostilePeer("silent"))
+    started = time.monotonic()
+    run = w.run("-s", peer.url(), "-K", w.key_url(), "-P", "foo")
+    elapsed = time.monotonic() - started
+    w.check(run, code=1, closing="Installation incomplete", log=("sent nothing for 30 seconds",))
+    w.test.assertEqual(run.log.count("sent nothing for 30 seconds"), 5)
+    w.test.assertLess(elapsed, 150 + 45)
 
 
 def hostile_archive(w):
@@ -575,7 +668,7 @@ def settings_belong_to_the_root_used(w):
 
 
 def root_held_by_another_run(w):
-    w.mirror("local", [package("foo")], local_dir=w.cache, site="http://mirror.example/")
+    w.mirror("local", [package("foo")], local_dir=w.cache, site=LOCAL_SITE)
     # A chooser-only run waits at the chooser, holding the root.
     holder = subprocess.Popen([wine_run(), Config.exe, "-M", "-B", "-n", "-O", "-L", "-R", windows_path(w.root),
                                "-l", windows_path(w.cache)], env=w.env(), stdout=subprocess.PIPE,
@@ -595,10 +688,13 @@ SCENARIOS = [
     ("local package directory", local_directory),
     ("local package directory without a catalogue", local_directory_without_catalogue),
     ("the README's examples under Wine", readme_examples_under_wine),
+    ("local package directory that is not there", missing_local_directory),
+    ("requirement offered only for testing", requirement_offered_only_for_testing),
     ("upgrade with -g", upgrade_also),
     ("removal with -x and -c", removal_by_name_and_category),
     ("orphans removed with -o", orphans),
     ("whole categories with -C", whole_categories),
+    ("requests that cannot be carried out", requests_that_cannot_be_carried_out),
     ("unsigned catalogue with --no-verify", no_verify),
     ("extra key as an s-expression with -S", extra_key_as_s_expression),
     ("catalogues refused: signature missing, bad, by an unknown key", catalogues_that_are_refused),
@@ -608,6 +704,9 @@ SCENARIOS = [
     ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
+    ("site URL with a password", password_in_the_site_url),
+    ("mirrors that never end a reply", hostile_mirrors),
+    ("silent mirror", silent_mirror),
     ("hostile archive", hostile_archive),
     ("post-install script that fails", failing_post_install_script),
     ("file in use", file_in_use),
@@ -641,9 +740,20 @@ def scenario_test(body):
     return test
 
 
-for title, body in SCENARIOS:
-    setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
+def take_part():
+    """--part K/N: this process runs every Nth scenario of the table from the Kth, in a Wine prefix
+    of its own, so that N processes run the whole table side by side; by default it runs all."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--part", default="1/1")
+    args, rest = parser.parse_known_args()
+    part, parts = (int(n) for n in args.part.split("/"))
+    if parts > 1:
+        e2e_world.prefix_name = "wineprefix-e2e-%d" % part
+    sys.argv = sys.argv[:1] + rest
+    for title, body in SCENARIOS[part - 1::parts]:
+        setattr(Scenarios, "test_" + re.sub(r"\W+", "_", title).strip("_").lower(), scenario_test(body))
 
 
 if __name__ == "__main__":
+    take_part()
     unittest.main(argv=harness.parse_config(), verbosity=2)

@@ -219,9 +219,10 @@ class FetchTest(unittest.TestCase):
                 options = ["-q", "-s", server.url()] + (["-K", s.key_url()] if damage == "changed" else [])
                 result = s.run(*options)
                 self.assertEqual(result.lines("catalogue"), ["0"], result)
-                for name in ("setup.bz2", "setup.ini"):
-                    self.assertIn("Mirror Error:  Setup.ini signature %sx86_64/%s.sig from %s failed to verify."
-                                  % (server.url(), name, server.url()), result.log)
+                # Both catalogues fail to verify; the mirror gets one box, about the first.
+                self.assertEqual(result.boxes(), ["Mirror Error:  Setup.ini signature %sx86_64/setup.bz2.sig from %s "
+                                                  "failed to verify." % (server.url(), server.url())], result)
+                self.assertEqual(server.asked("setup.ini.sig"), ["/x86_64/setup.ini.sig"])
                 self.assertEqual(result.packages(), {})
 
     def test_a_site_without_a_catalogue_is_reported_once(self):

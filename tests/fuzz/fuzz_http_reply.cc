@@ -1,13 +1,16 @@
 // fuzz-libraries: net
 // Arbitrary text as a reply header: the first line as a status line, the rest as header lines.
-// A status must be three digits, a field value carries no blanks at its ends, and a length must
-// read back as its own digits.
+// A status must be three digits, a field value carries no blanks at its ends, a length must read
+// back as its own digits, and the line reader hands out no line or head past its bounds.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "frame/text.h"
 #include "net/http_reply.h"
+#include "net/line_reader.h"
 
 namespace {
 
@@ -19,6 +22,23 @@ void check_length(const std::string &value) {
   const std::string digits = first == std::string::npos ? "0" : value.substr(first);
   if (*length < 0 || std::to_string(*length) != digits)
     std::abort();
+}
+
+// The text as a peer sends it, in pieces of up to 700 bytes.
+void check_line_bounds(const std::string &text) {
+  size_t sent = 0;
+  LineReader reader([&](char *buffer, size_t count) -> int64_t {
+    const size_t n = std::min({count, text.size() - sent, size_t(700)});
+    text.copy(buffer, n, sent);
+    sent += n;
+    return static_cast<int64_t>(n);
+  });
+  size_t head = 0;
+  while (std::optional<std::string> line = reader.read_line()) {
+    head += line->size() + 1;
+    if (line->size() >= LineReader::kMaxLineBytes || head > LineReader::kMaxHeadBytes + 1)
+      std::abort();
+  }
 }
 
 } // namespace
@@ -54,5 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   for (const std::string &line : header.lines)
     check_length(line);
+  if (const std::optional<std::string> coding = header.field("Transfer-Encoding"))
+    if (identity_coding(*coding) && ascii_lower(*coding) != "identity")
+      std::abort();
+  check_line_bounds(text);
   return 0;
 }

@@ -117,6 +117,23 @@ def tab_to(x, sheet, lines, control, tries=12):
     raise AssertionError("control %d never got the focus" % control)
 
 
+def quit_at_the_chooser(x, lines):
+    """Cancels the wizard once the chooser is up; returns what the program wrote."""
+    x.key(x.wait_for_window(literal(CHOOSER_CAPTION)), "Escape")
+    x.key(x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
+    return lines.rest()
+
+
+def add_user_url(x, sheet, lines, url):
+    """Types url into the User URL box and presses Add."""
+    tab_to(x, sheet, lines, 554)
+    x.focus(sheet)
+    time.sleep(0.5)
+    x.xdotool("type", "--delay", "50", url)
+    tab_to(x, sheet, lines, 555)
+    x.key(sheet, "space")
+
+
 class MirrorPage(unittest.TestCase):
     def setUp(self):
         self.server = ListServer()
@@ -143,19 +160,11 @@ class MirrorPage(unittest.TestCase):
             with ended(process):
                 sheet = next_until(x, lines, 204)
                 screenshot(x, "list")
-                tab_to(x, sheet, lines, 554)
-                x.focus(sheet)
-                time.sleep(0.5)
-                x.xdotool("type", "--delay", "50", "http://my.example.org/z")
-                tab_to(x, sheet, lines, 555)
-                x.key(sheet, "space")
+                add_user_url(x, sheet, lines, "http://my.example.org/z")
                 lines.wait_for(lambda l: l == "Adding site: http://my.example.org/z")
                 screenshot(x, "added")
                 x.key(sheet, "alt+n")
-                sheet = x.wait_for_window(literal(CHOOSER_CAPTION))
-                x.key(sheet, "Escape")
-                x.key(x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
-                seen = lines.rest()
+                seen = quit_at_the_chooser(x, lines)
             self.assertEqual(process.returncode, 0, seen[-10:])
             self.assertIn("/mirrors.lst", self.server.requests)
             # In list order: the published sites sort by domain ("org" first, the loopback
@@ -199,16 +208,38 @@ class MirrorPage(unittest.TestCase):
                 x.key(box, "alt+d")
                 screenshot(x, "dropped-checked")
                 x.key(box, "alt+y")
-                sheet = x.wait_for_window(literal(CHOOSER_CAPTION))
-                x.key(sheet, "Escape")
-                x.key(x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
-                seen = lines.rest()
+                seen = quit_at_the_chooser(x, lines)
             self.assertEqual(process.returncode, 0, seen[-10:])
             self.assertEqual(seen.count("Dropped selected mirror: %s/gone/" % base), 2)
             self.assertEqual([l for l in seen if l.startswith("site: ")], ["site: %s/gone/" % base])
             # Checked: the cache holds the published list only, so no later run warns again.
             self.assertEqual(setting(cwd, "mirrors-lst"), [kept])
             self.assertEqual(setting(cwd, "last-mirror"), [base + "/gone/"])
+
+
+    def test_a_list_that_could_not_be_fetched_is_said_on_the_page_and_a_url_can_be_added(self):
+        base = self.server.base
+        with harness.XServer() as x, scratch_dir("unfetched") as cwd:
+            # Nothing is served at that path: the page has no site.
+            write_settings(cwd, base + "/mirrors.lst")
+            process, lines = run_host(["--mode", "0", "--mirror", "real", "--report-focus", "--report-sites-page"],
+                                      cwd, x.display)
+            with ended(process):
+                sheet = next_until(x, lines, 204)
+                heading = ("The list of download sites could not be fetched. Type the URL of a site in User URL "
+                           "below and press Add.")
+                lines.wait_for(lambda l: l == 'sites page: heading "%s" sites 0 next off' % heading)
+                screenshot(x, "unfetched")
+                add_user_url(x, sheet, lines, "http://user:secret@my.example.org/z/")
+                lines.wait_for(lambda l: l == 'sites page: heading "%s" sites 1 next on' % heading)
+                screenshot(x, "unfetched-added")
+                x.key(sheet, "alt+n")
+                seen = quit_at_the_chooser(x, lines)
+            self.assertEqual(process.returncode, 0, seen[-10:])
+            self.assertIn("The list of download sites could not be fetched from %s/mirrors.lst" % base, seen)
+            self.assertIn("site: http://user:****@my.example.org/z/", seen)
+            self.assertEqual(setting(cwd, "last-mirror"), ["http://user@my.example.org/z/"])
+            self.assertFalse([l for l in seen if "secret" in l])
 
 
 class ConnectionPage(unittest.TestCase):

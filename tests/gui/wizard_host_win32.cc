@@ -6,7 +6,7 @@
 //               [--mirror ok|fail|real] [--catalogue ok|fail] [--deps ok|missing]
 //               [--download install|page|zero] [--slow-download SECONDS] [--postinstall ok|fail]
 //               [--report-layout] [--report-focus] [--install-errors] [--just-me] [--shell-link]
-//               [--report-last-page] [-- PROGRAM OPTIONS...]
+//               [--report-last-page] [--report-sites-page] [-- PROGRAM OPTIONS...]
 //   wizard_host --plain-window   (makes one window of the framework's own class, and ends)
 //
 // The root is "root" in the current directory unless -R says otherwise; the settings store is
@@ -20,7 +20,8 @@
 // the settings before the wizard and saved after it, as a run of the program does; --mirror real
 // runs the real mirror-list body, which fetches the list from the setting "mirror-list-url" that
 // the test writes. --report-focus logs "focus N" whenever the keyboard focus moves to another
-// control, so that a test can Tab to a control without mnemonic.
+// control, so that a test can Tab to a control without mnemonic. --report-sites-page logs the
+// mirror page's heading, its number of sites and whether Next is on, whenever they change.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -189,6 +190,24 @@ void CALLBACK report_last_page(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
+// Every 200 ms, while the mirror page is current, logs its heading, its sites and Next.
+void CALLBACK report_sites_page(HWND, UINT, UINT_PTR, DWORD) {
+  static std::string last;
+  HWND page = sheet_window ? PropSheet_GetCurrentPageHwnd(sheet_window) : nullptr;
+  if (!page || !GetDlgItem(page, 593) || !GetDlgItem(page, 507))
+    return;
+  wchar_t heading[1024] = L"";
+  GetDlgItemTextW(page, 593, heading, 1024);
+  const LRESULT sites = SendDlgItemMessageW(page, 507, LB_GETCOUNT, 0, 0);
+  const bool next = IsWindowEnabled(GetDlgItem(sheet_window, 12324));
+  const std::string line = "sites page: heading \"" + wide_to_utf8(heading) + "\" sites " + std::to_string(sites) +
+                           " next " + (next ? "on" : "off");
+  if (line != last) {
+    last = line;
+    Log(LogLevel::Plain) << line << end_log;
+  }
+}
+
 // An unattended run presses Finish at once: the page is reported just before.
 LRESULT CALLBACK report_before_finish(int code, WPARAM wparam, LPARAM lparam) {
   const MSG *message = reinterpret_cast<const MSG *>(lparam);
@@ -281,7 +300,7 @@ int main(int argc, char **argv) {
   install_source = internet_install;
   bool antivirus = false;
   std::vector<std::string> site_options;
-  bool just_me = false, shell_link_given = false, report_page = false;
+  bool just_me = false, shell_link_given = false, report_page = false, report_sites = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const std::string value = i + 1 < argc ? argv[i + 1] : "";
@@ -297,6 +316,10 @@ int main(int argc, char **argv) {
     }
     if (option == "--report-focus") {
       script.report_focus = true;
+      continue;
+    }
+    if (option == "--report-sites-page") {
+      report_sites = true;
       continue;
     }
     if (option == "--install-errors" || option == "--just-me" || option == "--shell-link" ||
@@ -364,6 +387,8 @@ int main(int argc, char **argv) {
   }
   if (script.report_focus)
     SetTimer(nullptr, 0, 200, report_focus);
+  if (report_sites)
+    SetTimer(nullptr, 0, 200, report_sites_page);
   {
     SettingsStore settings(local_dir);
     load_local_dir(settings, LocalPackageDirOption);

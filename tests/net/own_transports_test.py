@@ -16,13 +16,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import harness  # noqa: E402
 from harness import Config, scratch_dir, wine_run, windows_path  # noqa: E402
-from loopback_peers import SquidPeer  # noqa: E402
+from loopback_peers import HostilePeer, SquidPeer  # noqa: E402
 
 # The transports' bounds (kConnectTimeoutSeconds, kTransferTimeoutSeconds) and what a hang case may
 # take on top for Wine's start and a loaded machine.
 TRANSFER_BOUND = 30
 SLACK = 15
 HOST_TIMEOUT = 240
+# The low-speed window the hostile cases run with (the program's is 60 seconds).
+LOW_SPEED_WINDOW = 3
 
 
 def wine_env():
@@ -67,6 +69,10 @@ class Run:
     def count(self, text):
         return self.output.count(text)
 
+    def log(self):
+        """The output without the result lines, which name each URL as it was given."""
+        return "\n".join(line for line in self.output.splitlines() if not line.startswith("result "))
+
 
 class Scenario:
     """A scratch directory and the peers of one test, all stopped when it ends."""
@@ -94,6 +100,11 @@ class Scenario:
 
     def ftp(self, anonymous=True, idle_timeout=300, busy_after=None):
         peer = FtpPeer(self.base, anonymous, idle_timeout, busy_after)
+        self._stops.append(peer.stop)
+        return peer
+
+    def hostile(self, kind, **kwargs):
+        peer = HostilePeer(kind, **kwargs)
         self._stops.append(peer.stop)
         return peer
 
@@ -201,6 +212,21 @@ class SilentPeer:
         self.listener.close()
         for connection in self.accepted:
             connection.close()
+
+
+def one_connection(test, serve):
+    """A listener on a free port whose first connection goes to serve(connection); returns the port."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    test.addCleanup(listener.close)
+
+    def accept():
+        connection, _ = listener.accept()
+        serve(connection)
+
+    threading.Thread(target=accept, daemon=True).start()
+    return listener.getsockname()[1]
 
 
 def body(data, length=None):
@@ -426,6 +452,113 @@ class Http(unittest.TestCase):
         self.assertNotIn(b"\r\nAuthorization", peer.requests[-1].raw)
 
 
+# Servers that never end what they send: the kind, what the log says, the most the transfer may
+# take (Wine's start included).
+HOSTILE = [
+    ("endless-header", "sent a line longer than 8192 bytes", SLACK),
+    ("endless-interim", "sent a reply head longer than 65536 bytes", SLACK),
+    ("endless-greeting", "sent a line longer than 8192 bytes", SLACK),
+    ("drip", "sent less than 1024 bytes in %d seconds" % LOW_SPEED_WINDOW, LOW_SPEED_WINDOW + SLACK),
+]
+
+
+class Hostile(unittest.TestCase):
+    def test_replies_that_never_end_are_left_within_the_bounds(self):
+        s = Scenario(self)
+        for kind, logged, bound in HOSTILE:
+            with self.subTest(kind):
+                peer = s.hostile(kind)
+                run = s.run([peer.url("f")], "--quiet", "--low-speed-seconds", str(LOW_SPEED_WINDOW))
+                (result,) = run.results
+                self.assertLess(result.seconds, bound, run.output)
+                self.assertIn(logged, run.output)
+                # Failed, not taken as a whole body.
+                self.assertTrue(not result.opened or result.read < 0, run.output)
+
+    def test_interim_replies_are_skipped_and_a_coded_body_is_refused(self):
+        s = Scenario(self)
+
+        def raw(data):
+            def answer(handler):
+                handler.wfile.write(data)
+            return answer
+
+        peer = s.http({
+            "/continue": raw(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: y\r\n\r\n"
+                             b"HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody"),
+            "/chunked": raw(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n0\r\n\r\n"),
+        })
+        run = s.run([peer.url("/continue"), peer.url("/chunked")])
+        interim, chunked = run.results
+        self.assertTrue(interim.opened, run.output)
+        self.assertEqual(run.body(0), b"body")
+        self.assertFalse(chunked.opened)
+        self.assertIn('cannot read a body with Transfer-Encoding "chunked"', run.output)
+
+    def test_refused_connections_and_data_ports_are_logged(self):
+        s = Scenario(self)
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            closed = probe.getsockname()[1]
+        def ftp(connection):
+            lines = connection.makefile("rb")
+            connection.sendall(b"220 Hello.\r\n")
+            answers = {b"USER": b"331 Password.", b"PASS": b"230 In.", b"TYPE": b"200 Binary.",
+                       b"PASV": b"227 Entering Passive Mode (127,0,0,1,%d,%d)." % (closed // 256, closed % 256)}
+            for line in lines:
+                verb = line.split()[0] if line.split() else b""
+                if verb not in answers:
+                    break
+                connection.sendall(answers[verb] + b"\r\n")
+            connection.close()
+
+        run = s.run(["ftp://127.0.0.1:%d/f" % one_connection(self, ftp), "http://127.0.0.1:%d/f" % closed])
+        self.assertEqual([r.opened for r in run.results], [False, False])
+        self.assertIn("127.0.0.1:%d refused the connection" % closed, run.output)
+        self.assertEqual(run.count("refused the connection"), 2, run.output)
+        self.assertIn("no data connection to its passive port %d" % closed, run.output)
+
+
+class UserInformation(unittest.TestCase):
+    def test_a_password_in_the_url_goes_to_its_origin_as_basic_authorization(self):
+        s = Scenario(self)
+        expected = basic("anne", "se:cret")
+
+        def protected(handler):
+            if handler.headers.get("Authorization") != expected:
+                handler.send_response(401)
+                handler.send_header("Content-Length", "0")
+                handler.end_headers()
+            else:
+                body(b"members only")(handler)
+
+        peer = s.http({"/p": protected, None: protected})
+        url = "http://anne:se%%3Acret@127.0.0.1:%d/p" % peer.port
+        direct = s.run([url], "--quiet")
+        self.assertTrue(direct.results[0].opened, direct.output)
+        self.assertEqual(direct.body(0), b"members only")
+        self.assertEqual(peer.requests[0].raw, b"GET /p HTTP/1.0\r\nHost: 127.0.0.1:%d\r\nAuthorization: %s\r\n\r\n"
+                         % (peer.port, expected.encode()))
+        # Through a proxy: the URL without its user information, the host as the host.
+        proxied = s.run(["http://anne:se%3Acret@mirror.invalid/x"], "--quiet", "--method", "proxy",
+                        "--proxy", "127.0.0.1:%d" % peer.port)
+        self.assertTrue(proxied.results[0].opened, proxied.output)
+        self.assertEqual(peer.requests[1].line, "GET http://mirror.invalid/x HTTP/1.0")
+        self.assertEqual(peer.requests[1].headers["Host"], "mirror.invalid")
+        for run in (direct, proxied):
+            self.assertNotIn("cret", run.log())
+
+    def test_an_ftp_url_logs_in_with_its_user_and_password(self):
+        s = Scenario(self)
+        peer = s.ftp(anonymous=False)
+        url = peer.add("one.bin", b"members only").replace("ftp://", "ftp://zel:pa55@")
+        run = s.run([url], "--quiet")
+        self.assertTrue(run.results[0].opened, run.output)
+        self.assertEqual(run.body(0), b"members only")
+        self.assertIn("ftp > 230", run.output)
+        self.assertNotIn("pa55", run.log())
+
+
 class FtpPeer:
     """ftp_peer.py serving a directory of the scenario; see there for its passive replies."""
 
@@ -510,19 +643,13 @@ class Ftp(unittest.TestCase):
 
     def test_greeting_other_than_220_fails(self):
         s = Scenario(self)
-        listener = socket.socket()
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        self.addCleanup(listener.close)
 
-        def greet():
-            connection, _ = listener.accept()
+        def greet(connection):
             connection.sendall(b"120 Come back in an hour.\r\n")
             connection.recv(100)
             connection.close()
 
-        threading.Thread(target=greet, daemon=True).start()
-        run = s.run(["ftp://127.0.0.1:%d/x" % listener.getsockname()[1]])
+        run = s.run(["ftp://127.0.0.1:%d/x" % one_connection(self, greet)])
         self.assertFalse(run.results[0].opened)
         self.assertIn("greeted with 120 instead of 220", run.output)
 

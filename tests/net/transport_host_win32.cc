@@ -2,11 +2,13 @@
 // so that the tests of tests/net can run the transports under Wine against loopback peers.
 //
 //   transport_host [--method direct|proxy|system] [--proxy HOST:PORT] [--quiet]
-//                  [--login USER:PASSWORD]... [--wait SECONDS] URL FILE [URL FILE]...
+//                  [--login USER:PASSWORD]... [--wait SECONDS] [--low-speed-seconds SECONDS]
+//                  URL FILE [URL FILE]...
 //
 // --login gives the answers of the next login dialogs, in order; a dialog with no answer left is
 // cancelled (which ends the program with status 1).
 // --wait idles between the URLs (so that a server may time out the kept FTP connection).
+// --low-speed-seconds shortens the low-speed window, so that a test crosses it in a few seconds.
 // Every dialog prints "login DIALOG"; every URL prints
 // "result opened=0|1 size=N bytes=N read=R seconds=S url=URL" (R: the last read's result, 0 at
 // the end, negative on an error). Ends through the log with 0.
@@ -21,6 +23,7 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "net/credentials.h"
+#include "net/low_speed_bound.h"
 #include "net/netio.h"
 
 namespace {
@@ -102,6 +105,8 @@ int main(int argc, char **argv) {
       unattended_mode = 1;
     } else if (a == "--wait") {
       wait_seconds = std::atoi(value().c_str());
+    } else if (a == "--low-speed-seconds") {
+      low_speed_seconds = std::atoi(value().c_str());
     } else if (a == "--login") {
       logins.answers.push_back(value());
     } else {

@@ -31,9 +31,14 @@ def package(name, version="1.0-1", requires=(), category="Utils", files=None):
             "versions": {"curr": {"version": version, "files": files}}}
 
 
+# The name of the suite's Wine prefix; each of several processes running parts of the table has one
+# of its own.
+prefix_name = "wineprefix-e2e"
+
+
 def prefix():
     """The suite's own Wine prefix: runs record their roots and pending renames in its registry."""
-    return os.path.join(os.path.dirname(Config.artifacts), "wineprefix-e2e")
+    return os.path.join(os.path.dirname(Config.artifacts), prefix_name)
 
 
 def standin(name):

@@ -106,3 +106,66 @@ class SquidPeer:
     def stop(self):
         self.process.kill()
         self.process.wait(timeout=30)
+
+
+class HostilePeer:
+    """A server written byte by byte that holds a client as long as it can: each connection gets
+    its opening, then the filler, one piece every interval seconds, until the client gives up or
+    give_up seconds have passed (so that a client without bounds still ends, late).
+
+    kinds: "endless-header" (a status line, then a header line that never ends), "endless-interim"
+    (100 Continue replies for ever), "endless-greeting" (an FTP greeting "220" that never ends),
+    "drip" (a reply announcing 100000 bytes, then one byte every interval seconds), "silent" (accepts and
+    says nothing)."""
+
+    KINDS = {
+        "endless-header": (b"HTTP/1.0 200 OK\r\nX-Junk: ", b"x" * 4096, 0),
+        "endless-interim": (b"", b"HTTP/1.1 100 Continue\r\n\r\n" * 100, 0),
+        "endless-greeting": (b"220", b"x" * 4096, 0),
+        "drip": (b"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n", b"z", 1.0),
+        "silent": (b"", b"", 3600),
+    }
+
+    def __init__(self, kind, give_up=100, interval=None):
+        self.opening, self.filler, default_interval = self.KINDS[kind]
+        self.interval = default_interval if interval is None else interval
+        self.give_up = give_up
+        self.greets = kind == "endless-greeting"
+        self.stopped = threading.Event()
+        self.connections = 0
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(8)
+        self.port = self.listener.getsockname()[1]
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def url(self, path=""):
+        return "%s://127.0.0.1:%d/%s" % ("ftp" if self.greets else "http", self.port, path)
+
+    def _accept(self):
+        while not self.stopped.is_set():
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections += 1
+            threading.Thread(target=self._hold, args=(connection,), daemon=True).start()
+
+    def _hold(self, connection):
+        deadline = time.monotonic() + self.give_up
+        try:
+            if not self.greets:
+                connection.recv(4096)  # the request
+            connection.sendall(self.opening)
+            while time.monotonic() < deadline and not self.stopped.is_set():
+                connection.sendall(self.filler)
+                if self.interval:
+                    self.stopped.wait(self.interval)
+        except OSError:
+            pass
+        finally:
+            connection.close()
+
+    def stop(self):
+        self.stopped.set()
+        self.listener.close()

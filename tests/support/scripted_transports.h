@@ -13,6 +13,8 @@ struct Peer {
   std::vector<std::string> pieces;
   bool error_at_end = false;
   int64_t announced = 0;
+  // When set, the peer cannot be opened and the transport reports this as its failure.
+  std::string failure;
 };
 // By URL; a URL without a peer cannot be opened, except a "file://" URL of a file on disk.
 extern std::map<std::string, Peer> peers;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "net/netio.h"
+#include "net/transfer_failure.h"
 #include "net/transports.h"
 
 std::map<std::string, Peer> peers;
@@ -34,7 +35,9 @@ class ScriptedTransport : public NetIO {
 public:
   explicit ScriptedTransport(const std::string &url) : NetIO(url) {
     auto found = peers.find(url);
-    if (found != peers.end())
+    if (found != peers.end() && !found->second.failure.empty())
+      TransferFailure() << found->second.failure;
+    else if (found != peers.end())
       peer_ = &found->second;
     else if (read_from_disk(url, from_disk_))
       peer_ = &from_disk_;

@@ -135,24 +135,40 @@ TEST_F(LoadCatalogues, ADamagedOrOversizedCompressedCatalogueFallsBackToThePlain
   }));
 }
 
-TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFile) {
+TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFileInOneBoxWithItsReason) {
   NoVerifyOption.reset();
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   serve("x86_64/setup.ini", catalogue());
+  peers[kSite + std::string("x86_64/setup.bz2.sig")].failure = "http://m.example/zelvan/x86_64/setup.bz2.sig: status 404";
   EXPECT_EQ(load_catalogues(nullptr, progress), 0);
-  ASSERT_EQ(boxes.shown().size(), 2u);
+  // The plain catalogue's signature is missing too, but the mirror gets one box: the first failure.
+  ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get http://m.example/zelvan/x86_64/setup.bz2.sig from "
-                                   "<http://m.example/zelvan/>");
-  EXPECT_EQ(boxes.shown()[1].text, "Unable to get http://m.example/zelvan/x86_64/setup.ini.sig from "
-                                   "<http://m.example/zelvan/>");
+                                   "<http://m.example/zelvan/>\nhttp://m.example/zelvan/x86_64/setup.bz2.sig: status 404");
+  EXPECT_TRUE(logged("mbox note: " + boxes.shown()[0].text));
   EXPECT_EQ(files.files.count(kSaved), 0u);
   EXPECT_EQ(root.files.count("/etc/setup/timestamp"), 0u);
 }
 
 TEST_F(LoadCatalogues, ASiteWithoutAnyCatalogueIsReportedOnce) {
+  peers[kSite + std::string("x86_64/setup.ini")].failure = "m.example:80 refused the connection";
   EXPECT_EQ(load_catalogues(nullptr, progress), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
-  EXPECT_EQ(boxes.shown()[0].text, "Unable to get setup.ini from <http://m.example/zelvan/>");
+  EXPECT_EQ(boxes.shown()[0].text,
+            "Unable to get setup.ini from <http://m.example/zelvan/>\nm.example:80 refused the connection");
+}
+
+TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
+  const std::string site = "http://user:secret@m.example/zelvan/";
+  selected_sites = {MirrorSite(site)};
+  EXPECT_EQ(load_catalogues(nullptr, progress), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Unable to get setup.ini from <http://user:****@m.example/zelvan/>");
+  peers[site + "x86_64/setup.ini"] = Peer{{catalogue()}};
+  EXPECT_EQ(load_catalogues(nullptr, progress), 1);
+  EXPECT_EQ(files.files[kSaved], catalogue());
+  for (const std::string &text : log.messages())
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
 }
 
 TEST_F(LoadCatalogues, ParseErrorsAreLoggedNotShownUnattendedAndNothingIsSaved) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +35,11 @@ protected:
     files.files[local_dir + "/" + relative] = std::string(size, 'x');
   }
 
+  bool logged(const std::string &text) const {
+    const std::vector<std::string> lines = log.messages();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+
   fs::path top;
   MemoryProvider &files = memory_provider("file://");
 };
@@ -52,6 +58,8 @@ TEST_F(LocalScan, ArchivesBecomeInstallableEntries) {
   fs::create_directory_symlink(top, top / "release" / "loop");
 
   EXPECT_FALSE(scan_local_directory(local_dir));
+  EXPECT_TRUE(logged("Catalogue " + local_dir + "/x86_64/setup.ini is empty: taken for no catalogue, the archives in " +
+                     local_dir + " are scanned instead"));
 
   ASSERT_EQ(db().packages.count("foo"), 1u);
   PackageEntry &foo = *db().packages["foo"];
@@ -98,6 +106,12 @@ TEST_F(LocalScan, CatalogueFoundOnlyWithinTwoLevelsInAnArchitectureDirectory) {
     put(c.where, 20);
     EXPECT_EQ(scan_local_directory(local_dir), c.found) << c.where;
   }
+  // An empty catalogue beside a good one: the good one is read, and nothing is said.
+  put("x86_64/setup.ini", 0);
+  put("m/x86_64/setup.ini", 20);
+  EXPECT_TRUE(scan_local_directory(local_dir));
+  for (const std::string &line : log.messages())
+    EXPECT_EQ(line.find("is empty"), std::string::npos) << line;
   // On a 32-bit install the x86 catalogue counts and the x86_64 one does not.
   is_64bit = false;
   fs::remove_all(top);

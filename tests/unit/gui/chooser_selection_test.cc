@@ -2,6 +2,7 @@
 
 #include "chooser_fixture.h"
 #include "frame/program_options.h"
+#include "frame/state.h"
 #include "gui/chooser_selection.h"
 #include "packages/package_version.h"
 
@@ -16,10 +17,12 @@ TEST_F(ChooserSelection, ObsoleteCategories) {
     EXPECT_FALSE(is_obsolete_category(name)) << name;
 }
 
-// The name sets of the command line are read once per process, so one test has every case.
+// The name sets of the command line are read once per process, so one test has every case,
+// and the requests that cannot be carried out.
 TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   ASSERT_TRUE(GetOption::GetInstance().parse_options(
-      {"-P", "named,named-installed,named-removed", "-x", "removed,removed-base,named-removed"}));
+      {"-P", "named,named-installed,named-removed,lost,test-only,nosuchpkg", "-x",
+       "removed,removed-base,named-removed,gone", "-C", "Tools,NoSuchCategory", "-c", "Games,NoSuchGroup"}));
   enum Installed { none, older, current };
   struct Case {
     const char *name;
@@ -48,7 +51,8 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
       {"named-installed", "Devel", older, true, false, true, false, false, "2.0"},
       {"removed", "Devel", older, true, false, true, false, false, "Uninstall"},
       {"removed-base", "Base", older, true, false, true, false, false, "Reinstall"},
-      {"named-removed", "Devel", older, true, false, true, false, false, "Reinstall"},
+      // Named both to install and to remove: left as it is, as a package not named.
+      {"named-removed", "Devel", older, true, false, true, false, false, "Keep"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,9 +73,50 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
     // The sets were read with the first case; whether anything was named is this case's.
     e.wanted_on_command_line();
     has_command_line_selection = c.selection;
-    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans);
+    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans, {});
     EXPECT_EQ(caption(c.name), c.caption);
   }
+
+  // Each request that cannot be carried out is logged and leaves the run incomplete; the others
+  // are carried out.
+  clear_database();
+  exit_msg = 0;
+  for (const char *name : {"named", "lost-other"})
+    offered(name, "1.0", {"Utils"});
+  install(offered("named-installed", "2.0", {"Devel"}), "1.0");
+  install(offered("named-removed", "1.0", {"Utils"}), "1.0");
+  install(offered("removed", "1.0", {"Utils"}), "1.0");
+  install(offered("removed-base", "1.0", {"Base"}), "1.0");
+  install(offered("game", "1.0", {"Games"}), "1.0");
+  offered("tool", "1.0", {"Tools"});
+  PackageEntry &test_only = entry("test-only");
+  test_only.test_version = version("test-only", "3.0");
+  test_only.add_version(test_only.test_version);
+  const size_t logged_before = log.messages().size();
+  apply_initial_actions(db(), false, false, {"lost", "lost-other"});
+  const std::vector<std::string> lines = log.messages();
+  std::vector<std::string> refused;
+  for (size_t i = logged_before; i < lines.size(); ++i)
+    if (lines[i].rfind("Added manual", 0) != 0 && lines[i].rfind("Deleted manual", 0) != 0 &&
+        lines[i].rfind("Found category", 0) != 0)
+      refused.push_back(lines[i]);
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "Package lost not installed: its archive is missing from the local package directory",
+                         "Unknown package nosuchpkg: not installed",
+                         "Package test-only not installed: it has no current version",
+                         "Unknown package gone: not removed",
+                         "Unknown category NoSuchCategory: nothing installed from it",
+                         "Unknown category NoSuchGroup: nothing removed from it",
+                         "Package named-removed is named both to install and to remove: left as it is",
+                     }));
+  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(caption("named"), "1.0");
+  EXPECT_EQ(caption("named-installed"), "2.0");
+  EXPECT_EQ(caption("named-removed"), "Keep");
+  EXPECT_EQ(caption("removed"), "Uninstall");
+  EXPECT_EQ(caption("game"), "Uninstall");
+  EXPECT_EQ(caption("tool"), "1.0");
+  exit_msg = 0;
   has_command_line_selection = false;
 }
 
@@ -82,7 +127,7 @@ TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {
   lost.add_version(lost.curr_version);
   PackageEntry &installed_only = entry("installed-only");
   install(installed_only, "1.0");
-  prepare_chooser_database(db());
+  EXPECT_EQ(prepare_chooser_database(db()), std::set<std::string>()) << "nothing is looked for in the local directory";
   EXPECT_EQ(db().packages.count("lost"), 0u);
   ASSERT_EQ(db().packages.count("installed-only"), 1u);
   EXPECT_EQ(db().packages.at("installed-only")->category_list_text(), "Misc");

@@ -21,6 +21,7 @@ protected:
   ~DirectoryPagesTest() override {
     unattended_mode = 0;
     is_64bit = true;
+    exit_msg = 0;
   }
   std::vector<std::string> box_texts() const {
     std::vector<std::string> texts;
@@ -369,6 +370,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   boxes.answer(IDOK);
   system.probes = {kMissing};
   local_dir_next(nullptr, system, "D:\\pkgs", local_install, task, refusal);
+  EXPECT_EQ(exit_msg, 0) << "a person chose to go on without it";
   boxes.answer(IDNO);
   local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
   boxes.answer(IDYES);
@@ -398,6 +400,13 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Could not change dir to D:\\pkgs: error 267 [0000010b]"));
+  // A missing directory to install from leaves nothing to install: said so, and incomplete.
+  system.probes = {kMissing};
+  EXPECT_EQ(local_dir_next(nullptr, system, "D:\\pkgs", local_install, task, refusal), kChooserPage);
+  EXPECT_EQ(boxes.shown().size(), 6u);
+  EXPECT_TRUE(logged("Local package directory D:\\pkgs not found: there is nothing to install"));
+  EXPECT_EQ(exit_msg, 117);
+  exit_msg = 0;
   EXPECT_FALSE(create_local_directory(nullptr, system, "")) << "an empty path is never made";
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/state.h"
 #include "gui/prereq_choice.h"
 #include "package_fixture.h"
 #include "packages/dependency_resolver.h"
@@ -56,4 +57,20 @@ TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
   EXPECT_EQ(boxes.shown()[0].type, static_cast<unsigned>(MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2));
   EXPECT_EQ(boxes.shown()[0].text.find("The listed packages are required for packages depending on them to work."),
             0u);
+}
+
+TEST_F(PrereqChoiceTest, UnattendedRunSelectsAndEndsIncompleteWhenARequirementStaysUnmet) {
+  select_missing_dependencies_unattended();
+  EXPECT_TRUE(lib_selected());
+  EXPECT_EQ(exit_msg, 0);
+
+  // old is offered only as a test version.
+  PackageFixture::requires(fixture.entry("app").curr_version, {{"old"}});
+  fixture.entry("old").test_version = fixture.version("old", "0.9");
+  RecordingProgress progress;
+  ASSERT_FALSE(DependencyResolver::instance().check_dependencies(fixture.db, progress));
+  select_missing_dependencies_unattended();
+  EXPECT_FALSE(fixture.entry("old").desired_version);
+  EXPECT_EQ(exit_msg, 117);
+  exit_msg = 0;
 }

@@ -112,4 +112,26 @@ TEST_F(MirrorRuns, AnUnattendedRunGoesOnAndKeepsWarning) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Adding dropped mirrors to cache to warn again."), lines.end());
 }
 
+TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverLogged) {
+  std::vector<std::string> asked;
+  ASSERT_TRUE(run(std::string(kKept) + "\n", {}, {}, asked));
+  EXPECT_EQ(site_list_heading(), "Available Download Sites:");
+
+  // Nothing served: the page is empty, and says why and what can be done.
+  reset_mirror_state();
+  peers.clear();
+  SettingsStore store("/cache");
+  store.set("mirrors-lst", "");
+  load_previous_mirror_choice(store, {"http://user:secret@mine.example.org/z/"});
+  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
+  EXPECT_EQ(site_list_heading(),
+            "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
+  EXPECT_EQ(site_list_view().texts, std::vector<std::string>{"http://user:****@mine.example.org"});
+  EXPECT_TRUE(leave_site_page(&store, 0, [](const std::string &) { return 2; }));
+  const std::vector<std::string> lines = log.messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "site: http://user:****@mine.example.org/z/"), lines.end());
+  for (const std::string &line : lines)
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
 } // namespace

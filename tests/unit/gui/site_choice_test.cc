@@ -63,6 +63,8 @@ TEST_F(SiteChoice, AddListsAURLOnceAndChoosesItEachTime) {
   const std::vector<std::string> lines = log.messages();
   EXPECT_EQ(lines[0], "Adding site: http://mine.example.com/z");
   EXPECT_EQ(lines[1], "Replacing site: http://MINE.example.com/z/");
+  EXPECT_TRUE(add_user_site("http://user:secret@mine.example.com/y/"));
+  EXPECT_EQ(log.messages()[2], "Adding site: http://user:****@mine.example.com/y/");
   // Typing a published mirror's URL keeps it published: it is neither warned about nor lost
   // from the cache.
   EXPECT_TRUE(add_user_site("http://pub.example.org"));

@@ -28,4 +28,12 @@ TEST(ClosingMessage, FollowsErrorsThenRebootThenWhatWasDone) {
   }
 }
 
+TEST(ClosingMessage, ARunFoundIncompleteBeforeTheInstallStaysIncomplete) {
+  InstallRun run;
+  run.installed_file_count = 5;
+  for (int mode : {0, 1})
+    for (bool reboot : {false, true})
+      EXPECT_EQ(closing_message(run, reboot, mode, 117), 117) << "mode " << mode << ", reboot " << reboot;
+}
+
 } // namespace

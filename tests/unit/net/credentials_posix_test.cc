@@ -83,16 +83,4 @@ TEST_F(Logins, FtpLoginForgetsTheOldPairAndAsksOnlyWhenAllowed) {
   EXPECT_EQ(presenter.dialogs, (std::vector<int>{208}));
 }
 
-TEST(UrlForLog, MasksThePasswordOnly) {
-  const std::pair<const char *, const char *> cases[] = {
-      {"ftp://jane:s3cret@host/x", "ftp://jane:****@host/x"},
-      {"ftp://jane@host/x", "ftp://jane@host/x"},
-      {"http://host:8080/a@b", "http://host:8080/a@b"},
-      {"http://u:p@host:8080/", "http://u:****@host:8080/"},
-      {"C:\\dir\\file", "C:\\dir\\file"},
-  };
-  for (const auto &[url, shown] : cases)
-    EXPECT_EQ(url_for_log(url), shown) << url;
-}
-
 } // namespace

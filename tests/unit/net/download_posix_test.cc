@@ -213,16 +213,19 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
     int answer;
     int page;
     int message;
+    int before; // the closing message when the download starts
   } cases[] = {
-      {internet_install, true, IDYES, kSitePage, 0},      {internet_install, true, IDNO, kInstallFollows, 0},
-      {download_only, true, IDNO, kDesktopPage, 116},     {download_only, false, 0, kDesktopPage, 110},
-      {internet_install, false, 0, kInstallFollows, 0},
+      {internet_install, true, IDYES, kSitePage, 0, 0},  {internet_install, true, IDNO, kInstallFollows, 0, 0},
+      {download_only, true, IDNO, kDesktopPage, 116, 0}, {download_only, false, 0, kDesktopPage, 110, 0},
+      {internet_install, false, 0, kInstallFollows, 0, 0},
+      // Found incomplete before (a request it could not carry out): it stays so.
+      {download_only, false, 0, kDesktopPage, 117, 117},
   };
   for (const Case &c : cases) {
     clear_database();
     peers.clear();
     files.clear();
-    exit_msg = 0;
+    exit_msg = c.before;
     install_source = c.source;
     picked_foo({kFirst});
     if (!c.fails)

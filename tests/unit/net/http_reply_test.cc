@@ -73,4 +73,11 @@ TEST(HttpReply, TheFirstFieldOfANameCounts) {
   EXPECT_EQ(header.field("Location"), std::nullopt);
 }
 
+TEST(HttpReply, OnlyTheIdentityCodingLeavesTheBodyAsItIs) {
+  EXPECT_TRUE(identity_coding("identity"));
+  EXPECT_TRUE(identity_coding("Identity"));
+  for (const char *coding : {"chunked", "gzip, chunked", "identity, chunked", "", "identityx"})
+    EXPECT_FALSE(identity_coding(coding)) << coding;
+}
+
 } // namespace

@@ -61,6 +61,69 @@ TEST(LineReader, SplitsLinesWhateverThePiecesAre) {
   }
 }
 
+// A peer that sends the start, then filler without a line end for as long as it is read.
+class EndlessPeer {
+public:
+  explicit EndlessPeer(std::string start) : start_(std::move(start)) {}
+  LineReader::Receive receive() {
+    return [this](char *buffer, size_t count) -> int64_t {
+      const size_t n = std::min<size_t>(count, 100);
+      for (size_t i = 0; i < n; ++i)
+        buffer[i] = sent_ + i < start_.size() ? start_[sent_ + i] : 'x';
+      sent_ += n;
+      return static_cast<int64_t>(n);
+    };
+  }
+  size_t sent() const { return sent_; }
+
+private:
+  std::string start_;
+  size_t sent_ = 0;
+};
+
+TEST(LineReader, ALineWithoutEndIsGivenUpPastItsBound) {
+  for (const std::string start : {std::string("HTTP/1.0 200 OK\r\nX-Junk: "), std::string("220")}) {
+    EndlessPeer peer(start);
+    LineReader reader(peer.receive());
+    if (start[0] == 'H')
+      EXPECT_EQ(reader.read_line(), "HTTP/1.0 200 OK");
+    EXPECT_EQ(reader.read_line(), std::nullopt);
+    EXPECT_EQ(reader.overrun(), "a line longer than 8192 bytes");
+    EXPECT_LE(peer.sent(), LineReader::kMaxLineBytes + LineReader::kBufferSize + start.size());
+    // Nothing more is taken from that peer.
+    const size_t sent = peer.sent();
+    EXPECT_EQ(reader.read_line(), std::nullopt);
+    EXPECT_EQ(peer.sent(), sent);
+  }
+}
+
+TEST(LineReader, AHeadIsBoundedInBytesUntilTheNextHeadStarts) {
+  const std::string line = std::string(1000, 'h') + "\r\n";
+  std::deque<std::string> pieces;
+  for (int i = 0; i < 70; ++i)
+    pieces.push_back(line);
+  ScriptedPeer peer(pieces);
+  LineReader reader(peer.receive());
+  int lines = 0;
+  while (reader.read_line())
+    ++lines;
+  // 65 lines of 1002 bytes fit in 64 KiB, the 66th does not.
+  EXPECT_EQ(lines, 65);
+  EXPECT_EQ(reader.overrun(), "a reply head longer than 65536 bytes");
+
+  ScriptedPeer again(pieces);
+  LineReader restarted(again.receive());
+  lines = 0;
+  for (; lines < 70; ++lines) {
+    if (lines == 40)
+      restarted.start_head();
+    if (!restarted.read_line())
+      break;
+  }
+  EXPECT_EQ(lines, 70);
+  EXPECT_EQ(restarted.overrun(), "");
+}
+
 TEST(LineReader, BytesFollowTheLinesFromTheBufferThenTheSocket) {
   ScriptedPeer peer({"HTTP/1.0 200 OK\r\n\r\nbody", "-rest"});
   LineReader reader(peer.receive());

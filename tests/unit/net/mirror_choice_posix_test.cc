@@ -71,4 +71,12 @@ TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
                                                              "http://b.example.org/"}));
 }
 
+TEST_F(PreviousChoice, APasswordInASiteURLIsNeverSaved) {
+  files.files["/cache/setup.rc"] = "";
+  SettingsStore store("/cache");
+  selected_sites = {MirrorSite("http://user:secret@m.example.org/z/"), MirrorSite("ftp://zel:pa55@f.example.org/")};
+  save_mirror_choice(store);
+  EXPECT_EQ(store.get("last-mirror"), std::optional<std::string>("http://user@m.example.org/z/\nftp://zel@f.example.org/"));
+}
+
 } // namespace

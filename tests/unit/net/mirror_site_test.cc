@@ -27,6 +27,10 @@ TEST(MirrorSite, NameAndKeyComeFromTheHost) {
     EXPECT_EQ(site.display_name(), c.name) << c.given;
     EXPECT_EQ(site.key(), c.key) << c.given;
   }
+  // A password is never shown, and the user information does not change where a site sorts.
+  const MirrorSite with_user("http://user:secret@a.b.org/pub/");
+  EXPECT_EQ(with_user.display_name(), "http://user:****@a.b.org");
+  EXPECT_EQ(with_user.key(), " org b a  http://user:secret@a.b.org/pub/");
   EXPECT_EQ(MirrorSite("HTTP://A.B.ORG/"), MirrorSite("http://a.b.org"));
   EXPECT_EQ(MirrorSite("http://a.org", "a", "Europe", "France").cache_line(), "http://a.org/;a;Europe;France");
   EXPECT_EQ(MirrorSite("http://a.org").cache_line(), "http://a.org/;;;");

@@ -19,6 +19,7 @@ Paths of the HTTP server:
   /to-other/PATH          302 to the same PATH on the other port
   /silent                 never answers
   /stall                  announces 1000 bytes, sends 10 and stops
+  /drip                   announces 1000 bytes, sends one a second, and closes after 40
   http://proxied.invalid[:80]/REALM/USER/PASS  (as a proxy) 407 until Proxy-Authorization is USER:PASS
 """
 
@@ -104,6 +105,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.redirect(f"http://127.0.0.1:{other}/" + path[len("/to-other/"):])
         elif path == "/silent":
             stopping.wait(600)
+        elif path == "/drip":
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            for _ in range(40):
+                self.wfile.write(b"d")
+                self.wfile.flush()
+                if stopping.wait(1):
+                    break
         elif path == "/stall":
             self.send_response(200)
             self.send_header("Content-Length", "1000")

@@ -23,6 +23,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "net/credentials.h"
+#include "net/low_speed_bound.h"
 #include "net/netio.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"
@@ -386,6 +387,22 @@ TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
   // Destroying it while its helper is still stuck in the library must be harmless.
   transport.reset();
   EXPECT_TRUE(fetch(peer_->url_on(peer_->other_port(), "/body/100")).ok);
+}
+
+TEST_F(SystemTransport, ABodyThatDripsIsAReadErrorWithinTheLowSpeedWindow) {
+  const int window = low_speed_seconds;
+  low_speed_seconds = 3;
+  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"));
+  low_speed_seconds = window;
+  ASSERT_TRUE(transport->ok());
+  char buffer[4096];
+  int64_t total = 0, got = 0;
+  const Clock::time_point start = Clock::now();
+  while ((got = transport->read(buffer, sizeof buffer)) > 0)
+    total += got;
+  EXPECT_EQ(got, -1);
+  EXPECT_LT(total, 10);
+  EXPECT_LT(seconds_since(start), 3 + 10);
 }
 
 // A proxy is part of the system's settings, which the library reads once, when the transports'

@@ -45,4 +45,27 @@ TEST(SetUrl, SplitsSchemeHostPortAndPath) {
   }
 }
 
+TEST(SetUrl, UserInformationComesBeforeTheHost) {
+  struct Case {
+    const char *text;
+    std::optional<std::string> user, password, host;
+    int port;
+  };
+  const Case cases[] = {
+      {"http://user:secret@127.0.0.1:8080/z/", "user", "secret", "127.0.0.1", 8080},
+      {"ftp://zel:pa55@ftp.example/pub/", "zel", "pa55", "ftp.example", 0},
+      {"http://anne@host/", "anne", std::nullopt, "host", 0},
+      {"http://a%40b:p%3As%2Fs@host/", "a@b", "p:s/s", "host", 0},
+      {"http://u:p@ss@host:21/", "u", "p@ss", "host", 21},
+      {"http://host/a@b", std::nullopt, std::nullopt, "host", 0},
+  };
+  for (const Case &c : cases) {
+    ParsedUrl url(c.text);
+    EXPECT_EQ(url.user, c.user) << c.text;
+    EXPECT_EQ(url.password, c.password) << c.text;
+    EXPECT_EQ(url.host, c.host) << c.text;
+    EXPECT_EQ(url.port, c.port) << c.text;
+  }
+}
+
 } // namespace

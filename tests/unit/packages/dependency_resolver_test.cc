@@ -144,3 +144,31 @@ TEST_F(DependencyCheckTest, SelectMissingUsesTheChosenTrustLevel) {
                                       "Adding required dependency tool: Selecting version 1.0 for installation."}));
   EXPECT_TRUE(check());
 }
+
+TEST_F(DependencyCheckTest, ARequirementWithNoVersionToSelectStaysUnmet) {
+  // lib is offered only as a test version and is not installed.
+  PackageFixture::requires(fixture.selected("app", "1").curr_version, {{"lib"}, {"tool"}});
+  PackageEntry &lib = fixture.entry("lib");
+  lib.test_version = fixture.version("lib", "2.0");
+  PackageEntry &tool = fixture.offered("tool", "1.0");
+  ASSERT_FALSE(check());
+  EXPECT_EQ(resolver.missing_report(), missing("lib", "no version to select", "app") + missing("tool", "1.0", "app"));
+
+  const size_t logged_before = log.messages().size();
+  EXPECT_EQ(resolver.select_missing(), 1);
+  EXPECT_FALSE(lib.desired_version);
+  EXPECT_TRUE(tool.desired_version == tool.curr_version);
+  std::vector<std::string> lines = log.messages();
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + logged_before, lines.end()),
+            (std::vector<std::string>{"Unmet dependency lib: no version to select, required by app",
+                                      "Adding required dependency tool: Selecting version 1.0 for installation."}));
+  EXPECT_FALSE(check()) << "still unmet";
+
+  // With the test versions allowed, it is selected.
+  chooser_trust = TRUST_TEST;
+  EXPECT_EQ(resolver.missing_report(), missing("lib", "2.0", "app"));
+  EXPECT_EQ(resolver.select_missing(), 0);
+  EXPECT_TRUE(lib.desired_version == lib.test_version);
+  EXPECT_TRUE(lib.test_version->picked);
+  EXPECT_TRUE(check());
+}

@@ -11,7 +11,7 @@ class CommandLineSelectionTest : public PackageDbTest {};
 // The name sets are built once per process, so one test reads them all.
 TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
   ASSERT_TRUE(GetOption::GetInstance().parse_options(
-      {"--packages", "bash,Vim,", "-P", "gcc,,make", "--categories", "Devel", "--remove-packages", "old",
+      {"--packages", "bash,Vim,", "-P", "gcc,,make,both", "--categories", "Devel", "--remove-packages", "old,both",
        "--remove-categories", "Games,Obsolete"}));
   EXPECT_FALSE(has_command_line_selection);
 
@@ -30,6 +30,9 @@ TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
       {"gdb", {"devel", "Obsolete"}, false, true},
       {"old", {}, false, true},
       {"other", {"Base"}, false, false},
+      // Named both to install and to remove: neither.
+      {"both", {}, false, false},
+      {"both", {"Devel", "Games"}, true, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
