@@ -5,6 +5,7 @@
 #include "catalogue/local_catalogues.h"
 #include "catalogue/mirror_catalogue.h"
 #include "catalogue/newest_catalogue.h"
+#include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -49,7 +50,8 @@ int load_catalogues(HWND owner, Progress &progress) {
         count += load_mirror_catalogue(site.url(), builder, feedback, progress, owner);
     }
   }
-  if (count == 0)
+  // Cancelled: nothing more is asked, the sheet closes when the worker ends.
+  if (count == 0 || cancel_requested())
     return 0;
   check_newest_catalogue(owner);
   return 1;

@@ -9,6 +9,7 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/newest_catalogue.h"
 #include "catalogue/signature_check.h"
+#include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/program_options.h"
@@ -146,6 +147,9 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
   Fetched packed = fetch(compressed, verify, owner);
+  // Cancelled: no box about what was not fetched.
+  if (cancel_requested())
+    return 0;
   if (packed.data) {
     if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, owner)) {
       report(*failure, site, owner);
@@ -157,6 +161,8 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
 
   const std::string plain = site + arch_dir() + "setup.ini";
   Fetched text = fetch(plain, verify, owner);
+  if (cancel_requested())
+    return 0;
   const std::optional<MirrorFailure> failure =
       text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{104, "setup.ini", text.data_failure};
   if (failure) {

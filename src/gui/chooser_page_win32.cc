@@ -214,7 +214,7 @@ bool ChooserPage::handle_command(int control, HWND, int code) {
     return true;
   case kKeepRadio:
     if (is_button_checked(kKeepRadio)) {
-      keep_installed_versions(PackageDatabase::instance());
+      PackageDatabase::instance().keep_installed_versions();
       view_->refresh();
     }
     return true;

@@ -53,14 +53,3 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
     exit_msg = 117;
 }
 
-void keep_installed_versions(PackageDatabase &db) {
-  for (auto &named : db.packages) {
-    PackageEntry &entry = *named.second;
-    entry.desired_version = entry.installed_version;
-    // A reinstall or source fetch chosen before would otherwise survive Keep.
-    if (entry.desired_version) {
-      PackageEntry::set_picked(entry.desired_version, false, nullptr);
-      PackageEntry::set_picked(entry.desired_version->source_package(), false, nullptr);
-    }
-  }
-}

@@ -24,7 +24,3 @@ std::set<std::string> prepare_chooser_database(PackageDatabase &db);
 // carried out is logged and leaves the run incomplete; the run goes on with the others.
 void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
                            const std::set<std::string> &missing_archives);
-
-// Keep: every package stays as it is installed (and one not installed stays away), nothing
-// reinstalled nor fetched as source.
-void keep_installed_versions(PackageDatabase &db);

@@ -15,6 +15,13 @@ void PickColumnTable::place() {
   }
 }
 
+void PickColumnTable::fit(int view_width) {
+  columns[kPickLastColumn].width -= fill;
+  place();
+  fill = view_width > total_width() ? view_width - total_width() : 0;
+  columns[kPickLastColumn].width += fill;
+}
+
 PickColumnTable &category_view_columns() {
   static PickColumnTable table = {{
       {"Category", kColumnCategory, true, 0, 0, -1},
@@ -24,7 +31,7 @@ PickColumnTable &category_view_columns() {
       {"Src?", kColumnSrc, false, 0, 0, -1},
       {"Size", kColumnSize, true, 0, 0, -1},
       {"Package", kColumnPackage, true, 0, 0, -1},
-  }};
+  }, 0};
   return table;
 }
 
@@ -37,6 +44,6 @@ PickColumnTable &list_view_columns() {
       {"Categories", kColumnCategory, true, 0, 0, -1},
       {"Size", kColumnSize, true, 0, 0, -1},
       {"Package", kColumnPackage, true, 0, 0, -1},
-  }};
+  }, 0};
   return table;
 }

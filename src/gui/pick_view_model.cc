@@ -75,6 +75,9 @@ private:
 
 int padding_of(PickColumnKind kind) { return kind == kColumnNew || kind == kColumnBin || kind == kColumnSrc ? 21 : 10; }
 
+// The header keeps three edges (6 pixels) on each side of a title; less, and it shows "...".
+const int kTitlePadding = 12;
+
 bool is_all(const std::string &category) {
   return category.size() == 3 && (category[0] | 0x20) == 'a' && (category[1] | 0x20) == 'l' &&
          (category[2] | 0x20) == 'l';
@@ -187,11 +190,14 @@ void PickViewModel::measure_all() {
       column.width = widths[column.kind];
       if (column.kind == kColumnCategory && table == &list_view_columns())
         column.width = std::max(column.width, list_categories);
+      // A column with nothing to show yet (no version installed) still shows its whole title.
+      if (measure_)
+        ColumnMeasure(*measure_).widen(column.width, kTitlePadding, column.title);
       if (column.user_width >= 0)
         column.width = column.user_width;
     }
-    table->place();
-    table->columns[kPickLastColumn].width += extra_width_;
+    table->fill = 0;
+    table->fit(client_width_);
   }
 }
 
@@ -371,29 +377,19 @@ void PickViewModel::update_horizontal_range() {
     scroll_bar_changed(false);
 }
 
-void PickViewModel::window_resized(int width, int height, int client_width, int client_height) {
-  const bool client_changed = client_width != client_width_ || client_height != client_height_;
+void PickViewModel::window_resized(int client_width, int client_height) {
+  const bool wider_or_narrower = client_width != client_width_;
+  const bool taller_or_shorter = client_height != client_height_;
   set_client_size(client_width, client_height);
-  if (!window_known_) {
-    window_known_ = true;
-    window_width_ = width;
-    window_height_ = height;
-    return;
-  }
-  const int d = width - window_width_;
-  if (d != 0) {
-    category_view_columns().columns[kPickLastColumn].width += d;
-    list_view_columns().columns[kPickLastColumn].width += d;
-    extra_width_ += d;
+  if (wider_or_narrower) {
+    category_view_columns().fit(client_width);
+    list_view_columns().fit(client_width);
     header_rebuilt();
     header_moved();
-  }
-  if (d != 0 || client_changed)
     update_horizontal_range();
-  if (height != window_height_ || client_changed)
+  }
+  if (taller_or_shorter)
     update_vertical_range();
-  window_width_ = width;
-  window_height_ = height;
 }
 
 void PickViewModel::header_item_changed(int column, int width) {
@@ -401,9 +397,15 @@ void PickViewModel::header_item_changed(int column, int width) {
     return;
   PickColumnTable &table = *columns_;
   const int old_total = table.total_width();
+  // The dragged width is the column's own; the last column then fills what the view has left.
+  if (column == kPickLastColumn)
+    table.fill = 0;
   table.columns[column].width = width;
-  table.columns[column].user_width = column == kPickLastColumn ? width - extra_width_ : width;
-  table.place();
+  table.columns[column].user_width = width;
+  const int shown_last = table.columns[kPickLastColumn].width;
+  table.fit(client_width_);
+  if (table.columns[kPickLastColumn].width != shown_last)
+    last_column_refilled();
   horizontal_.max = table.total_width();
   horizontal_.page = client_width_;
   int position = horizontal_.position;

@@ -122,9 +122,9 @@ public:
   // Wheel deltas are added up and acted on per notch (120), so a fine-grained wheel scrolls as
   // far as a notched one. lines_per_notch is the system's setting: 0 does nothing, -1 a page.
   void wheel(int delta, int lines_per_notch);
-  // The window's outer and client sizes after WM_SIZE. The Package column takes every change of
-  // the outer width; the scroll ranges follow the client area (which scroll bars also change).
-  void window_resized(int width, int height, int client_width, int client_height);
+  // The window's client size after WM_SIZE (scroll bars change it too). The Package column
+  // fills what the other columns leave of the width; the scroll ranges follow the client area.
+  void window_resized(int client_width, int client_height);
   // The user dragged a header divider: the column keeps that width, also across measuring.
   void header_item_changed(int column, int width);
   // Arrows, Page Up/Down, Home, End move the current line (Left and Right collapse and expand a
@@ -132,7 +132,6 @@ public:
   bool key(PickKey key);
   int current_row() const { return current_row_; }
   const PickScrollBar &scroll_bar(bool vertical) const { return vertical ? vertical_ : horizontal_; }
-  int extra_width() const { return extra_width_; }
 
   // The lines ask for the busy cursor while a bulk action runs.
   virtual void busy(bool on) {}
@@ -146,6 +145,8 @@ protected:
   virtual void content_scrolled(int dx, int dy) {}
   // The header is to stand at x = -horizontal position, as wide as the columns.
   virtual void header_moved() {}
+  // The header's last item is to take the last column's width, which filling the view changed.
+  virtual void last_column_refilled() {}
   virtual void invalidate() {}
 
 private:
@@ -171,9 +172,6 @@ private:
   int view_ = kViewNone;
   bool show_obsolete_ = false;
   SearchText search_;
-  int window_width_ = 0, window_height_ = 0;
-  bool window_known_ = false;
-  int extra_width_ = 0;
   int wheel_remainder_ = 0;
   int current_row_ = 0;
 };

@@ -244,10 +244,8 @@ void PickView::init_view(int view) {
 }
 
 void PickView::sized() {
-  const RECT outer = window_rect();
   const RECT client = client_rect();
-  window_resized(outer.right - outer.left, outer.bottom - outer.top, client.right - client.left,
-                 client.bottom - client.top);
+  window_resized(client.right - client.left, client.bottom - client.top);
 }
 
 void PickView::busy(bool on) {
@@ -274,6 +272,17 @@ void PickView::header_rebuilt() {
     item.fmt = HDF_STRING | HDF_LEFT;
     SendMessageA(header_, HDM_INSERTITEMA, c, reinterpret_cast<LPARAM>(&item));
   }
+  rebuilding_header_ = false;
+}
+
+void PickView::last_column_refilled() {
+  if (!header_)
+    return;
+  rebuilding_header_ = true;
+  HDITEMA item = {};
+  item.mask = HDI_WIDTH;
+  item.cxy = std::max(0, columns().columns[kPickLastColumn].width);
+  SendMessageA(header_, HDM_SETITEMA, kPickLastColumn, reinterpret_cast<LPARAM>(&item));
   rebuilding_header_ = false;
 }
 

@@ -36,6 +36,7 @@ protected:
   void scroll_bar_changed(bool vertical) override;
   void content_scrolled(int dx, int dy) override;
   void header_moved() override;
+  void last_column_refilled() override;
   void invalidate() override;
 
 private:

@@ -52,9 +52,36 @@ INT_PTR CALLBACK dropped_dialog(HWND dialog, UINT message, WPARAM wparam, LPARAM
   }
 }
 
+// Enter in the URL box adds the URL: the box asks for the key, which the sheet would otherwise
+// give to its default button (Back, while Next is off), losing what was typed.
+LRESULT CALLBACK user_url_procedure(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+  const WNDPROC previous = reinterpret_cast<WNDPROC>(GetPropA(box, "zelvan-previous"));
+  const MSG *asked = reinterpret_cast<const MSG *>(lparam);
+  if (message == WM_GETDLGCODE && asked && asked->message == WM_KEYDOWN && asked->wParam == VK_RETURN)
+    return DLGC_WANTMESSAGE | CallWindowProcA(previous, box, message, wparam, lparam);
+  if (message == WM_KEYDOWN && wparam == VK_RETURN) {
+    SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(kAddButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(GetParent(box), kAddButton)));
+    return 0;
+  }
+  if (message == WM_CHAR && wparam == '\r')
+    return 0; // no beep for the key already acted on
+  if (message == WM_NCDESTROY) {
+    RemovePropA(box, "zelvan-previous");
+    SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  }
+  return CallWindowProcA(previous, box, message, wparam, lparam);
+}
+
 } // namespace
 
 SitePage::SitePage() { add_layout(kSiteRules); }
+
+void SitePage::handle_init() {
+  HWND box = GetDlgItem(window(), kUserUrl);
+  SetPropA(box, "zelvan-previous",
+           reinterpret_cast<HANDLE>(SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(user_url_procedure))));
+}
 
 void SitePage::fill_list() {
   HWND list = GetDlgItem(window(), kSiteList);

@@ -8,6 +8,7 @@ class SitePage : public PropertyPage {
 public:
   SitePage();
   bool create() { return create_page(204); }
+  void handle_init() override;
   void handle_activate() override;
   bool handle_command(int control, HWND control_window, int code) override;
   int handle_back() override;

@@ -48,12 +48,27 @@ void write_icon(const char *posix, const char *resource_name) {
   write_file(path, bytes, length, 0644);
 }
 
+} // namespace
+
+bool start_batch_for_root(const std::string &root, std::string &text) {
+  std::wstring wide, short_name(32768, L'\0');
+  std::string short_root;
+  if (utf8_to_wide(root, wide)) {
+    const DWORD length = GetShortPathNameW(wide.c_str(), &short_name[0], static_cast<DWORD>(short_name.size()));
+    if (length > 0 && length < short_name.size())
+      short_root = wide_to_utf8(short_name.substr(0, length));
+  }
+  return start_batch_text(root, short_root, text);
+}
+
+namespace {
+
 void write_start_batch() {
   const std::string path = root_file(kStartBatch);
   if (io_stream::exists("file://" + path))
     return;
   std::string text;
-  if (!start_batch_text(windows_path(get_root_dir()), text)) {
+  if (!start_batch_for_root(windows_path(get_root_dir()), text)) {
     Log(LogLevel::Plain) << "Not writing " << path << ": a batch file cannot name the root " << get_root_dir()
                          << end_log;
     return;

@@ -10,6 +10,9 @@
 std::string start_menu_shortcut(bool all_users);
 std::string desktop_shortcut(bool all_users);
 
+// The start batch file's text for the root (a Windows path), with its short name from the system.
+bool start_batch_for_root(const std::string &root, std::string &text);
+
 // Writes both icon files (a missing icon resource ends the program) and the batch file unless it
 // is there, then makes the chosen shortcuts of all users (install_for 525) or of the current user.
 // link: the wizard run's shell-link object, or nullptr to make one here. Failures are logged.

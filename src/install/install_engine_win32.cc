@@ -148,7 +148,8 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
   return queues;
 }
 
-// Between packages a cancelled run stops, with everything done so far recorded.
+// Between packages (and between the members of one, which then stays recorded as before) a
+// cancelled run stops, with everything done so far recorded.
 bool stopped(InstallRun &run) {
   if (!cancel_requested())
     return false;
@@ -197,6 +198,8 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
     VersionHandle source = entry->desired_version->source_package();
     install_one_package(*entry, source, first_package_file(source), "zelfile://", "/usr/src/", context);
   }
+  // The last package may have been cut off.
+  stopped(run);
 }
 
 // An old copy of the environment's library in the system directory breaks the new one.
@@ -250,6 +253,8 @@ void run_install(HWND owner, Progress &progress) {
   if (run.error_count == 0)
     check_old_library(owner);
   exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
+  // What was done is now the installed state: going back to the chooser queues nothing again.
+  db.keep_installed_versions();
   if (exit_msg == 117 && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/cancellation.h"
 #include "frame/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -89,6 +90,11 @@ std::string kept_directory(archive &tar, const std::string &relative, const Pack
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
                      std::vector<std::string> &listed, PackageExtraction &package, ExtractionContext &context) {
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
+    // A confirmed Cancel stops between two members; the package cut off stays recorded as before.
+    if (cancel_requested()) {
+      package.error_in_package = true;
+      return;
+    }
     const std::string canonical = package.prefix_path + name;
     context.progress.set_file_text(canonical);
     Log(LogLevel::Detail) << "Installing file " << package.prefix_url << canonical << end_log;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/cancellation.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -85,6 +86,8 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
 } // namespace
 
 int download_one(packagesource &file, HWND owner) {
+  if (cancel_requested())
+    return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
   try {
     if (check_for_cached(file) && !stale_copy_removed(file, name))
@@ -100,6 +103,9 @@ int download_one(packagesource &file, HWND owner) {
     return 1;
   }
   for (const std::string &mirror : file.sites) {
+    // Not the next mirror after a cancelled transfer.
+    if (cancel_requested())
+      return 1;
     const std::string local = local_dir + "/" + site_directory_name(mirror) + "/" + name;
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
@@ -149,6 +155,11 @@ int download_packages(HWND owner, Progress &progress) {
   int errors = 0;
   for (auto &named : db.packages)
     for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+  // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
+  if (cancel_requested()) {
+    Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
+    return kDesktopPage;
+  }
 
   if (errors == 0) {
     if (install_source != download_only)

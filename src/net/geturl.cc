@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "frame/cancellation.h"
 #include "frame/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -80,6 +81,8 @@ void show_disk_use() {
 // Reads the whole content into memory; false on any failure, each logged.
 bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
+  if (cancel_requested())
+    return false;
   clear_transfer_failure();
   shown.quiet = install_source == local_install;
   start_display(url, 0);
@@ -99,6 +102,11 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
       return true;
     if (got < 0) {
       TransferFailure() << "Read error while retrieving " << url_for_log(url);
+      return false;
+    }
+    // A confirmed Cancel stops the transfer between two blocks.
+    if (cancel_requested()) {
+      Log(LogLevel::Plain) << "Retrieving " << url_for_log(url) << " stopped: cancelled" << end_log;
       return false;
     }
     total += got;
@@ -149,6 +157,8 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
 
 int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
+  if (cancel_requested())
+    return 1;
   clear_transfer_failure();
   show_disk_use();
   start_display(url, expected_size);
@@ -177,6 +187,11 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
       break;
     if (got < 0) {
       failure = "a read failed";
+      break;
+    }
+    // A confirmed Cancel stops the transfer between two blocks; the partial file goes.
+    if (cancel_requested()) {
+      failure = "cancelled";
       break;
     }
     total += got;

@@ -27,8 +27,9 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND owner,
 // The content up to its first zero byte; empty when nothing could be retrieved.
 std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum);
 // Writes the content to the native path: 0 on success; 1 when the URL could not be opened, a read
-// or a write failed, or more than expected_size arrived (when it is above 0); the partial file is
-// then deleted.
+// or a write failed, more than expected_size arrived (when it is above 0) or Cancel was
+// confirmed; the partial file is then deleted. A cancelled run retrieves nothing, into memory
+// or a file.
 int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner);
 
 // Sizes of the package files of the current download, for the total bar (0 outside a download).

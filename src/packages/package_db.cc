@@ -104,6 +104,18 @@ void PackageDatabase::apply_default_trust(int trust) {
   }
 }
 
+void PackageDatabase::keep_installed_versions() {
+  for (auto &named : packages) {
+    PackageEntry &entry = *named.second;
+    entry.desired_version = entry.installed_version;
+    // A reinstall or source fetch chosen before would otherwise survive.
+    if (entry.desired_version) {
+      PackageEntry::set_picked(entry.desired_version, false, nullptr);
+      PackageEntry::set_picked(entry.desired_version->source_package(), false, nullptr);
+    }
+  }
+}
+
 std::set<std::string> PackageDatabase::scan_local_files() {
   std::set<std::string> lost;
   for (auto &named : packages) {

@@ -42,6 +42,9 @@ public:
   void clear_visited();
   // Each entry's default selection for trust; empty categories leave the index afterwards.
   void apply_default_trust(int trust);
+  // Every package stays as it is installed (and one not installed stays away), nothing
+  // reinstalled nor fetched as source: the chooser's Keep, and the state after an install.
+  void keep_installed_versions();
   // Looks for every version's files in the local package directory and drops the versions that
   // can be had neither there nor (unless installing from it) from a mirror; returns the names of
   // the packages that lost a version so.

@@ -217,7 +217,7 @@ int main(int argc, char **argv) {
   view.set_measure(&measure);
   view.set_metrics(19, 13);
   view.set_header_height(17);
-  view.window_resized(1000, 600, 980, 580);
+  view.window_resized(980, 580);
   view.refresh(kViewCategory);
 
   if (!std::strcmp(argv[2], "view") || !std::strcmp(argv[2], "reference")) {

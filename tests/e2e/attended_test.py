@@ -5,8 +5,10 @@ and "setup.rc" are checked."""
 
 import gzip
 import os
+import random
 import re
 import shutil
+import string
 import subprocess
 import sys
 import tempfile
@@ -55,6 +57,51 @@ def shortcuts(x, remove=False):
     out = subprocess.run([wine_run(), reader] + (["--remove"] if remove else []), env=env, capture_output=True,
                          text=True, timeout=120, stdin=subprocess.DEVNULL).stdout
     return {m.group(1): m.group(3) for m in re.finditer(r"^(\S+) (.*\\%s\.lnk): (.*)$" % re.escape(TERMINAL), out, re.M)}
+
+
+OPENING_PAGES = ["Zelvan Setup", "Zelvan Setup - Choose Installation Type", "Zelvan Setup - Choose Installation Directory",
+                 "Zelvan Setup - Select Local Package Directory", "Zelvan Setup - Select Connection Type",
+                 "Zelvan Setup - Choose Download Site(s)"]
+
+
+class Walk:
+    """A person's run of the real program on a mirror of its own: the scratch directories, the
+    signed mirror served on 127.0.0.1 (server keywords as MirrorServer takes them), the program
+    with its output read line by line."""
+
+    def __init__(self, case, x, packages, chosen, **server):
+        self.x = x
+        self.base = tempfile.mkdtemp(prefix="walk-")
+        case.addCleanup(shutil.rmtree, self.base, True)
+        key = SigningKey("zw-")
+        case.addCleanup(key.remove)
+        mirror = os.path.join(self.base, "mirror")
+        mkmirror.build({"packages": packages}, out=mirror, home=key.home, digest_algo="SHA256", timestamp=1700000000)
+        shutil.copy(key.public_file, os.path.join(mirror, "mirror.gpg"))
+        self.server = MirrorServer(mirror, **server)
+        case.addCleanup(self.server.stop)
+        self.root = os.path.join(self.base, "root")
+        self.cache = os.path.join(self.base, "cache")
+        os.makedirs(self.cache)
+        os.makedirs(os.path.join(self.root, "bin"))
+        shutil.copy(os.path.join(build_dir(), "tests", "install", "standins", "bash.exe"), os.path.join(self.root, "bin"))
+        env = dict(x.env(), ZELVAN_WINEPREFIX=prefix())
+        self.process = subprocess.Popen(
+            [wine_run(), Config.exe, "-B", "-O", "-s", self.server.url(), "-K", self.server.url("mirror.gpg"),
+             "-R", windows_path(self.root), "-l", windows_path(self.cache), "-P", chosen],
+            cwd=self.base, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+            text=True)
+        self.lines = Lines(self.process)
+
+    def next_through(self, captions, timeout=180):
+        for caption in captions:
+            self.x.key(self.x.wait_for_window(literal(caption), timeout=timeout), "alt+n")
+
+    def cancel(self):
+        """Cancel on the progress page (its title is the percentage), then Yes; the time of Yes."""
+        self.x.key(self.x.wait_for_window(r"[0-9]+% - Zelvan Setup"), "Escape")
+        self.x.key(self.x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
+        return time.monotonic()
 
 
 class AttendedWalk(unittest.TestCase):
@@ -140,6 +187,86 @@ class AttendedWalk(unittest.TestCase):
         self.assertIn("last-mirror", settings)
         self.assertIn(server.url(), settings)
         self.assertIn("last-action", settings)
+
+
+class CancelAndBack(unittest.TestCase):
+    def test_cancel_while_an_archive_downloads_stops_it_and_closes(self):
+        # 2 MiB sent 16 KiB every 0.2 s: half a minute, were it all fetched.
+        big = {"name": "big", "category": "Utils", "versions": {"curr": {"version": "1.0-1", "compression": "tar",
+                                                                           "files": {"usr/share/big": "b" * (2 << 20)}}}}
+        later = {"name": "later", "category": "Utils", "versions": {"curr": {"version": "1.0-1", "files": {
+            "usr/share/doc/later/README": "later\n"}}}}
+        with harness.XServer() as x:
+            walk = Walk(self, x, [big, later], "big,later", trickle=("big-1.0-1.tar", 16 << 10))
+            with ended(walk.process, timeout=120):
+                walk.next_through(OPENING_PAGES + ["Zelvan Setup - Select Packages"])
+                walk.lines.wait_for(lambda l: "big-1.0-1.tar" in l and "get_url_to_file" in l, timeout=120)
+                deadline = time.monotonic() + 30
+                while walk.server.sent < 64 << 10 and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                said_yes = walk.cancel()
+                walk.process.wait(timeout=60)
+                took = time.monotonic() - said_yes
+                seen = walk.lines.rest(30)
+        self.assertLess(took, 10, seen[-10:])
+        self.assertLess(walk.server.sent, 2 << 20)
+        self.assertEqual(walk.server.asked("later-1.0-1.tar.xz"), [])
+        self.assertTrue(any(l.endswith("stopped: cancelled") for l in seen), seen[-10:])
+        self.assertIn("Download stopped at the user's request", seen)
+        left = [os.path.join(d, f) for d, _, files in os.walk(walk.cache) for f in files if "big" in f]
+        self.assertEqual(left, [], "neither the partial file nor a copy of it stays")
+        self.assertFalse(os.path.exists(os.path.join(walk.root, "usr", "share", "big")))
+
+    def test_cancel_while_the_catalogue_loads_closes_without_a_box(self):
+        # A catalogue of some 45 KiB sent 256 bytes every 0.2 s: more than half a minute.
+        words = random.Random(7)
+        described = {"name": "described", "category": "Doc", "ldesc": "".join(
+            words.choice(string.ascii_letters) for _ in range(60000)),
+            "versions": {"curr": {"version": "1.0-1", "files": {"usr/share/doc/described/README": "d\n"}}}}
+        with harness.XServer() as x:
+            walk = Walk(self, x, packages() + [described], "bar", trickle=("setup.bz2", 256))
+            with ended(walk.process, timeout=120):
+                walk.next_through(OPENING_PAGES)
+                walk.lines.wait_for(lambda l: "setup.bz2" in l, timeout=120)
+                time.sleep(1)
+                said_yes = walk.cancel()
+                walk.process.wait(timeout=60)
+                took = time.monotonic() - said_yes
+                seen = walk.lines.rest(30)
+        self.assertLess(took, 10, seen[-10:])
+        self.assertEqual(walk.server.asked("setup.ini"), [])
+        self.assertFalse(any(l.startswith("mbox") and "Unable to get" in l for l in seen), seen[-10:])
+        self.assertNotIn("Wizard page 213 shown", seen)
+
+    def test_back_after_the_install_finds_nothing_pending(self):
+        with harness.XServer() as x:
+            walk = Walk(self, x, packages(), "bar")
+            with ended(walk.process, timeout=300):
+                walk.next_through(OPENING_PAGES + ["Zelvan Setup - Select Packages", "Zelvan Setup - Resolving Dependencies"])
+                # bar's script fails: the results page, and Back from it to the chooser.
+                walk.lines.wait_for(lambda l: l == "Wizard page 222 shown", timeout=300)
+                results = x.wait_for_window(literal("Zelvan Setup - Running postinstall scripts"))
+                screenshot(x, "back-results")
+                x.key(results, "alt+b")
+                walk.lines.wait_for(lambda l: l == "Wizard page 213 shown", timeout=120)
+                screenshot(x, "back-chooser-after-install")
+                walk.next_through(["Zelvan Setup - Select Packages"])
+                # Nothing to fetch or install; the failed script, kept, is tried again as by any
+                # later run, and fails again.
+                walk.lines.wait_for(lambda l: l == "Wizard page 222 shown", timeout=300)
+                time.sleep(1)
+                walk.next_through(["Zelvan Setup - Running postinstall scripts"])
+                walk.lines.wait_for(lambda l: l == "Wizard page 219 shown", timeout=120)
+                x.key(x.wait_for_window(literal("Zelvan Setup - Installation Status and Create Icons")), "Return")
+                seen = walk.lines.rest(300)
+                walk.process.wait(timeout=120)
+        self.assertEqual(walk.process.returncode, 0, seen[-20:])
+        # Each package extracted once, nothing removed: the second pass had no work queued.
+        self.assertEqual(sum(1 for l in seen if l.startswith("Extracting from")), 2, seen)
+        self.assertEqual([l for l in seen if l.startswith("Uninstalling")], [])
+        with open(os.path.join(walk.root, "etc", "setup", "installed.db")) as f:
+            database = f.read()
+        self.assertIn("bar bar-2.0-1.tar.bz2 0\n", database)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,7 @@ class ChooserRun:
         args = ["--", "-M", "-L", "-B", "-l", harness.windows_path(local), "-R", harness.windows_path(root)]
         self.process, self.lines = run_host(args, cwd, x.display)
         self.last = None
+        self.reports = []
         self.window = x.wait_for_window(literal(CAPTION), timeout=300)
 
     def wait(self, predicate, timeout=60):
@@ -65,6 +66,7 @@ class ChooserRun:
         while True:
             line = self.lines.wait_for(lambda l: l.startswith("chooser "), timeout=max(1, deadline - time.monotonic()))
             self.last = report(line)
+            self.reports.append(self.last)
             if predicate(self.last):
                 return self.last
 
@@ -74,6 +76,7 @@ class ChooserRun:
             try:
                 line = self.lines.wait_for(lambda l: l.startswith("chooser "), timeout=seconds)
                 self.last = report(line)
+                self.reports.append(self.last)
             except AssertionError:
                 return self.last
 
@@ -88,6 +91,12 @@ class ChooserRun:
     def screenshot(self, name):
         time.sleep(0.5)
         self.x.screenshot(os.path.join(Config.artifacts, "chooser-%s.png" % name))
+
+    def check_texts_fit(self, case):
+        """Every view name fitted its label and every title its header item, at every size seen."""
+        for r in self.reports:
+            case.assertGreaterEqual(r["label-room"], 0, r)
+            case.assertGreaterEqual(r["title-room"], 0, r)
 
     def finish(self):
         """Next: the dependency check prints the selection, and the chooser-only run ends."""
@@ -185,9 +194,10 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 run.wait(lambda r: r["rows"] == self.pending)
 
                 # Typing filters at every key stroke; each stroke is timed to the repaint.
-                for _ in range(4):
+                for view in (3, 4, 5, 1):
                     run.key("alt+v")
-                run.wait(lambda r: r["view"] == 1)
+                    run.wait(lambda r: r["view"] == view)
+                    run.settle(0.5)
                 run.key("alt+s")
                 word = "python"
                 x.xdotool("type", "--delay", "150", word)
@@ -234,6 +244,8 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 seen = run.finish()
             self.assertEqual(run.process.returncode, 0, seen[-5:])
             self.assertTrue(any(l.startswith("selected ") for l in seen), seen[-5:])
+            self.assertEqual({r["view"] for r in run.reports}, {1, 2, 3, 4, 5})
+            run.check_texts_fit(self)
 
     def test_window_placement_is_kept_for_the_next_run(self):
         settings = os.path.join(self.root, "etc", "setup", "setup.rc")
@@ -250,6 +262,12 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 time.sleep(0.5)
                 x.xdotool("key", "r")
                 restored = run.wait(lambda r: r["show"] == 1)
+                restored = run.settle()
+                # The horizontal range is the columns' own width, or the view's when they are
+                # narrower: maximised, the last column only fills the view.
+                maximised = [m for m in run.reports if m["show"] == 3][-1]
+                self.assertEqual(maximised["hbar"][1], max(maximised["hbar"][2], restored["hbar"][1]),
+                                 (maximised, restored))
                 run.key("alt+space")
                 time.sleep(0.5)
                 x.xdotool("key", "s")
@@ -263,6 +281,7 @@ class ChooserOnALargeCatalogue(unittest.TestCase):
                 run.screenshot("09-placement-first-run")
                 seen = run.finish()
             self.assertEqual(run.process.returncode, 0, seen[-5:])
+            run.check_texts_fit(self)
         with open(settings) as f:
             stored = f.read()
         left, top, right, bottom = sized["window"]

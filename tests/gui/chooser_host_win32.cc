@@ -8,7 +8,8 @@
 // selected ("selected N: NAME VERSION ...") and goes to the last page, which ends a chooser-only
 // run. While the chooser is shown the host prints, whenever it changed, one "chooser ..." line:
 // the view, its rows, the first and last visible line, the current line and what its action column
-// shows, the scroll bar and the wizard's placement.
+// shows, the scroll bars, the wizard's placement, and what the view name's label and the header's
+// titles have to spare.
 // Each key stroke in the search box is timed to the list's next repaint ("search repaint MS ms").
 #include <windows.h>
 #include <commctrl.h>
@@ -99,6 +100,44 @@ std::string line_caption(PickView &view, int row) {
   return static_cast<PickPackageLine *>(line)->entry().action_caption();
 }
 
+// The text's width in the control's own font.
+int text_extent(HWND control, const std::string &text) {
+  HDC context = GetDC(control);
+  HGDIOBJ old = SelectObject(context, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(context, old);
+  ReleaseDC(control, context);
+  return size.cx;
+}
+
+// How much the view name's label has beside its text (negative: the text is cut).
+int view_label_room() {
+  HWND label = GetDlgItem(chooser->window(), 547);
+  char text[64] = {};
+  GetWindowTextA(label, text, sizeof text);
+  RECT client;
+  GetClientRect(label, &client);
+  return client.right - text_extent(label, text);
+}
+
+// The least any header item has beside its title and the three edges the header keeps on each
+// side of it (negative: the title shows "...").
+int header_title_room(PickView &view) {
+  HWND header = GetDlgItem(view.window(), 548);
+  int least = 1 << 20;
+  for (int c = 0, count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)); c < count; ++c) {
+    char title[64] = {};
+    HDITEMA item = {};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = title;
+    item.cchTextMax = sizeof title;
+    SendMessageA(header, HDM_GETITEMA, c, reinterpret_cast<LPARAM>(&item));
+    least = std::min(least, item.cxy - text_extent(header, title) - 6 * GetSystemMetrics(SM_CXEDGE));
+  }
+  return least;
+}
+
 void CALLBACK report(HWND, UINT, UINT_PTR, DWORD) {
   static std::string last;
   if (!sheet_window || !chooser || !chooser->view() || !chooser->view()->window())
@@ -124,13 +163,14 @@ void CALLBACK report(HWND, UINT, UINT_PTR, DWORD) {
   std::snprintf(text, sizeof text,
                 "chooser view %d rows %d first %d %s last %d %s current %d %s %s position %d max %d page %d "
                 "origin %ld %ld size %d %d row %d header %d vbar %ld %ld %ld %ld thumb %d %d show %u window %ld %ld "
-                "%ld %ld",
+                "%ld %ld hbar %d %d %d label-room %d title-room %d",
                 view.view(), rows, first, line_name(view, first).c_str(), last_row, line_name(view, last_row).c_str(),
                 view.current_row(), line_name(view, view.current_row()).c_str(),
                 line_caption(view, view.current_row()).c_str(), bar.position, bar.max, bar.page, origin.x, origin.y, view.client_width(), view.client_height(), height,
                 view.header_height(), scroll.rcScrollBar.left, scroll.rcScrollBar.top, scroll.rcScrollBar.right,
                 scroll.rcScrollBar.bottom, scroll.xyThumbTop, scroll.xyThumbBottom, placement.showCmd, outer.left,
-                outer.top, outer.right, outer.bottom);
+                outer.top, outer.right, outer.bottom, view.scroll_bar(false).position, view.scroll_bar(false).max,
+                view.scroll_bar(false).page, view_label_room(), header_title_room(view));
   if (last != text) {
     last = text;
     std::printf("%s\n", text);

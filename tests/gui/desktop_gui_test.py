@@ -4,6 +4,8 @@ a Wine prefix of this test's own, read back through the shell-link object by lin
 
 import os
 import re
+import shlex
+import shutil
 import subprocess
 import sys
 import unittest
@@ -60,9 +62,9 @@ def last_page(lines):
 class Run:
     """One run of the wizard host in a scratch directory whose root directory exists."""
 
-    def __init__(self, x, cwd):
+    def __init__(self, x, cwd, root_name="root"):
         self.x, self.cwd = x, cwd
-        self.root = os.path.join(cwd, "root")
+        self.root = os.path.join(cwd, root_name)
         os.makedirs(os.path.join(self.root, "bin"), exist_ok=True)
 
     def windows_root(self):
@@ -123,6 +125,28 @@ class LastPage(unittest.TestCase):
                         self.assertEqual(found[place], self.expected_link(run), place)
                     self.check_root_files(run)
             shortcuts(x.display, remove=True)
+
+    def test_the_batch_file_starts_the_shell_in_a_root_outside_ascii_or_with_awkward_characters(self):
+        with harness.XServer() as x:
+            for name in ("Zelv\u00e4n", "a&b%c%"):
+                with self.subTest(name), scratch_dir("batch") as cwd:
+                    run = Run(x, cwd, name)
+                    code, seen = run.unattended(["--", "-R", run.windows_root(), "-n"])
+                    self.assertEqual(code, 0, seen[-10:])
+                    # The shell stand-in takes "-i" for its script, found in the current directory.
+                    shutil.copy(os.path.join(os.path.dirname(Config.artifacts), "tests", "install", "standins",
+                                             "bash.exe"), os.path.join(run.root, "bin"))
+                    with open(os.path.join(run.root, "bin", "-i"), "w") as f:
+                        f.write("echo bash-started-in-bin\nexit 7\n")
+                    # cmd.exe in a console of its own (a terminal), as a person starts the file.
+                    command = shlex.join([harness.wine_run(), "cmd", "/c", "Zelvan.bat"])
+                    result = subprocess.run(["script", "-qec", command, "/dev/null"], cwd=run.root,
+                                            env=dict(os.environ, DISPLAY=x.display, ZELVAN_WINEPREFIX=prefix()),
+                                            capture_output=True, timeout=120, stdin=subprocess.DEVNULL)
+                    # The console's own cursor sequences come between the characters.
+                    out = re.sub(r"\x1b\[[?0-9;]*[A-Za-z]", "", result.stdout.decode(errors="replace"))
+                    self.assertIn("bash-started-in-bin", out)
+                    self.assertEqual(result.returncode, 7, out)
 
     def test_a_later_run_keeps_the_shortcuts_and_the_batch_file(self):
         with harness.XServer() as x, scratch_dir("desktop") as cwd:

@@ -180,6 +180,33 @@ class MirrorPage(unittest.TestCase):
                 "http://a.example.org.uk/;a.example.org.uk;Europe;UK",
             ])
 
+    def test_enter_in_the_url_box_adds_the_url_while_no_site_is_chosen(self):
+        self.server.documents["/mirrors.lst"] = "http://a.example.org/;a.example.org;Europe;Spain\n"
+        with harness.XServer() as x, scratch_dir("enter") as cwd:
+            write_settings(cwd, self.server.base + "/mirrors.lst")
+            process, lines = run_host(["--mode", "0", "--mirror", "real", "--report-focus"], cwd, x.display)
+            with ended(process):
+                sheet = next_until(x, lines, 204)
+                tab_to(x, sheet, lines, 554)
+                x.focus(sheet)
+                time.sleep(0.5)
+                x.xdotool("type", "--delay", "50", "http://my.example.org/z")
+                x.key(sheet, "Return")
+                lines.wait_for(lambda l: l == "Adding site: http://my.example.org/z")
+                drain(lines, 2)
+                screenshot(x, "enter-added")
+                # The user's site is chosen: Next goes on from this page.
+                x.key(sheet, "alt+n")
+                sheet = x.wait_for_window(literal(CHOOSER_CAPTION))
+                x.key(sheet, "Escape")
+                x.key(x.wait_for_window(literal("Exit Zelvan Setup?")), "y")
+                seen = lines.rest()
+            self.assertEqual(process.returncode, 0, seen[-10:])
+            shown = [l for l in seen if re.match(r"Wizard page \d+ shown$", l)]
+            self.assertEqual(shown[shown.index("Wizard page 204 shown"):],
+                             ["Wizard page 204 shown", "Wizard page 216 shown", "Wizard page 213 shown"])
+            self.assertEqual([l for l in seen if l.startswith("site: ")], ["site: http://my.example.org/z/"])
+
     def test_a_chosen_mirror_the_list_has_dropped_is_warned_about(self):
         base = self.server.base
         kept, gone = "%s/kept/;kept;Local;Here" % base, "%s/gone/;gone;Local;Here" % base

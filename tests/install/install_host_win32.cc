@@ -4,11 +4,12 @@
 //
 //   install_host --root DIR --cache DIR --catalogue FILE --logs DIR [--quiet] [--no-replaceonreboot]
 //                [--want NAME=VERSION]... [--source NAME]... [--drop NAME]... [--reinstall NAME]...
-//                [--answer N]...
+//                [--answer N]... [--cancel-at PATH]
 //
 // --want installs that version, --source also installs its source package, --drop removes the
 // package, --reinstall installs the installed version again. --answer gives the answers of the
-// next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). It prints "exit_msg N",
+// next boxes of an attended run, in order (6 Yes, 7 No, 1 OK). --cancel-at confirms Cancel as
+// the member of that POSIX path is shown, as the wizard's Cancel would then. It prints "exit_msg N",
 // "reboot_needed 0|1" and "postinstall PAGE", writes the post-install failures text to
 // "failures.txt" in the log directory as it is, then ends through the log with
 // 118 when a reboot is needed, 1 when the closing message is 117, else 0.
@@ -22,6 +23,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
+#include "frame/cancellation.h"
 #include "frame/command_line_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -48,6 +50,11 @@ class PrintedProgress : public SilentProgress {
 public:
   void set_action_text(const std::string &text) override { print("action", text); }
   void set_package_text(const std::string &text) override { print("package", text); }
+  void set_file_text(const std::string &text) override {
+    if (!cancel_at.empty() && text == cancel_at)
+      request_cancel();
+  }
+  std::string cancel_at;
 
 private:
   void print(const char *what, const std::string &text) {
@@ -107,6 +114,7 @@ int main() {
   std::string root, cache, catalogue, logs;
   std::vector<Selection> wanted, sources, dropped, reinstalled;
   PrintedBoxes boxes;
+  PrintedProgress progress;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
     auto value = [&]() -> std::string {
@@ -128,6 +136,8 @@ int main() {
       NoReplaceOnRebootOption.apply(std::nullopt);
     else if (a == "--answer")
       boxes.answers.push_back(std::stoi(value()));
+    else if (a == "--cancel-at")
+      progress.cancel_at = value();
     else if (a == "--want" || a == "--source" || a == "--drop" || a == "--reinstall") {
       const std::string v = value();
       const size_t equals = v.find('=');
@@ -169,7 +179,6 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  PrintedProgress progress;
   run_install(nullptr, progress);
   std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
   std::string failures;

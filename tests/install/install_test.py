@@ -188,6 +188,23 @@ class Upgrade(unittest.TestCase):
             self.assertEqual(s.read("usr/bin/beta.exe"), "new")
 
 
+    def test_cancel_stops_between_two_members_and_records_only_what_was_whole(self):
+        with scratch_dir("cancel") as base:
+            s = Scenario(base)
+            s.mirror.add("alpha", Version("1.0-1", archive_bytes([Member("usr/share/alpha/a", b"a")], "xz")))
+            members = [Member("usr/share/cut/%d" % n, b"%d" % n) for n in range(1, 6)]
+            s.mirror.add("cut", Version("1.0-1", archive_bytes(members, "xz")))
+            s.mirror.add("zlater", Version("1.0-1", archive_bytes([Member("usr/share/zlater/z", b"z")], "xz")))
+            result = s.run("--quiet", "--want", "alpha=1.0-1", "--want", "cut=1.0-1", "--want", "zlater=1.0-1",
+                           "--cancel-at", "/usr/share/cut/3")
+            self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+            self.assertEqual([n for n in range(1, 6) if os.path.exists(s.path("usr/share/cut/%d" % n))], [1, 2, 3])
+            self.assertFalse(os.path.exists(s.path("usr/share/zlater/z")))
+            # The cut-off package is not recorded; the next run installs it again.
+            self.assertEqual(s.database(), HEADER + "alpha alpha-1.0-1.tar.bz2 0\n")
+            self.assertIn("Install stopped at the user's request", s.full_log())
+            self.assertIn("exit_msg 117", result.stdout)
+
     def test_attended_closing_messages(self):
         with scratch_dir("closing") as base:
             s = Scenario(base)

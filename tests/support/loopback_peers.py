@@ -12,12 +12,15 @@ import time
 class MirrorServer:
     """An HTTP server over a directory that records every path asked for, exactly as asked.
     stall: a path suffix whose files are answered with their headers and the first half of their
-    bytes, after which the server says nothing more until it is stopped."""
+    bytes, after which the server says nothing more until it is stopped.
+    trickle: (suffix, bytes) for files sent that many bytes every 0.2 s; self.sent counts them."""
 
-    def __init__(self, root, stall=None):
+    def __init__(self, root, stall=None, trickle=None):
         self.root = root
         self.requests = []
         self.stall = stall
+        self.trickle = trickle
+        self.sent = 0
         self.released = threading.Event()
         server = self
 
@@ -29,8 +32,26 @@ class MirrorServer:
                 server.requests.append(self.path)
                 if server.stall and self.path.endswith(server.stall):
                     self.send_half_then_stall()
+                elif server.trickle and self.path.endswith(server.trickle[0]):
+                    self.send_slowly(server.trickle[1])
                 else:
                     super().do_GET()
+
+            def send_slowly(self, step):
+                with open(self.translate_path(self.path), "rb") as f:
+                    data = f.read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(data)))
+                self.end_headers()
+                try:
+                    for at in range(0, len(data), step):
+                        self.wfile.write(data[at:at + step])
+                        self.wfile.flush()
+                        server.sent += len(data[at:at + step])
+                        if server.released.wait(0.2):
+                            return
+                except OSError:
+                    pass  # the client went away
 
             def send_half_then_stall(self):
                 with open(self.translate_path(self.path), "rb") as f:

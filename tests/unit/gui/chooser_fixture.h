@@ -61,7 +61,7 @@ public:
     set_measure(&measure);
     set_metrics(kRow, kText);
     set_header_height(kHeader);
-    window_resized(616, 420, 600, 400);
+    window_resized(600, 400);
   }
   static constexpr int kRow = 18, kText = 13, kHeader = 20;
 
@@ -69,6 +69,7 @@ public:
   void header_rebuilt() override { ++header_rebuilds; }
   void content_scrolled(int dx, int dy) override { scrolled.push_back({dx, dy}); }
   void header_moved() override { ++header_moves; }
+  void last_column_refilled() override { ++last_refills; }
   void invalidate() override { ++invalidations; }
 
   // The names of the lines in row order, a category line as "[name]" ("+[name]" when collapsed).
@@ -91,16 +92,18 @@ public:
   SixPixelMeasure measure;
   std::vector<bool> busy_calls;
   std::vector<std::pair<int, int>> scrolled;
-  int header_rebuilds = 0, header_moves = 0, invalidations = 0;
+  int header_rebuilds = 0, header_moves = 0, invalidations = 0, last_refills = 0;
 };
 
 class ChooserTest : public PackageDbTest {
 protected:
   ChooserTest() {
     // The tables live for the process: every test measures from scratch.
-    for (PickColumnTable *table : {&category_view_columns(), &list_view_columns()})
+    for (PickColumnTable *table : {&category_view_columns(), &list_view_columns()}) {
+      table->fill = 0;
       for (PickColumn &column : table->columns)
         column.user_width = -1, column.width = column.x = 0;
+    }
   }
 
   // Offered by the catalogue in curr (and optionally test); accessible unless said otherwise.

@@ -149,7 +149,7 @@ TEST_F(ChooserSelection, KeepUndoesEveryChange) {
   install(removed, "2.0");
   removed.apply_action(Uninstall_action, VersionHandle());
 
-  keep_installed_versions(db());
+  db().keep_installed_versions();
   for (const char *name : {"upgrade", "reinstall", "removed"})
     EXPECT_EQ(caption(name), "Keep") << name;
   EXPECT_EQ(caption("fresh"), "Skip");
@@ -166,7 +166,7 @@ TEST_F(ChooserSelection, TrustChangesTheDefaultVersionOfTheLines) {
   view.set_trust(TRUST_TEST);
   EXPECT_EQ(view.default_version(e)->canonical_version(), "3.0");
   EXPECT_EQ(caption("tested"), "3.0") << "the trust's default selection";
-  keep_installed_versions(db());
+  db().keep_installed_versions();
   // Keep after Exp: installed versions again, and cycling still starts from the test version.
   EXPECT_EQ(caption("tested"), "Keep");
   view.refresh(kViewFull);

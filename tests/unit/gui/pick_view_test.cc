@@ -138,12 +138,13 @@ TEST_F(PickViews, ColumnsAreMeasuredOverEveryShownPackage) {
   view.refresh(kViewFull);
   const PickColumnTable &table = view.columns();
   auto width = [&](PickColumnKind kind) { return table.columns[table.index(kind)].width; };
-  EXPECT_EQ(width(kColumnCurrent), 10 + 6 * 3);      // "1.0"
+  // The header needs 12 pixels beside a title's text.
+  EXPECT_EQ(width(kColumnCurrent), 12 + 6 * 7);      // the title, wider than "1.0"
   EXPECT_EQ(width(kColumnNew), 21 + 6 * 9);          // "Uninstall", "Reinstall"
-  EXPECT_EQ(width(kColumnBin), 21 + 6);              // "0"
-  EXPECT_EQ(width(kColumnCategory), 10 + 6 * 7);     // ".Hidden"; the obsolete ones are hidden
-  EXPECT_EQ(width(kColumnSize), 10 + 6 * 3);         // "100"
-  EXPECT_EQ(width(kColumnPackage), 10 + 6 * 14);     // "upgrade: Newer"
+  EXPECT_EQ(width(kColumnBin), 12 + 6 * 4);          // the title, wider than "0"
+  EXPECT_EQ(width(kColumnCategory), 12 + 6 * 10);    // the title, wider than ".Hidden" (obsolete ones are hidden)
+  EXPECT_EQ(width(kColumnSize), 12 + 6 * 4);         // the title, wider than "100"
+  EXPECT_EQ(width(kColumnPackage) - table.fill, 10 + 6 * 14); // "upgrade: Newer"
   for (int c = 1; c < kPickColumns; ++c)
     EXPECT_EQ(table.columns[c].x, table.columns[c - 1].x + table.columns[c - 1].width);
 
@@ -224,11 +225,51 @@ TEST_F(PickViews, WheelDeltasAddUpPerNotch) {
   }
 }
 
+TEST_F(PickViews, NoColumnIsNarrowerThanItsTitle) {
+  // Nothing installed: "Current" has no text to measure.
+  for (auto &named : db().packages)
+    named.second->installed_version = VersionHandle();
+  view.refresh(kViewFull);
+  for (const PickColumnTable *table : {&category_view_columns(), &list_view_columns()})
+    for (const PickColumn &column : table->columns)
+      EXPECT_GE(column.width, 12 + 6 * static_cast<int>(std::string(column.title).size())) << column.title;
+  EXPECT_EQ(list_view_columns().columns[list_view_columns().index(kColumnCurrent)].width, 12 + 6 * 7);
+}
+
+TEST_F(PickViews, TheScrollRangeIsTheWidthOfTheContent) {
+  // Narrower than the view: the last column fills it, and there is nothing to scroll.
+  view.refresh(kViewFull);
+  const PickScrollBar &bar = view.scroll_bar(false);
+  const PickColumnTable &table = view.columns();
+  EXPECT_EQ(table.total_width(), 600);
+  EXPECT_EQ(bar.max, bar.page);
+
+  // Wider than the view: the range is the columns' own width at every size.
+  offered("wide", "1.0", {"Utils"}).curr_version->set_short_description(std::string(200, 'w'));
+  view.refresh(kViewFull);
+  const int content = table.columns[kPickLastColumn].x + 10 + 6 * (4 + 2 + 200);
+  EXPECT_EQ(bar.max, content);
+  const struct {
+    int client_width, max, fill;
+  } sizes[] = {{1900, 1900, 1900 - content}, {800, content, 0}, {content + 1, content + 1, 1}, {600, content, 0}};
+  for (const auto &size : sizes) {
+    view.window_resized(size.client_width, 400);
+    EXPECT_EQ(bar.max, size.max) << size.client_width;
+    EXPECT_EQ(bar.page, size.client_width);
+    EXPECT_EQ(table.fill, size.fill) << size.client_width;
+    EXPECT_EQ(category_view_columns().total_width(), std::max(size.client_width, category_view_columns().total_width() -
+                                                                                   category_view_columns().fill));
+  }
+  // Scrolled to the right end, the last text ends at the view's right edge.
+  view.scroll(false, kScrollBottom);
+  EXPECT_EQ(bar.position + bar.page, content);
+}
+
 TEST_F(PickViews, ResizingAndDraggedColumnsSurviveMeasuring) {
   view.refresh(kViewFull);
   const int package = list_view_columns().columns[kPickLastColumn].width;
   const int category_package = category_view_columns().columns[kPickLastColumn].width;
-  view.window_resized(616 + 100, 420 + 50, 700, 450);
+  view.window_resized(700, 450);
   EXPECT_EQ(list_view_columns().columns[kPickLastColumn].width, package + 100);
   EXPECT_EQ(category_view_columns().columns[kPickLastColumn].width, category_package + 100);
   EXPECT_EQ(view.scroll_bar(true).page, 450 - TestView::kHeader);
@@ -237,18 +278,23 @@ TEST_F(PickViews, ResizingAndDraggedColumnsSurviveMeasuring) {
   // The user drags "Current" and the last column; measuring again keeps both.
   const int current = view.columns().columns[0].width;
   view.header_item_changed(0, current + 40);
-  view.header_item_changed(kPickLastColumn, 333);
+  view.header_item_changed(kPickLastColumn, 500);
   const PickColumnTable &table = view.columns();
   EXPECT_EQ(table.columns[1].x, current + 40);
   view.refresh();
   EXPECT_EQ(table.columns[0].width, current + 40);
-  EXPECT_EQ(table.columns[kPickLastColumn].width, 333);
+  EXPECT_EQ(table.columns[kPickLastColumn].width, 500);
   EXPECT_EQ(view.scroll_bar(false).max, table.total_width());
-  // A later resize still reaches the dragged last column.
-  view.window_resized(616 + 120, 420 + 50, 720, 450);
-  EXPECT_EQ(table.columns[kPickLastColumn].width, 353);
+  // A wider view gives a table wider than it no more width.
+  view.window_resized(720, 450);
+  EXPECT_EQ(table.columns[kPickLastColumn].width, 500);
+  // Dragged narrower than the view leaves, the last column fills the view again.
+  const int refills = view.last_refills;
+  view.header_item_changed(kPickLastColumn, 50);
+  EXPECT_EQ(table.total_width(), 720);
+  EXPECT_EQ(view.last_refills, refills + 1);
   view.refresh();
-  EXPECT_EQ(table.columns[kPickLastColumn].width, 353);
+  EXPECT_EQ(table.total_width(), 720);
 }
 
 TEST_F(PickViews, NarrowerColumnsWhileScrolledRightKeepTheRightEnd) {

@@ -20,15 +20,38 @@ TEST(StartBatch, QuotesTheBinDirectoryAndNamesADriveOnlyForDriveRoots) {
   };
   for (const auto &c : cases) {
     std::string text;
-    EXPECT_TRUE(start_batch_text(c.root, text)) << c.root;
+    EXPECT_TRUE(start_batch_text(c.root, "C:\\SHORT~1", text)) << c.root;
     EXPECT_EQ(text, c.text) << c.root;
+  }
+}
+
+// cmd.exe reads the file in the console's code page: a root whose name is not ASCII goes by its
+// short name, or, without an ASCII one, switches the console to UTF-8 before it is named.
+TEST(StartBatch, NamesARootOutsideASCIIInAFormEveryCodePageReads) {
+  const struct {
+    const char *root, *short_root, *text;
+  } cases[] = {
+      {"C:\\Zelv\xc3\xa4n", "C:\\ZELV~WIS", "@echo off\r\n\r\nC:\r\nchdir \"C:\\ZELV~WIS\\bin\"\r\n\r\nbash --login -i\r\n"},
+      {"D:\\\xd0\x96&%x%", "D:\\1&%X%~1",
+       "@echo off\r\n\r\nD:\r\nchdir \"D:\\1&%%X%%~1\\bin\"\r\n\r\nbash --login -i\r\n"},
+      {"C:\\Zelv\xc3\xa4n", "", // no short names on that volume
+       "@echo off\r\n\r\nchcp 65001 >nul\r\n\r\nC:\r\nchdir \"C:\\Zelv\xc3\xa4n\\bin\"\r\n\r\nbash --login -i\r\n"},
+      {"C:\\Zelv\xc3\xa4n", "C:\\Zelv\xc3\xa4n", // the system gave the long name back
+       "@echo off\r\n\r\nchcp 65001 >nul\r\n\r\nC:\r\nchdir \"C:\\Zelv\xc3\xa4n\\bin\"\r\n\r\nbash --login -i\r\n"},
+      {"\\\\server\\sh\xc3\xa4re", "",
+       "@echo off\r\n\r\nchcp 65001 >nul\r\n\r\npushd \"\\\\server\\sh\xc3\xa4re\\bin\"\r\n\r\nbash --login -i\r\n"},
+  };
+  for (const auto &c : cases) {
+    std::string text;
+    EXPECT_TRUE(start_batch_text(c.root, c.short_root, text)) << c.root;
+    EXPECT_EQ(text, c.text) << c.root << " " << c.short_root;
   }
 }
 
 TEST(StartBatch, RefusesARootNoBatchLineCanHold) {
   for (const char *root : {"", "C:\\a\"&calc&\"", "C:\\a\r\ncalc", "C:\\a\ncalc", "C:\\a\x1a"}) {
     std::string text = "old";
-    EXPECT_FALSE(start_batch_text(root, text)) << root;
+    EXPECT_FALSE(start_batch_text(root, "C:\\SHORT~1", text)) << root;
     EXPECT_EQ(text, "");
   }
 }

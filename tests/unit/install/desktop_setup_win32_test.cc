@@ -136,7 +136,7 @@ TEST_F(DesktopFiles, IconsAndBatchFileWithoutShortcuts) {
   EXPECT_EQ(icon.substr(0, 4), std::string("\0\0\1\0", 4)) << "a Windows icon file";
   EXPECT_EQ(root_.read("Zelvan-Terminal.ico"), std::string(7023, 'k'));
   std::string expected;
-  ASSERT_TRUE(start_batch_text(root_.native(), expected));
+  ASSERT_TRUE(start_batch_for_root(root_.native(), expected));
   EXPECT_EQ(root_.read("Zelvan.bat"), expected);
   EXPECT_FALSE(fs::exists(root_.path("Zelvan.bat.tmp")));
 
@@ -147,10 +147,10 @@ TEST_F(DesktopFiles, IconsAndBatchFileWithoutShortcuts) {
   EXPECT_EQ(root_.read("Zelvan-Terminal.ico").substr(0, 4), std::string("\0\0\1\0", 4));
 }
 
-// The batch file run by cmd.exe for roots whose names hold "&", "^" and "%": it reaches the
-// root's bin directory, and no part of a name runs as a command.
+// The batch file run by cmd.exe for roots whose names hold "&", "^", "%" and letters outside ASCII:
+// it reaches the root's bin directory, and no part of a name runs as a command.
 TEST_F(DesktopFiles, TheBatchFileEntersTheBinDirectoryOfAnAwkwardRoot) {
-  for (const wchar_t *name : {L"p&q^r%PATH%s", L"x&injected"}) {
+  for (const wchar_t *name : {L"p&q^r%PATH%s", L"x&injected", L"Zelv\u00e4n", L"\u0416&%x%"}) {
     SCOPED_TRACE(utf8(name));
     const fs::path root = root_.path() / name;
     fs::create_directories(root / L"bin");
@@ -160,7 +160,7 @@ TEST_F(DesktopFiles, TheBatchFileEntersTheBinDirectoryOfAnAwkwardRoot) {
     fs::create_directories(start / L"injected");
     std::ofstream(start / L"injected" / L"bin.bat") << "@echo ran > \"%~dp0..\\injected.txt\"\r\n";
     std::string text;
-    ASSERT_TRUE(start_batch_text(utf8(root), text));
+    ASSERT_TRUE(start_batch_for_root(utf8(root), text));
     std::ofstream(start / L"Zelvan.bat", std::ios::binary) << text;
 
     std::wstring command = L"cmd.exe /c Zelvan.bat";
@@ -176,7 +176,9 @@ TEST_F(DesktopFiles, TheBatchFileEntersTheBinDirectoryOfAnAwkwardRoot) {
     std::getline(cwd, line);
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
-    EXPECT_EQ(line, utf8(root / L"bin"));
+    // A root outside ASCII is entered by its short name.
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(fs::u8path(line), root / L"bin", error)) << line;
     EXPECT_FALSE(fs::exists(start / L"injected.txt"));
   }
 }
