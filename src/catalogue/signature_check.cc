@@ -9,6 +9,7 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/text.h"
 #include "io/io_stream.h"
+#include "io/mount.h"
 #include "io/url_user_info.h"
 #include "net/geturl.h"
 #include "packages/gcrypt_init.h"
@@ -49,6 +50,7 @@ CatalogueVerifier::CatalogueVerifier(std::string builtin_key) : builtin_key_(std
 void CatalogueVerifier::take_remembered_keys(const KeyOptions &options) {
   remembered_taken_ = true;
   ExtraKeys &extra = ExtraKeys::instance();
+  extra.keep_only_for_root(get_root_dir());
   for (size_t n = 0; n < extra.num_keys(); ++n) {
     gcry_error_t error;
     if (SexpPtr key = parse_sexp(extra.key(n).value_or(""), error))

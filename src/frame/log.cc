@@ -25,6 +25,11 @@ std::ostream &end_log(std::ostream &out) {
   return out;
 }
 
+std::ostream &end_log_unechoed(std::ostream &out) {
+  dynamic_cast<LogFile &>(out).close_entry_unechoed();
+  return out;
+}
+
 namespace {
 
 void (*exit_action)() = nullptr;
@@ -77,16 +82,22 @@ std::ostream &LogFile::select_level(LogLevel level) {
   return *this;
 }
 
-void LogFile::close_entry() {
+void LogFile::close_entry() { close(true); }
+
+void LogFile::close_entry_unechoed() { close(false); }
+
+void LogFile::close(bool echo) {
   // Closing without a selected level still forms a Plain entry, under the same lock.
   enter();
   std::string text = buffer_ ? buffer_->str() : std::string();
   rdbuf(nullptr);
   buffer_.reset();
 
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (echo) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
 
   LogEntry entry = current_ ? *current_ : LogEntry{static_cast<int>(LogLevel::Plain), 0, std::string()};
   current_.reset();

@@ -42,6 +42,9 @@ void set_exit_action(void (*action)());
 
 // Closes the current entry of the log; any other stream is a std::bad_cast.
 std::ostream &end_log(std::ostream &out);
+// The same without the echo on standard output: a fact for the verbose log that would read like
+// an error on the console.
+std::ostream &end_log_unechoed(std::ostream &out);
 
 // Log(LogLevel::Plain) << "text" << end_log;
 inline std::ostream &Log(LogLevel level) { return LogSingleton::GetInstance().select_level(level); }
@@ -60,6 +63,7 @@ public:
   [[noreturn]] void exit(int status) override;
   std::ostream &select_level(LogLevel level) override;
   void close_entry() override;
+  void close_entry_unechoed();
   virtual void flush_logs();
 
   void set_log_file(int verbose, const std::string &path, bool append);
@@ -83,6 +87,7 @@ private:
     bool operator()(const FileRecord &a, const FileRecord &b) const { return casecompare(a.path, b.path) < 0; }
   };
 
+  void close(bool echo);
   void write_all_files();
   void write_file(const FileRecord &file);
   void attach_fresh_buffer();

@@ -53,25 +53,30 @@ std::string current_directory() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  local_dir = current_directory();
+  starting_directory = local_dir = current_directory();
 
   std::vector<std::string> arguments = command_line_arguments();
   std::vector<char *> argv;
   for (std::string &argument : arguments)
     argv.push_back(&argument[0]);
   argv.push_back(nullptr);
-  if (!GetOption::GetInstance().parse_options(static_cast<int>(arguments.size()), argv.data(), nullptr))
+  // No log exists yet: the one line on standard error is all a script gets to see.
+  if (!GetOption::GetInstance().parse_options(static_cast<int>(arguments.size()), argv.data(), nullptr)) {
+    std::fprintf(stderr, "*** Invalid command line: %s\n", GetOption::GetInstance().error().c_str());
+    std::fflush(stderr);
     std::exit(1);
+  }
 
+  // Known before the first box, which an unattended run must not wait on.
+  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   if (!select_architecture(ArchOption, is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
-    box_presenter().show(nullptr, text, "Invalid option", MB_ICONWARNING);
+    early_box(nullptr, text, "Invalid option", MB_ICONWARNING);
     std::exit(1);
   }
 
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   if (unattended_mode != 0 || HelpOption)
     attach_parent_console();
 

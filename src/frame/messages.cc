@@ -81,6 +81,12 @@ int text_box(HWND owner, const char *kind, const std::string &text, const char *
   return unattended_answer(type);
 }
 
+int early_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
+  if (unattended_mode == 0)
+    return box_presenter().show(owner, text, caption, type);
+  return unattended_answer(type);
+}
+
 void set_default_box_owner(HWND owner) { default_owner = owner; }
 
 BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : system_box_presenter(); }

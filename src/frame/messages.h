@@ -33,6 +33,9 @@ int note_with_reason(HWND owner, const std::string &reason, unsigned number, ...
 // The same for a text and caption of the caller's own (a system error, a parser's warning).
 int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type);
 int yesno(HWND owner, unsigned number, ...);
+// A box from before the log exists (the command line's own warning): shown in an attended run,
+// answered like every other box in an unattended one. Nothing is logged.
+int early_box(HWND owner, const std::string &text, const char *caption, unsigned type);
 [[noreturn]] void fatal(HWND owner, unsigned number, ...);
 // Shows the system's text for code (0: the calling thread's last error) under the caption, then
 // ends the program with status 1.

@@ -9,6 +9,10 @@ size_t leading_dashes(const std::string &argument) {
   return n == std::string::npos ? argument.size() : n;
 }
 
+// "-R (--root)": both forms, as the help table shows them.
+std::string option_name(const Option &option) {
+  return "-" + option.shortOption().substr(0, 1) + " (--" + option.longOption() + ")";
+}
 
 const int kHelpColumn = 35;
 const size_t kHelpWidth = 45;
@@ -33,15 +37,17 @@ int BoolOption::apply(const std::optional<std::string> &) {
 }
 
 StringOption::StringOption(const std::string &default_value, char letter, const char *long_name,
-                           const std::string &description, bool optional_value, OptionSet &owner)
-    : kind_(optional_value ? ArgumentKind::Optional : ArgumentKind::Required), value_(default_value),
-      letter_(letter), long_name_(long_name), description_(description) {
+                           const std::string &description, bool optional_value, OptionSet &owner,
+                           EmptyValue empty)
+    : kind_(optional_value ? ArgumentKind::Optional : ArgumentKind::Required), empty_(empty),
+      value_(default_value), letter_(letter), long_name_(long_name), description_(description) {
   owner.register_option(*this);
 }
 
 StringOption::StringOption(const std::string &default_value, char letter, const char *long_name,
-                           const std::string &description, bool optional_value)
-    : StringOption(default_value, letter, long_name, description, optional_value, GetOption::GetInstance()) {}
+                           const std::string &description, bool optional_value, EmptyValue empty)
+    : StringOption(default_value, letter, long_name, description, optional_value, GetOption::GetInstance(),
+                   empty) {}
 
 std::string StringOption::shortOption() const { return std::string(1, letter_) + ":"; }
 
@@ -54,13 +60,14 @@ int StringOption::apply(const std::optional<std::string> &value) {
 }
 
 StringArrayOption::StringArrayOption(char letter, const char *long_name, const std::string &description,
-                                     OptionSet &owner)
-    : letter_(letter), long_name_(long_name), description_(description) {
+                                     OptionSet &owner, EmptyValue empty)
+    : empty_(empty), letter_(letter), long_name_(long_name), description_(description) {
   owner.register_option(*this);
 }
 
-StringArrayOption::StringArrayOption(char letter, const char *long_name, const std::string &description)
-    : StringArrayOption(letter, long_name, description, GetOption::GetInstance()) {}
+StringArrayOption::StringArrayOption(char letter, const char *long_name, const std::string &description,
+                                     EmptyValue empty)
+    : StringArrayOption(letter, long_name, description, GetOption::GetInstance(), empty) {}
 
 std::string StringArrayOption::shortOption() const { return std::string(1, letter_) + ":"; }
 
@@ -79,6 +86,7 @@ bool OptionSet::parse_options(int argc, char **argv, Option *non_option_handler)
   arguments_.clear();
   non_options_.clear();
   remaining_.clear();
+  error_.clear();
   for (int i = 1; i < argc; ++i)
     arguments_.push_back(argv[i]);
   return process(non_option_handler);
@@ -90,13 +98,16 @@ bool OptionSet::parse_options(const std::vector<std::string> &arguments, Option 
   arguments_ = arguments;
   non_options_.clear();
   remaining_.clear();
+  error_.clear();
   return process(non_option_handler);
 }
 
 bool OptionSet::process(Option *non_option_handler) {
   non_option_handler_ = non_option_handler;
-  if (options_.empty() && !non_option_handler_)
+  if (options_.empty() && !non_option_handler_) {
+    reject("no options are known");
     return false;
+  }
   while (!arguments_.empty()) {
     last_result_ = process_one(non_option_handler_);
     if (last_result_ == 1) {
@@ -119,7 +130,7 @@ int OptionSet::process_one(Option *non_option_handler) {
   if ((dashes == 1 || dashes == 2) && dashes < argument.size())
     return process_option(dashes);
   if (non_option_handler)
-    return non_option_handler->apply(argument);
+    return non_option_handler->apply(argument) ? 1 : reject("\"" + argument + "\" is not accepted");
   non_options_.push_back(argument);
   return 1;
 }
@@ -148,53 +159,70 @@ std::optional<std::string> OptionSet::take_next_value() {
   return value;
 }
 
+int OptionSet::reject(const std::string &why) {
+  error_ = why;
+  return 0;
+}
+
+int OptionSet::apply_value(Option &option, const std::optional<std::string> &value) {
+  if (value && value->empty() && option.refuses_empty())
+    return reject(option_name(option) + " needs a value that is not empty");
+  if (option.apply(value))
+    return 1;
+  return reject(option_name(option) + (value ? " does not take the value \"" + *value + "\"" : " needs a value"));
+}
+
 int OptionSet::process_option(size_t dashes) {
   const std::string text = arguments_.front().substr(dashes);
   Option *option = find_option(text, dashes);
   if (!option)
-    return 0;
+    return reject("unknown option \"" + arguments_.front() + "\"");
   size_t equals = text.find('=');
+  const std::string needs_value = option_name(*option) + " needs a value";
 
   switch (option->argumentKind()) {
   case ArgumentKind::None:
     if (dashes == 1) {
       if (text.size() > 1) {
         if (text[1] == '=')
-          return 0;
+          return reject(option_name(*option) + " takes no value");
         // Grouped letters (-qB): the rest is processed next as an argument of its own.
         arguments_.insert(arguments_.begin() + 1, "-" + text.substr(1));
       }
     } else if (equals != std::string::npos) {
-      return 0;
+      return reject(option_name(*option) + " takes no value");
     }
-    return option->apply(std::nullopt);
+    return apply_value(*option, std::nullopt);
 
   case ArgumentKind::Required: {
     std::optional<std::string> value;
     if (dashes == 1 && text.size() > 1) {
-      if (text[1] != '=' || text.size() < 3)
-        return 0;
+      if (text[1] != '=')
+        return reject(needs_value + " after \"=\" or as the next argument, not \"" + arguments_.front() + "\"");
+      if (text.size() < 3)
+        return reject(needs_value);
       value = text.substr(2);
     } else if (dashes == 2 && equals != std::string::npos) {
       if (equals + 1 == text.size())
-        return 0;
+        return reject(needs_value);
       value = text.substr(equals + 1);
     } else {
       value = take_next_value();
       if (!value)
-        return 0;
+        return reject(needs_value);
     }
-    return option->apply(value);
+    return apply_value(*option, value);
   }
 
   case ArgumentKind::Optional:
     // A value is only ever attached with '=' (-o=value, --name=value); the next argument is
     // never taken, so an optional value cannot swallow what follows.
     if (dashes == 1)
-      return text.size() == 1 ? option->apply(std::nullopt)
-                              : (text[1] == '=' ? option->apply(text.substr(2)) : 0);
-    return option->apply(equals == std::string::npos ? std::nullopt
-                                                     : std::optional<std::string>(text.substr(equals + 1)));
+      return text.size() == 1 ? apply_value(*option, std::nullopt)
+                              : (text[1] == '=' ? apply_value(*option, text.substr(2))
+                                                : reject(option_name(*option) + " takes a value only after \"=\""));
+    return apply_value(*option, equals == std::string::npos ? std::nullopt
+                                                            : std::optional<std::string>(text.substr(equals + 1)));
   }
   return 0;
 }

@@ -8,6 +8,9 @@
 #include <vector>
 
 enum class ArgumentKind { None = 0, Optional = 1, Required = 2 };
+// Options that take a path or a URL refuse an empty value: it names nothing, and would be taken
+// for a choice and remembered.
+enum class EmptyValue { allowed, refused };
 
 class OptionSet;
 
@@ -21,6 +24,7 @@ public:
   // 1 = accepted, 0 = rejected.
   virtual int apply(const std::optional<std::string> &value) = 0;
   virtual ArgumentKind argumentKind() const = 0;
+  virtual bool refuses_empty() const { return false; }
 };
 
 class BoolOption : public Option {
@@ -48,19 +52,22 @@ private:
 class StringOption : public Option {
 public:
   StringOption(const std::string &default_value, char letter, const char *long_name,
-               const std::string &description, bool optional_value, OptionSet &owner);
+               const std::string &description, bool optional_value, OptionSet &owner,
+               EmptyValue empty = EmptyValue::allowed);
   StringOption(const std::string &default_value, char letter, const char *long_name,
-               const std::string &description, bool optional_value = false);
+               const std::string &description, bool optional_value = false, EmptyValue empty = EmptyValue::allowed);
   std::string shortOption() const override;
   std::string longOption() const override { return long_name_; }
   std::string shortHelp() const override { return description_; }
   int apply(const std::optional<std::string> &value) override;
   ArgumentKind argumentKind() const override { return kind_; }
+  bool refuses_empty() const override { return empty_ == EmptyValue::refused; }
   operator const std::string &() const { return value_; }
   const std::string &value() const { return value_; }
 
 private:
   ArgumentKind kind_;
+  EmptyValue empty_;
   std::string value_;
   char letter_;
   const char *long_name_;
@@ -69,17 +76,21 @@ private:
 
 class StringArrayOption : public Option {
 public:
-  StringArrayOption(char letter, const char *long_name, const std::string &description, OptionSet &owner);
-  StringArrayOption(char letter, const char *long_name, const std::string &description);
+  StringArrayOption(char letter, const char *long_name, const std::string &description, OptionSet &owner,
+                    EmptyValue empty = EmptyValue::allowed);
+  StringArrayOption(char letter, const char *long_name, const std::string &description,
+                    EmptyValue empty = EmptyValue::allowed);
   std::string shortOption() const override;
   std::string longOption() const override { return long_name_; }
   std::string shortHelp() const override { return description_; }
   int apply(const std::optional<std::string> &value) override;
   ArgumentKind argumentKind() const override { return ArgumentKind::Required; }
+  bool refuses_empty() const override { return empty_ == EmptyValue::refused; }
   operator std::vector<std::string>() const { return values_; }
   std::vector<std::string> values() const { return values_; }
 
 private:
+  EmptyValue empty_;
   std::vector<std::string> values_;
   char letter_;
   const char *long_name_;
@@ -97,10 +108,15 @@ public:
   virtual const std::vector<Option *> &options() const { return options_; }
   virtual const std::vector<std::string> &nonOptions() const { return non_options_; }
   virtual const std::vector<std::string> &remainingArguments() const { return remaining_; }
+  // After a failed parse: which argument or option, and what is wrong with it, in one line.
+  const std::string &error() const { return error_; }
 
 private:
   int process_one(Option *non_option_handler);
   int process_option(size_t dashes);
+  // Records why and returns 0, the result of a rejected argument.
+  int reject(const std::string &why);
+  int apply_value(Option &option, const std::optional<std::string> &value);
   Option *find_option(const std::string &text, size_t dashes) const;
   std::optional<std::string> take_next_value();
 
@@ -110,6 +126,7 @@ private:
   std::vector<std::string> remaining_;
   Option *non_option_handler_ = nullptr;
   int last_result_ = 0;
+  std::string error_;
 };
 
 // The process-wide option set. Options register from static constructors, so it is created on

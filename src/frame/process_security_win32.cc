@@ -172,7 +172,10 @@ bool ProcessSecurity::make_user_default_owner() {
     return true;
   TOKEN_OWNER owner = {user_sid_};
   if (!SetTokenInformation(token_, TokenOwner, &owner, sizeof owner)) {
-    log_failure("SetTokenInformation(owner)");
+    // Some systems (Wine among them) cannot change it at all; new files then get the token's
+    // owner, which is no fault of the run's and nothing a user can act on.
+    const DWORD error = GetLastError();
+    Log(LogLevel::Detail) << "SetTokenInformation(owner) failed: " << error << end_log_unechoed;
     return false;
   }
   return true;

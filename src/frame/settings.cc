@@ -65,6 +65,7 @@ void SettingsStore::load() {
   }
   if (!in)
     return;
+  read_ = true;
   for (const SettingsEntry &entry : read_settings(*in))
     set(entry.name, entry.value);
 }

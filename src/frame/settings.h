@@ -30,6 +30,9 @@ public:
   void set(const std::string &name, const std::string &value);
   // A stream whose append_line calls collect the setting's lines; destroying it sets the value.
   std::unique_ptr<io_stream> open_key_stream(const std::string &name);
+  // The file the settings came from and go back to; whether it was there to be read.
+  const std::string &url() const { return url_; }
+  bool was_read() const { return read_; }
 
 private:
   void load();
@@ -39,4 +42,5 @@ private:
   std::unordered_map<std::string, size_t> index_;
   std::string local_package_dir_;
   std::string url_;
+  bool read_ = false;
 };

@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/text.h"
 
 namespace {
 
 ExtraKeys *current_keys = nullptr;
 
 const char *const kSettingName = "extrakeys";
+const char *const kRootSettingName = "extrakeys-root";
+
+// One spelling for a root: letter case, "/" or "\" and trailing separators do not matter.
+std::string root_key(const std::string &root) {
+  std::string key = ascii_lower(replace_all(root, "/", "\\"));
+  while (key.size() > 3 && key.back() == '\\')
+    key.pop_back();
+  return key;
+}
 
 } // namespace
 
@@ -23,11 +34,15 @@ ExtraKeys::ExtraKeys(SettingsStore &store) : store_(store) {
       text_ += '\n';
     count_ = static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n'));
   }
+  root_ = store_.get(kRootSettingName).value_or("");
 }
 
 ExtraKeys::~ExtraKeys() {
-  if (!text_.empty())
+  if (!text_.empty()) {
     store_.set(kSettingName, text_);
+    if (!root_.empty())
+      store_.set(kRootSettingName, root_);
+  }
   if (current_keys == this)
     current_keys = nullptr;
 }
@@ -62,4 +77,14 @@ void ExtraKeys::add_key_unless_present(const std::string &key) {
 void ExtraKeys::clear() {
   text_.clear();
   count_ = 0;
+}
+
+void ExtraKeys::keep_only_for_root(const std::string &root) {
+  if (count_ != 0 && (root_.empty() || root_key(root_) != root_key(root))) {
+    Log(LogLevel::Plain) << "Not using the " << count_ << " remembered key(s): they were remembered for "
+                         << (root_.empty() ? std::string("no known install root") : root_) << ", not for " << root
+                         << end_log;
+    clear();
+  }
+  root_ = root;
 }

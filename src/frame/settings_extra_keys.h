@@ -1,5 +1,5 @@
 // Public keys remembered from earlier signature checks, one per line, kept in the setting
-// "extrakeys".
+// "extrakeys", with the install root they were remembered for in "extrakeys-root".
 #pragma once
 
 #include <cstddef>
@@ -27,9 +27,14 @@ public:
   // Does nothing when a key already begins with the text.
   void add_key_unless_present(const std::string &key);
   void clear();
+  // The keys are the root's own from now on: keys remembered for another root (or for none) are
+  // dropped from the list, since a key trusted for one installation says nothing about another;
+  // the setting keeps them unless this run remembers keys of its own.
+  void keep_only_for_root(const std::string &root);
 
 private:
   SettingsStore &store_;
+  std::string root_;
   std::string text_; // every key followed by "\n"
   size_t count_ = 0;
 };

@@ -14,12 +14,14 @@
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
+#include "frame/text.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/progress_page_win32.h"
 #include "gui/site_page_win32.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
+#include "io/mount.h"
 #include "install/command_wait.h"
 #include "install/install_engine.h"
 #include "install/shortcuts_win32.h"
@@ -48,11 +50,32 @@ void install_worker_bodies(Wizard &wizard) {
   };
 }
 
+// The settings belong to the root the run works on: the one given with --root, else the one
+// the registry remembers. Reading them through the registry's root alone would make a new root
+// run with another installation's source, proxy and keys.
+std::string settings_directory() {
+  if (!RootOption.value().empty())
+    read_mounts(strip_trailing_separators(RootOption));
+  return LocalPackageDirOption.value().empty() ? local_dir : LocalPackageDirOption.value();
+}
+
+std::string native_settings_path(const std::string &url) {
+  const std::string zelfile = "zelfile://";
+  if (url.compare(0, zelfile.size(), zelfile) == 0)
+    return to_native_backslash_path(url.substr(zelfile.size()));
+  return replace_all(url.substr(url.find("://") + 3), "/", "\\");
+}
+
 // Holds the settings of one run: loaded into the process-wide values when made, written back
 // when destroyed, the store itself last.
 class Settings {
 public:
-  Settings() : store_(local_dir), extra_keys_(store_) {
+  Settings() : store_(settings_directory()), extra_keys_(store_) {
+    if (store_.was_read())
+      Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
+    else
+      Log(LogLevel::Plain) << "No settings file at " << native_settings_path(store_.url())
+                           << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
     load_connection_settings(store_);

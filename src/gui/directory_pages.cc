@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -57,12 +58,88 @@ bool is_drive_root(const std::string &root) {
   return first != std::string::npos && root.find_first_not_of("/\\", first) == std::string::npos;
 }
 
-int check_root(HWND owner, const RootChoice &choice, const std::function<ImageWidth()> &installed_width,
-               std::string &refusal) {
+std::string root_name_problem(const std::string &root) {
+  for (size_t start = 3; start < root.size();) {
+    size_t end = root.find_first_of("/\\", start);
+    if (end == std::string::npos)
+      end = root.size();
+    const std::string name = root.substr(start, end - start);
+    if (name == "." || name == "..")
+      return "it names \"" + name + "\"; give the root without \".\" and \"..\"";
+    if (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+      return "the name \"" + name + "\" ends in a " + (name.back() == ' ' ? "blank" : "dot") +
+             ", which Windows cannot handle";
+    start = end + 1;
+  }
+  return std::string();
+}
+
+namespace {
+
+// The program's own directories under the root, which a file must not stand in for: the run
+// would fail only after installing, without its logs or its database.
+const char *const kProgramDirectories[] = {"etc", "etc\\setup", "var", "var\\log"};
+
+} // namespace
+
+std::string root_problem(RootSystem &system, const std::string &root) {
+  const std::string name = root_name_problem(root);
+  if (!name.empty())
+    return name;
+  const std::string drive = root.substr(0, 2);
+  if (!system.drive_exists(drive))
+    return "the drive " + drive + " does not exist";
+  // The nearest directory that exists, and what is missing below it.
+  std::vector<std::string> missing;
+  std::string path = root;
+  for (;;) {
+    const RootSystem::Probe probe = system.probe(path);
+    if (probe.state == RootSystem::Probe::directory)
+      break;
+    if (probe.state == RootSystem::Probe::not_directory)
+      return "\"" + path + "\" is a file, not a directory";
+    if (probe.state == RootSystem::Probe::failed)
+      return "\"" + path + "\" cannot be read: " + system.error_text(probe.error);
+    if (is_drive_root(path))
+      return "the drive " + drive + " cannot be read";
+    missing.push_back(path);
+    path = strip_trailing_separators(path.substr(0, path.find_last_of("/\\") + 1));
+  }
+  std::vector<std::string> made;
+  std::string problem;
+  for (auto directory = missing.rbegin(); directory != missing.rend() && problem.empty(); ++directory) {
+    if (const unsigned long error = system.make_directory(*directory))
+      problem = "\"" + *directory + "\" cannot be made: " + system.error_text(error);
+    else
+      made.push_back(*directory);
+  }
+  if (problem.empty())
+    if (const unsigned long error = system.write_test(root))
+      problem = "\"" + root + "\" cannot be written: " + system.error_text(error);
+  for (auto directory = made.rbegin(); directory != made.rend(); ++directory)
+    system.remove_directory(*directory);
+  if (problem.empty() && missing.empty())
+    for (const char *directory : kProgramDirectories) {
+      const std::string inside = path_in_directory(root, directory);
+      if (system.probe(inside).state == RootSystem::Probe::not_directory)
+        return "\"" + inside + "\" is a file, not a directory";
+    }
+  return problem;
+}
+
+int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
+               const std::function<ImageWidth()> &installed_width, std::string &refusal) {
   const std::string &root = choice.root;
   if (!is_absolute_root(root)) {
     note(owner, 109);
     refusal = "the install directory \"" + root + "\" is not absolute";
+    return -1;
+  }
+  const std::string problem = root_problem(system, root);
+  if (!problem.empty()) {
+    refusal = "the install root " + root + " cannot be used: " + problem;
+    text_box(owner, "note", "The install root " + root + " cannot be used: " + problem + ".", kBoxCaption,
+             MB_OK | MB_ICONERROR);
     return -1;
   }
   if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(owner, 100) != IDYES) {
@@ -146,15 +223,20 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
   }
 }
 
-void move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir) {
+std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir) {
   log.clear_log_files();
-  if (source != download_only && !get_root_dir().empty()) {
-    system.make_directories(to_native_backslash_path("/var/log"), 01777);
-    log.set_log_file(1, to_native_backslash_path("/var/log/setup.log.full"), false);
-    log.set_log_file(0, to_native_backslash_path("/var/log/setup.log"), true);
-  } else {
+  if (source == download_only || get_root_dir().empty()) {
     register_starting_log_files(log, dir);
+    return std::string();
   }
+  const std::string log_dir = to_native_backslash_path("/var/log");
+  if (!system.make_directories(log_dir, 01777)) {
+    register_starting_log_files(log, starting_directory);
+    return "the log directory " + log_dir + " cannot be made";
+  }
+  log.set_log_file(1, to_native_backslash_path("/var/log/setup.log.full"), false);
+  log.set_log_file(0, to_native_backslash_path("/var/log/setup.log"), true);
+  return std::string();
 }
 
 void load_local_dir(const SettingsStore &store, const std::string &option) {

@@ -22,6 +22,36 @@ bool is_absolute_root(const std::string &root);
 // A drive's root: nothing but separators after the first one.
 bool is_drive_root(const std::string &root);
 
+// Why Windows could not use the root's own name (empty when it can): a component that ends in a
+// blank or a dot (Windows drops those, so the directory made could never be named again), or a
+// "." or ".." component. root is absolute (a drive letter, ":" and a separator).
+std::string root_name_problem(const std::string &root);
+
+// What the root check asks of the system.
+class RootSystem {
+public:
+  struct Probe {
+    enum State { directory, missing, not_directory, failed } state;
+    unsigned long error; // the system's code for not_directory and failed, 0 when there is none
+  };
+  virtual ~RootSystem() = default;
+  virtual Probe probe(const std::string &path) = 0;
+  // drive: a letter and ":".
+  virtual bool drive_exists(const std::string &drive) = 0;
+  // One directory whose parent exists; 0 or the system's code.
+  virtual unsigned long make_directory(const std::string &path) = 0;
+  virtual void remove_directory(const std::string &path) = 0;
+  // 0 when a new file can be made in the directory (it is removed again), else the system's code.
+  virtual unsigned long write_test(const std::string &directory) = 0;
+  virtual std::string error_text(unsigned long error) = 0;
+};
+
+// Why the root cannot be used (empty when it can): its name, a missing drive, a file where it,
+// one of its parents or the program's own directories under it (/etc/setup, /var/log) should
+// be, a directory that cannot be made or written. Directories made for
+// the test are removed again, so that a root given up on leaves nothing behind.
+std::string root_problem(RootSystem &system, const std::string &root);
+
 struct RootChoice {
   std::string root;          // as the page stored it
   std::string starting_root; // the root when the page was first shown
@@ -30,17 +60,15 @@ struct RootChoice {
 };
 
 // Next on the root page, with its questions: 0 goes on (after the "root:" log line), -1 stays,
-// and then refusal says why. installed_width is asked only when the other checks passed.
-int check_root(HWND owner, const RootChoice &choice, const std::function<ImageWidth()> &installed_width,
-               std::string &refusal);
+// and then refusal says why. A root that cannot be used is refused before any question;
+// installed_width is asked only when the other checks passed.
+int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
+               const std::function<ImageWidth()> &installed_width, std::string &refusal);
 
 // What the local directory page asks of the system.
 class LocalDirSystem {
 public:
-  struct Probe {
-    enum State { directory, missing, not_directory, failed } state;
-    unsigned long error; // the system's code for not_directory and failed, 0 when there is none
-  };
+  using Probe = RootSystem::Probe;
   virtual ~LocalDirSystem() = default;
   virtual Probe probe(const std::string &path) = 0;
   // The directory chain; true when it exists afterwards.
@@ -61,8 +89,10 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
                    std::string &refusal);
 
 // Once the local directory is chosen, both logs go under the root's /var/log, or into the local
-// directory for a download-only run (or while no root is known).
-void move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir);
+// directory for a download-only run (or while no root is known). When the root's log directory
+// cannot be made, they go into the starting directory instead, where they can be written, and
+// the text says why; it is empty when the logs went where they belong.
+std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir);
 
 // local_dir at start-up: "local-package-dir" when given, else the saved "last-cache".
 void load_local_dir(const SettingsStore &store, const std::string &option);

@@ -4,19 +4,19 @@
 
 #include "catalogue/local_scan.h"
 #include "frame/log.h"
+#include "frame/messages.h"
 #include "frame/page_numbers.h"
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
+#include "gui/directory_probe_win32.h"
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/unattended_end.h"
-#include "io/long_path.h"
 #include "io/mount.h"
-#include "io/native_file.h"
 #include "packages/install_source.h"
 
 namespace {
@@ -25,21 +25,7 @@ const PageLayoutRule kLocalDirRules[] = {{570, Stretch, Stay}, {540, Stretch, St
 
 class SystemLocalDir : public LocalDirSystem {
 public:
-  Probe probe(const std::string &path) override {
-    const std::wstring name = long_path(path);
-    if (name.empty())
-      return Probe{Probe::failed, ERROR_INVALID_NAME};
-    const uint32_t attributes = native_get_attributes(name);
-    if (attributes == kNoAttributes) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return Probe{Probe::missing, error};
-      return Probe{Probe::failed, error};
-    }
-    if (!(attributes & kAttributeDirectory))
-      return Probe{Probe::not_directory, ERROR_DIRECTORY};
-    return Probe{Probe::directory, 0};
-  }
+  Probe probe(const std::string &path) override { return probe_directory(path); }
   bool make_directories(const std::string &path, mode_t permissions) override {
     return ::make_directories(true, path, permissions) == 0;
   }
@@ -117,8 +103,15 @@ int LocalDirPage::handle_next() {
   local_dir = absolute_directory(strip_trailing_separators(control_text(window(), 540)));
   SettingsStore::instance().set("last-cache", local_dir);
   SystemLocalDir system;
-  move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir);
+  const std::string log_problem =
+      move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir);
   Log(LogLevel::Plain) << "Selected local directory: " << local_dir << end_log;
+  if (!log_problem.empty()) {
+    refusal_ = log_problem + "; the logs are in " + starting_directory;
+    text_box(window(), "note", "The install root cannot be used: " + refusal_ + ".", kBoxCaption,
+             MB_OK | MB_ICONERROR);
+    return -1;
+  }
   refusal_.clear();
   int task = 0;
   const int next = local_dir_next(window(), system, local_dir, install_source, task, refusal_);

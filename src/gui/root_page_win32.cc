@@ -7,8 +7,10 @@
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/system.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
+#include "gui/directory_probe_win32.h"
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/root_lock.h"
@@ -59,6 +61,46 @@ ImageWidth program_width(const std::string &path) {
     return ImageWidth::other;
   }
 }
+
+class SystemRoot : public RootSystem {
+public:
+  Probe probe(const std::string &path) override { return probe_directory(path); }
+  bool drive_exists(const std::string &drive) override {
+    std::wstring name;
+    return utf8_to_wide(drive + "\\", name) && GetDriveTypeW(name.c_str()) != DRIVE_NO_ROOT_DIR;
+  }
+  unsigned long make_directory(const std::string &path) override {
+    const std::wstring name = long_path(path);
+    return !name.empty() && CreateDirectoryW(name.c_str(), nullptr) ? 0 : GetLastError();
+  }
+  void remove_directory(const std::string &path) override {
+    const std::wstring name = long_path(path);
+    if (!name.empty())
+      RemoveDirectoryW(name.c_str());
+  }
+  // A file made and dropped again, as the install will make files there: access lists and
+  // read-only file systems answer only that way.
+  unsigned long write_test(const std::string &directory) override {
+    for (unsigned attempt = 0;; ++attempt) {
+      const std::wstring name =
+          long_path(path_in_directory(directory, "zelvan-setup-write-test-" + std::to_string(GetTickCount64()) + "-" +
+                                                     std::to_string(attempt)));
+      if (name.empty())
+        return ERROR_INVALID_NAME;
+      HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_BACKUP_SEMANTICS,
+                                nullptr);
+      if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return 0;
+      }
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS || attempt == 10)
+        return error;
+    }
+  }
+  std::string error_text(unsigned long error) override { return system_error_text(error); }
+};
 
 } // namespace
 
@@ -119,7 +161,9 @@ int RootPage::handle_next() {
   choice.install_for = install_for;
   choice.is_64bit = is_64bit;
   refusal_.clear();
-  const int next = check_root(window(), choice, [&choice] { return installed_target_width(choice.root); }, refusal_);
+  SystemRoot system;
+  const int next =
+      check_root(window(), choice, system, [&choice] { return installed_target_width(choice.root); }, refusal_);
   if (next == 0 && !claim_install_root(choice.root)) {
     text_box(window(), "error",
              "Another Zelvan Setup is working on " + choice.root + ".\nLet it finish, then start this one again.",

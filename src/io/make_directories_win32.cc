@@ -16,15 +16,13 @@ bool is_directory_there(const std::wstring &long_form) {
 
 int make_directories(bool is_directory, const std::string &path, mode_t permissions) {
   const mode_t parent_permissions = permissions ? 0755 : 0;
-  bool file_deleted = false;
   bool parent_made = false;
   for (;;) {
     const std::wstring long_form = long_path(path);
     if (is_directory_there(long_form))
       return 0;
     if (is_directory) {
-      // After a file in the way was deleted the directory gets the bits of a parent.
-      switch (native_create_directory(long_form, file_deleted ? parent_permissions : permissions)) {
+      switch (native_create_directory(long_form, permissions)) {
       case native_mkdir_result::created:
         return 0;
       case native_mkdir_result::missing_parent:
@@ -33,11 +31,10 @@ int make_directories(bool is_directory, const std::string &path, mode_t permissi
           return 1;
         break;
       case native_mkdir_result::exists:
-        Log(LogLevel::Plain) << "warning: deleting \"" << path << "\" so I can make a directory there" << end_log;
-        if (file_deleted || !native_delete(long_form, false))
-          return 1;
-        file_deleted = true;
-        continue;
+        // Whatever stands there is someone's data: it is never deleted to make room.
+        Log(LogLevel::Plain) << "\"" << path << "\" is a file where a directory is needed; it is left as it is"
+                             << end_log;
+        return 1;
       case native_mkdir_result::failed:
         return 1;
       }

@@ -68,5 +68,6 @@ std::string to_native_backslash_path(const std::string &posix);
 void store_root();
 
 // Creates the directory chain for a native path: the path itself when is_directory, else only its
-// parents. 0 on success, 1 on failure. A file standing where a directory is wanted is deleted.
+// parents. 0 on success, 1 on failure. A file standing where a directory is wanted is left as it
+// is (and logged): the chain then fails.
 int make_directories(bool is_directory, const std::string &path, mode_t permissions);

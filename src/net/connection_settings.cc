@@ -90,8 +90,13 @@ void apply_proxy_option(const std::string &value) {
       net_proxy_host = proxy->host;
       net_proxy_port = proxy->port;
     } else {
-      // Not the value itself: it may carry a user name and password.
-      Log(LogLevel::Plain) << "Ignoring --proxy: expected HOST:PORT with a port from 1 to 65535" << end_log;
+      // Going around the proxy asked for could reach what it was meant to guard: the proxy stays
+      // chosen without an address, which nothing can pass. Not the value itself: it may carry a
+      // user name and password.
+      Log(LogLevel::Plain) << "Refusing --proxy: expected HOST:PORT with a port from 1 to 65535" << end_log;
+      net_method = kNetMethodProxy;
+      net_proxy_host.reset();
+      net_proxy_port = 0;
     }
   }
   if (net_method == kNetMethodUnset)

@@ -30,8 +30,9 @@ const char *net_method_name(int method);
 // Next is offered unless the chosen method is a proxy that cannot be used.
 bool connection_can_go_on(int method, const std::optional<std::string> &host, int port);
 
-// On the connection page's first showing: a usable --proxy value chooses that proxy (an unusable
-// one is logged and ignored); a method still unchosen becomes the direct connection.
+// On the connection page's first showing: a usable --proxy value chooses that proxy; an unusable
+// one is logged and leaves the proxy chosen without an address, so that the page cannot go on; a
+// method still unchosen becomes the direct connection.
 void apply_proxy_option(const std::string &value);
 
 // Why an unattended run cannot pass the connection page (empty when it can): the mirror list

@@ -192,6 +192,10 @@ void load_previous_mirror_choice(const SettingsStore &store) {
 }
 
 void save_mirror_choice(SettingsStore &store) {
+  // A run that chose no site (an install from the local directory) leaves the last choice as it
+  // was, rather than remembering an empty one.
+  if (selected_sites.empty())
+    return;
   std::string text;
   for (const MirrorSite &site : selected_sites)
     text += (text.empty() ? "" : "\n") + url_without_password(site.url());

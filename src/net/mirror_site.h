@@ -86,5 +86,5 @@ void load_previous_mirror_choice(const SettingsStore &store, const std::vector<s
 // The same with the program's own --site option.
 void load_previous_mirror_choice(const SettingsStore &store);
 // At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line, without
-// passwords.
+// passwords; without a chosen site it keeps what it held.
 void save_mirror_choice(SettingsStore &store);

@@ -42,6 +42,9 @@ class Help(unittest.TestCase):
         self.assertEqual(lines[start - 1], "")
         # In between, only the process security set-up reports.
         self.assertRegex(lines[1], r"^User has (NO )?backup/restore rights$")
+        # A token whose owner cannot be changed (as under Wine) is noted for the verbose log only.
+        self.assertNotIn("SetTokenInformation", self.result.stdout)
+        self.assertNotIn("SetTokenInformation", self.plain)
         self.assertEqual(lines[-2:], ["Ending zelvan install", ""])
 
     def test_option_table_layout(self):
@@ -72,13 +75,20 @@ class Help(unittest.TestCase):
 
 
 class CommandLineFailures(unittest.TestCase):
-    def test_unparsable_command_lines_exit_silently(self):
-        for args in (["-h=1"], ["--help=1"], ["--quiet"], ["-ax86"], ["--root="], ["-R", "-q"]):
+    def test_unparsable_command_lines_name_the_option_on_standard_error(self):
+        for args, why in ((["-h=1"], "-h (--help) takes no value"),
+                          (["--help=1"], "-h (--help) takes no value"),
+                          (["--quiet"], 'unknown option "--quiet"'),
+                          (["-ax86"], "-a (--arch) needs a value after \"=\" or as the next argument, not \"-ax86\""),
+                          (["--root="], "-R (--root) needs a value"),
+                          (["-R", "-q"], "-R (--root) needs a value"),
+                          (["-s", ""], "-s (--site) needs a value that is not empty"),
+                          (["-q", "-l", ""], "-l (--local-package-dir) needs a value that is not empty")):
             with self.subTest(args=args), scratch_dir("badargs") as cwd:
                 result = run_setup(args, cwd)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stdout, "")
-                self.assertEqual(result.stderr, "")
+                self.assertEqual(result.stderr, "*** Invalid command line: %s\n" % why)
                 self.assertEqual(os.listdir(cwd), [])
 
 

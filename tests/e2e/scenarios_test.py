@@ -6,8 +6,10 @@ directory, the log and what the servers were asked for."""
 
 import argparse
 import hashlib
+import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -18,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 
 import e2e_world  # noqa: E402
 import harness  # noqa: E402
-from e2e_world import RUN_TIMEOUT, World, copy_mirror, package, standin, standin_files  # noqa: E402
+from e2e_world import RUN_TIMEOUT, Run, World, copy_mirror, package, standin, standin_files  # noqa: E402
 from file_holder import Holder  # noqa: E402
 from harness import Config, Lines, XServer, ended, wine_run, windows_path  # noqa: E402
 from loopback_peers import FtpServer, HostilePeer, MirrorServer, SquidPeer  # noqa: E402
@@ -102,6 +104,44 @@ def local_directory_without_catalogue(w):
     run = w.run("-L")
     w.check(run, installed=dict(APP_AND_DEPENDENCIES, game="1.0-1", **{"game-data": "1.0-1"}))
     w.plan(run, install="app game game-data zbase zlib")
+
+
+def readme_examples_under_wine(w):
+    """The README's lines for Wine, run as they stand, with the scenario's root, local package
+    directory and port in place of its own."""
+    with open(os.path.join(Config.source, "README.md")) as f:
+        readme = f.read()
+    lines = [line for line in readme.splitlines() if line.startswith("$setup ")]
+    w.test.assertEqual(len(lines), 5, lines)
+    description = re.search(r"<<'JSON'\n(.*?)\nJSON\n", readme, re.S).group(1)
+    mirror = os.path.join(w.base, "m")
+
+    def publish(version, timestamp):
+        packages = json.loads(description)
+        packages[0]["versions"]["curr"]["version"] = version
+        shutil.rmtree(mirror, ignore_errors=True)
+        w.mirror("m", packages, timestamp=timestamp)
+        shutil.copy(w.key.public_file, os.path.join(mirror, "mirror.gpg"))
+
+    publish("1.0-1", 1700000000)
+    server = w.peer(MirrorServer(mirror))
+
+    def run(line):
+        arguments = [a.replace("Z:\\tmp\\zelvan-cache", windows_path(w.cache))
+                     .replace("Z:\\tmp\\zelvan", windows_path(w.root))
+                     .replace("http://127.0.0.1:8000/", server.url()) for a in shlex.split(line)[1:]]
+        completed = subprocess.run([wine_run(), Config.exe] + arguments, env=w.env(), capture_output=True, text=True,
+                                   timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, cwd=w.base)
+        return Run(completed.returncode, completed.stdout + completed.stderr, w.root, w.base)
+
+    install, upgrade, remove, download, local = lines
+    w.check(run(install), installed={"hello": "1.0-1"})
+    publish("2.0-1", 1700000100)
+    w.check(run(upgrade), installed={"hello": "2.0-1"})
+    w.check(run(remove), installed={})
+    w.test.assertEqual(run(download).code, 0)
+    w.test.assertTrue(os.path.exists(w.cached(server.url(), "hello", "2.0-1")))
+    w.check(run(local), installed={"hello": "2.0-1"})
 
 
 def missing_local_directory(w):
@@ -344,7 +384,9 @@ def md5_matches_but_sha512_does_not(w):
 def cached_copy_with_the_wrong_bytes(w):
     server = w.serve("m", [package("app")])
     site = ["-s", server.url(), "-K", w.key_url()]
-    w.check(w.run(*site, "-D", "-P", "app"))
+    # Downloaded for another root: a root's settings remember its last source, and this root's
+    # next run is to install from the internet.
+    w.check(w.run(*site, "-D", "-P", "app", root=windows_path(os.path.join(w.base, "downloads"))))
     # The same size as the catalogue says, other bytes: only its digest shows it.
     cached = w.cached(server.url(), "app", "1.0-1")
     size = os.path.getsize(cached)
@@ -504,11 +546,8 @@ def scripts_in_a_root_with_a_percent_sign(w):
 
 
 def script_that_hangs(w):
-    # The settings of the local package directory: -l's, and the directory the run starts in,
-    # which is its local package directory until -l is taken.
-    for directory in (w.cache, w.base):
-        with open(os.path.join(directory, "setup.rc"), "w") as f:
-            f.write("script-timeout\n\t1\n")
+    with open(os.path.join(w.cache, "setup.rc"), "w") as f:
+        f.write("script-timeout\n\t1\n")
     hangs = package("hangs", requires=["bash"], files={
         "etc/postinstall/hang.sh": "echo hanging\nsleep 600\n",
         "usr/share/doc/hangs/README": "hangs 1.0-1\n"})
@@ -634,6 +673,101 @@ def runs_that_cannot_go_on(w):
     w.test.assertEqual(server.requests, [])
 
 
+def malformed_proxy(w):
+    server = w.serve("m", [package("foo")])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-p", "127.0.0.1:99999", "-P", "foo")
+    # Never around the proxy asked for: nothing is fetched at all.
+    w.check(run, code=1, closing="Installation incomplete",
+            log=("Refusing --proxy: expected HOST:PORT with a port from 1 to 65535", "the proxy is not usable"))
+    w.test.assertEqual(server.requests, [])
+
+
+def refused_at_the_root(w, root, problem):
+    """A run refused when its root is chosen: nothing fetched, the logs in the starting directory
+    and named by the closing message."""
+    server = w.serve("m", [package("foo")])
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "foo", root=root)
+    w.check(run, code=1, closing="Installation incomplete.  Check %s\\setup.log.full" % windows_path(w.base),
+            log=("Unattended run cannot go on: the install root %s cannot be used: %s" % (root, problem),))
+    w.test.assertEqual(server.requests, [])
+
+
+def unusable_roots(w):
+    # Windows drops a trailing dot or blank, so a directory made with one could never be named again.
+    cases = [("a missing drive", "Q:\\Zelvan", "the drive Q: does not exist"),
+             ("a name ending in a dot", windows_path(w.base) + "\\dotted.",
+              'the name "dotted." ends in a dot, which Windows cannot handle'),
+             ("a name ending in a blank", windows_path(w.base) + "\\blank ",
+              'the name "blank " ends in a blank, which Windows cannot handle'),
+             ("a name too long for the system", windows_path(w.base) + "\\" + "n" * 300,
+              '"%s\\%s" cannot be made: ' % (windows_path(w.base), "n" * 300))]
+    for what, root, problem in cases:
+        with w.test.subTest(what):
+            refused_at_the_root(World(w.test, w.x, w.key), root, problem)
+    with w.test.subTest("a read-only directory"):
+        v = World(w.test, w.x, w.key)
+        read_only = os.path.join(v.base, "read-only")
+        os.makedirs(read_only)
+        # The runs are root's, whom permission bits do not stop: the directory is made immutable.
+        if subprocess.run(["chattr", "+i", read_only], capture_output=True).returncode != 0:
+            w.test.skipTest("chattr +i is not available here")
+        try:
+            refused_at_the_root(v, windows_path(read_only), '"%s" cannot be written: ' % windows_path(read_only))
+        finally:
+            subprocess.run(["chattr", "-i", read_only], capture_output=True)
+        w.test.assertEqual(os.listdir(read_only), [])
+
+
+def files_where_directories_go(w):
+    """A file standing where the program needs a directory is somebody's data: it is never
+    deleted, and the run is refused naming it."""
+    for what, relative in (("the root", ""), ("/var/log", "var/log"), ("/etc/setup", "etc/setup")):
+        with w.test.subTest(what):
+            v = World(w.test, w.x, w.key)
+            path = os.path.join(v.root, *relative.split("/")) if relative else v.root
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write("mine\n")
+            refused_at_the_root(v, windows_path(v.root), '"%s" is a file, not a directory' % windows_path(path))
+            with open(path) as f:
+                w.test.assertEqual(f.read(), "mine\n")
+    with w.test.subTest("the local package directory"):
+        server = w.serve("m", [package("foo")])
+        in_the_way = os.path.join(w.base, "cache-file")
+        with open(in_the_way, "w") as f:
+            f.write("mine\n")
+        run = w.run("-s", server.url(), "-K", w.key_url(), "-l", windows_path(in_the_way) + "\\sub", "-P", "foo")
+        w.check(run, code=1, closing="Installation incomplete",
+                log=('"%s" is a file where a directory is needed; it is left as it is' % windows_path(in_the_way),))
+        with open(in_the_way) as f:
+            w.test.assertEqual(f.read(), "mine\n")
+
+
+def settings_belong_to_the_root_used(w):
+    server = w.serve("m", DISTRIBUTION)
+    w.check(w.run("-s", server.url(), "-K", w.key_url(), "-P", "app"), installed=APP_AND_DEPENDENCIES)
+    # The root the registry now remembers was last used from the local directory, through a proxy
+    # that nobody serves.
+    with open(w.path("etc/setup/setup.rc"), "a") as f:
+        f.write("last-action\n\tInstall\nnet-method\n\tProxy\nnet-proxy-host\n\t127.0.0.1\nnet-proxy-port\n\t9\n")
+    # A new root given with -R starts from defaults: from the internet, directly.
+    other = World(w.test, w.x, w.key)
+    asked = len(server.requests)
+    run = other.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+    other.check(run, installed=APP_AND_DEPENDENCIES,
+                log=("No settings file at %s\\etc\\setup\\setup.rc" % windows_path(other.root),))
+    other.plan(run, install="app zbase zlib")
+    w.test.assertEqual(server.requests[asked:asked + 2], list(CATALOGUE))
+    # The key that root remembered is not trusted for a third one, even with -u.
+    third = World(w.test, w.x, w.key)
+    run = third.run("-s", server.url(), "-u", "-P", "app")
+    third.check(run, code=1, closing="Installation incomplete", log=("failed to verify",))
+    # The root's own settings are read back on its next run.
+    run = other.run("-s", server.url(), "-u", "-P", "app")
+    other.check(run, installed=APP_AND_DEPENDENCIES,
+                log=("Settings read from %s\\etc\\setup\\setup.rc" % windows_path(other.root),))
+
+
 def root_held_by_another_run(w):
     w.mirror("local", [package("foo")], local_dir=w.cache, site=LOCAL_SITE)
     # A chooser-only run waits at the chooser, holding the root.
@@ -654,6 +788,7 @@ SCENARIOS = [
     ("second run with nothing to do", second_run_with_nothing_to_do),
     ("local package directory", local_directory),
     ("local package directory without a catalogue", local_directory_without_catalogue),
+    ("the README's examples under Wine", readme_examples_under_wine),
     ("local package directory that is not there", missing_local_directory),
     ("requirement offered only for testing", requirement_offered_only_for_testing),
     ("upgrade with -g", upgrade_also),
@@ -686,6 +821,10 @@ SCENARIOS = [
     ("damaged installed database", damaged_installed_database),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
+    ("malformed proxy", malformed_proxy),
+    ("unusable roots", unusable_roots),
+    ("files where directories go", files_where_directories_go),
+    ("settings belong to the root used", settings_belong_to_the_root_used),
 ]
 
 

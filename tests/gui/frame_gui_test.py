@@ -28,6 +28,13 @@ class InvalidArchitecture(unittest.TestCase):
             self.assertEqual(out, "")
             self.assertEqual(os.listdir(cwd), [])
 
+    def test_unattended_run_shows_no_box(self):
+        with harness.XServer() as x, scratch_dir("arch") as cwd:
+            result = run_setup(["--quiet-mode", "--arch", "arm"], cwd, display=x.display, timeout=60)
+            self.assertEqual(result.returncode, 1)
+            # A box would wait for ever and the run would pass its timeout.
+            self.assertEqual(result.stderr, '*** Invalid option for --arch:  "arm"\n')
+
 
 if __name__ == "__main__":
     harness.main()

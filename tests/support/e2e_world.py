@@ -47,16 +47,18 @@ def standin(name):
 
 
 class Run:
-    """One ended run: its status, what it printed, and the verbose log it left in the root."""
+    """One ended run: its status, what it printed, and the verbose log it left in the root (or, for
+    a run that never got to use its root, in the starting directory)."""
 
-    def __init__(self, code, out, root):
+    def __init__(self, code, out, root, cwd):
         self.code = code
         self.out = out
         self.log = ""
-        log = os.path.join(root, "var", "log", "setup.log.full")
-        if os.path.exists(log):
-            with open(log, errors="replace") as f:
-                self.log = f.read()
+        for log in (os.path.join(root, "var", "log", "setup.log.full"), os.path.join(cwd, "setup.log.full")):
+            if os.path.isfile(log):
+                with open(log, errors="replace") as f:
+                    self.log = f.read()
+                break
 
     def closing(self):
         notes = CLOSING.findall(self.log)
@@ -136,7 +138,7 @@ class World:
         """An unattended run to its end; root: the -R value as given, the scenario's root by default."""
         completed = subprocess.run(self.command(options, root), env=self.env(), capture_output=True, text=True,
                                    timeout=RUN_TIMEOUT, stdin=subprocess.DEVNULL, cwd=self.base)
-        return Run(completed.returncode, completed.stdout + completed.stderr, self.root)
+        return Run(completed.returncode, completed.stdout + completed.stderr, self.root, self.base)
 
     def start(self, *options):
         """A run started with its output read line by line; returns (process, Lines)."""

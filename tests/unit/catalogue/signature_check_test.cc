@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "catalogue/builtin_key.h"
 #include "frame/settings_format.h"
+#include "io/mount.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
 #include "test_log.h"
@@ -425,6 +428,23 @@ TEST_F(SignatureCheck, RememberedKeysOnTheNextRun) {
     EXPECT_EQ(run->remembered(), c.kept);
   }
   EXPECT_EQ(notes(), std::vector<std::string>{});
+}
+
+TEST_F(SignatureCheck, KeysRememberedForAnotherRootAreNeverUsed) {
+  const std::string b = line_of(test_key_b().public_text);
+  const std::string root = get_root_dir();
+  new_run({b});
+  read_mounts("C:\\Another root");
+  KeyOptions options;
+  options.use_untrusted = true;
+  CatalogueVerifier fresh_process;
+  EXPECT_FALSE(check_with(fresh_process, kCatalogue, signature_file(test_key_b(), kCatalogue), options));
+  read_mounts(root);
+  const std::vector<std::string> lines = log.messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Not using the 1 remembered key(s): they were remembered for " + root + ", not for C:\\Another root"),
+            lines.end());
+  EXPECT_TRUE(run->remembered().empty());
 }
 
 TEST_F(SignatureCheck, RememberedKeysAreTakenOncePerProcess) {

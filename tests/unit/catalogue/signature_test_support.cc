@@ -15,6 +15,7 @@
 #endif
 
 #include "io/io_stream_memory.h"
+#include "io/mount.h"
 #include "memory_provider.h"
 #include "packages/gcrypt_init.h"
 
@@ -356,6 +357,10 @@ KeyRun::KeyRun(const std::vector<std::string> &remembered) {
   store_ = std::make_unique<SettingsStore>("/signature-run");
 #endif
   keys_ = std::make_unique<ExtraKeys>(*store_);
+  // Remembered for the root the checks run under.
+  if (get_root_dir().empty())
+    read_mounts("");
+  keys_->keep_only_for_root(get_root_dir());
   for (const std::string &line : remembered)
     keys_->add_key(line);
 }

@@ -109,6 +109,15 @@ TEST_F(LogTest, LevelsStampAndEcho) {
   EXPECT_GT(entries[0].time, 0);
 }
 
+TEST_F(LogTest, AnUnechoedEntryIsKeptButNotPrinted) {
+  quiet.take();
+  Log(LogLevel::Detail) << "for the verbose log" << end_log_unechoed;
+  Log(LogLevel::Plain) << "printed" << end_log;
+  EXPECT_EQ(quiet.take(), "printed\n");
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{"for the verbose log", "printed"}));
+  EXPECT_EQ(log.entries()[0].level, 1);
+}
+
 TEST_F(LogTest, RejectsUnknownLevelAndForeignStreams) {
   EXPECT_THROW(log.select_level(static_cast<LogLevel>(3)), std::invalid_argument);
   try {

@@ -57,6 +57,16 @@ TEST_F(MessagesTest, BoxesWithoutAnOwnerBelongToTheDefaultOwner) {
   EXPECT_EQ(boxes.shown()[3].owner, nullptr);
 }
 
+TEST_F(MessagesTest, AnEarlyBoxIsShownOnlyInAnAttendedRunAndNeverLogged) {
+  boxes.answer(IDOK);
+  EXPECT_EQ(early_box(nullptr, "Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
+  unattended_mode = 1;
+  EXPECT_EQ(early_box(nullptr, "Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].caption, "Invalid option");
+  EXPECT_TRUE(log.messages().empty());
+}
+
 TEST_F(MessagesTest, UnattendedAnswersByButtonGroup) {
   unattended_mode = 1;
   struct Case {

@@ -11,8 +11,8 @@ namespace {
 struct Options {
   OptionSet set;
   BoolOption download{false, 'D', "download", "Download from internet", set};
-  StringArrayOption site{'s', "site", "Download site", set};
-  StringOption root{"", 'R', "root", "Root installation directory", false, set};
+  StringArrayOption site{'s', "site", "Download site", set, EmptyValue::refused};
+  StringOption root{"", 'R', "root", "Root installation directory", false, set, EmptyValue::refused};
   StringOption arch{"", 'a', "arch", "architecture to install (x86_64 or x86)", false, set};
   BoolOption quiet{false, 'q', "quiet-mode", "Unattended setup mode", set};
   BoolOption no_admin{false, 'B', "no-admin", "Do not check", set};
@@ -43,7 +43,7 @@ TEST(OptionParsing, AcceptedCommandLines) {
       {{"--root= C:\\x"}, false, false, false, " C:\\x", "", {}},
       {{"--root=C:\\a=b"}, false, false, false, "C:\\a=b", "", {}},
       {{"--root", "C:\\z"}, false, false, false, "C:\\z", "", {}},
-      {{"-R", ""}, false, false, false, "", "", {}},
+      {{"-a", ""}, false, false, false, "", "", {}},
       {{"-a=x86"}, false, false, false, "", "x86", {}},
       {{"--arch=x86"}, false, false, false, "", "x86", {}},
       {{"-", "-q", "--", "plain"}, true, false, false, "", "", {}},
@@ -61,16 +61,39 @@ TEST(OptionParsing, AcceptedCommandLines) {
   }
 }
 
-TEST(OptionParsing, RejectedCommandLines) {
-  std::vector<std::vector<std::string>> cases = {
-      {"-h=1"},   {"--help=1"}, {"--quiet"}, {"-ax86"},   {"-a="},         {"--root="},
-      {"-R", "-q"}, {"-R", "--root"}, {"-R"}, {"-R", "-"}, {"-Z"},         {"--nothing"},
-      {"-qZ"},    {"-s"},
+TEST(OptionParsing, RejectedCommandLinesSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *why;
+  } cases[] = {
+      {{"-h=1"}, "-h (--help) takes no value"},
+      {{"--help=1"}, "-h (--help) takes no value"},
+      {{"--quiet"}, "unknown option \"--quiet\""},
+      {{"-ax86"}, "-a (--arch) needs a value after \"=\" or as the next argument, not \"-ax86\""},
+      {{"-a="}, "-a (--arch) needs a value"},
+      {{"--root="}, "-R (--root) needs a value"},
+      {{"-R", "-q"}, "-R (--root) needs a value"},
+      {{"-R", "--root"}, "-R (--root) needs a value"},
+      {{"-R"}, "-R (--root) needs a value"},
+      {{"-R", "-"}, "-R (--root) needs a value"},
+      {{"-Z"}, "unknown option \"-Z\""},
+      {{"--nothing"}, "unknown option \"--nothing\""},
+      {{"-qZ"}, "unknown option \"-Z\""},
+      {{"-s"}, "-s (--site) needs a value"},
+      {{"-R", ""}, "-R (--root) needs a value that is not empty"},
+      {{"-q", "-s", "", "-s", "http://m/"}, "-s (--site) needs a value that is not empty"},
+      {{"-v3"}, "-v (--level) takes a value only after \"=\""},
   };
-  for (const auto &args : cases) {
+  for (const Case &c : cases) {
     Options o;
-    EXPECT_FALSE(o.parse(args)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(o.parse(c.args)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.set.error(), c.why);
   }
+  // A later parse that succeeds leaves no reason behind.
+  Options o;
+  EXPECT_FALSE(o.parse({"-Z"}));
+  EXPECT_TRUE(o.parse({"-q"}));
+  EXPECT_EQ(o.set.error(), "");
 }
 
 TEST(OptionParsing, NonOptionsAreKeptInOrder) {
@@ -162,6 +185,14 @@ TEST(ProgramOptions, HelpTableListsEveryOptionInOrder) {
       "                                   software packages during execution.\n";
   EXPECT_EQ(out.str(), expected);
   EXPECT_EQ(GetOption::GetInstance().options().size(), 28u);
+}
+
+TEST(ProgramOptions, OptionsThatNameAPathOrAURLRefuseAnEmptyValue) {
+  std::vector<std::string> refusing;
+  for (const Option *option : GetOption::GetInstance().options())
+    if (option->refuses_empty())
+      refusing.push_back(option->longOption());
+  EXPECT_EQ(refusing, (std::vector<std::string>{"site", "root", "proxy", "local-package-dir", "pubkey"}));
 }
 
 TEST(ProgramOptions, LettersAndNamesAreUnique) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,38 @@ const char *const kDriveRoot = "Warning: we recommend you do not use the root of
 const char *const kBlanks =
     "You should not choose a root path that include spaces in directory names.  Proceed anyway?";
 
+// A disk of paths: each is a directory or a file; everything else is missing. Directories made
+// and removed are recorded; the write test answers from a set of read-only directories.
+class FakeRoot : public RootSystem {
+public:
+  std::set<std::string> directories{"C:\\", "c:\\", "D:\\", "D:/"}, files, read_only, unmakeable;
+  std::vector<std::string> made, removed, written;
+  std::string missing_drive = "Q:";
+
+  Probe probe(const std::string &path) override {
+    if (directories.count(path))
+      return Probe{Probe::directory, 0};
+    return files.count(path) ? Probe{Probe::not_directory, 267} : Probe{Probe::missing, 3};
+  }
+  bool drive_exists(const std::string &drive) override { return drive != missing_drive; }
+  unsigned long make_directory(const std::string &path) override {
+    if (unmakeable.count(path))
+      return 206;
+    made.push_back(path);
+    directories.insert(path);
+    return 0;
+  }
+  void remove_directory(const std::string &path) override {
+    removed.push_back(path);
+    directories.erase(path);
+  }
+  unsigned long write_test(const std::string &directory) override {
+    written.push_back(directory);
+    return read_only.count(directory) ? 5 : 0;
+  }
+  std::string error_text(unsigned long error) override { return "error " + std::to_string(error); }
+};
+
 } // namespace
 
 TEST(RootPaths, SeparatorsFormsAndDriveRoots) {
@@ -78,6 +111,7 @@ TEST(RootPaths, SeparatorsFormsAndDriveRoots) {
 }
 
 TEST_F(DirectoryPagesTest, RootChecksAskAndRefuse) {
+  FakeRoot usable;
   struct Case {
     const char *root, *starting;
     std::vector<int> answers;
@@ -104,7 +138,7 @@ TEST_F(DirectoryPagesTest, RootChecksAskAndRefuse) {
       scripted.answer(answer);
     int probes = 0;
     std::string refusal;
-    const int result = check_root(nullptr, RootChoice{c.root, c.starting, 525, true},
+    const int result = check_root(nullptr, RootChoice{c.root, c.starting, 525, true}, usable,
                                   [&] { return ++probes, c.installed; }, refusal);
     EXPECT_EQ(result, c.expected) << c.root;
     std::vector<std::string> texts;
@@ -117,31 +151,117 @@ TEST_F(DirectoryPagesTest, RootChecksAskAndRefuse) {
   }
   ScriptedBoxes scripted;
   std::string refusal;
-  check_root(nullptr, RootChoice{"C:\\zelvan", "", 525, true}, [] { return ImageWidth::bits32; }, refusal);
+  check_root(nullptr, RootChoice{"C:\\zelvan", "", 525, true}, usable, [] { return ImageWidth::bits32; }, refusal);
   ASSERT_EQ(scripted.shown().size(), 1u);
   EXPECT_STREQ(scripted.shown()[0].caption.c_str(), "Target CPU mismatch");
   EXPECT_EQ(scripted.shown()[0].type & MB_TYPEMASK, MB_OK);
 }
 
+TEST(RootNames, WhatWindowsCannotHandleIsNamed) {
+  struct Case {
+    const char *root, *problem;
+  } cases[] = {
+      {"C:\\Zelvan", ""},
+      {"C:\\", ""},
+      {"C:\\a.b\\.x\\ y", ""},
+      {"C:\\Zelvan.", "the name \"Zelvan.\" ends in a dot, which Windows cannot handle"},
+      {"C:\\Zel van \\x", "the name \"Zel van \" ends in a blank, which Windows cannot handle"},
+      {"C:/a/b..", "the name \"b..\" ends in a dot, which Windows cannot handle"},
+      {"C:\\a\\..\\b", "it names \"..\"; give the root without \".\" and \"..\""},
+      {"C:\\.\\b", "it names \".\"; give the root without \".\" and \"..\""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(root_name_problem(c.root), c.problem) << c.root;
+}
+
+TEST(RootUse, AMissingRootIsMadeForTheTestAndRemovedAgain) {
+  FakeRoot disk;
+  disk.directories.insert("C:\\Users");
+  EXPECT_EQ(root_problem(disk, "C:\\Users\\me\\Zelvan"), "");
+  EXPECT_EQ(disk.made, (std::vector<std::string>{"C:\\Users\\me", "C:\\Users\\me\\Zelvan"}));
+  EXPECT_EQ(disk.written, std::vector<std::string>{"C:\\Users\\me\\Zelvan"});
+  EXPECT_EQ(disk.removed, (std::vector<std::string>{"C:\\Users\\me\\Zelvan", "C:\\Users\\me"}));
+  // A root that exists is only written to.
+  FakeRoot existing;
+  existing.directories.insert("C:\\Zelvan");
+  EXPECT_EQ(root_problem(existing, "C:\\Zelvan"), "");
+  EXPECT_TRUE(existing.made.empty());
+  EXPECT_TRUE(existing.removed.empty());
+}
+
+TEST(RootUse, EachProblemIsNamed) {
+  struct Case {
+    const char *root, *problem;
+    std::vector<std::string> made_and_removed;
+  } cases[] = {
+      {"Q:\\Zelvan", "the drive Q: does not exist", {}},
+      {"C:\\Zelvan.", "the name \"Zelvan.\" ends in a dot, which Windows cannot handle", {}},
+      {"C:\\file", "\"C:\\file\" is a file, not a directory", {}},
+      {"C:\\file\\Zelvan", "\"C:\\file\" is a file, not a directory", {}},
+      {"C:\\ro", "\"C:\\ro\" cannot be written: error 5", {}},
+      {"C:\\ro\\new\\Zelvan", "\"C:\\ro\\new\" cannot be made: error 206", {}},
+      {"C:\\long\\Zelvan", "\"C:\\long\\Zelvan\" cannot be made: error 206", {"C:\\long"}},
+      {"E:\\Zelvan", "the drive E: cannot be read", {}},
+      {"C:\\old", "\"C:\\old\\var\\log\" is a file, not a directory", {}},
+      {"C:\\older", "\"C:\\older\\etc\" is a file, not a directory", {}},
+  };
+  for (const Case &c : cases) {
+    FakeRoot disk;
+    disk.files = {"C:\\file", "C:\\old\\var\\log", "C:\\older\\etc"};
+    disk.directories.insert({"C:\\ro", "C:\\old", "C:\\old\\var", "C:\\older"});
+    disk.read_only = {"C:\\ro"};
+    disk.unmakeable = {"C:\\ro\\new", "C:\\long\\Zelvan"};
+    EXPECT_EQ(root_problem(disk, c.root), c.problem) << c.root;
+    EXPECT_EQ(disk.made, c.made_and_removed) << c.root;
+    EXPECT_EQ(disk.removed, c.made_and_removed) << c.root;
+  }
+}
+
+TEST_F(DirectoryPagesTest, AnUnusableRootIsRefusedWithItsProblemBeforeAnyQuestion) {
+  FakeRoot disk;
+  disk.read_only = {"C:\\"};
+  for (int mode : {0, 1}) {
+    unattended_mode = mode;
+    ScriptedBoxes scripted;
+    std::string refusal;
+    int probes = 0;
+    EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "D:\\x", 525, true}, disk,
+                         [&] { return ++probes, ImageWidth::unknown; }, refusal),
+              -1);
+    EXPECT_EQ(refusal, "the install root C:\\ cannot be used: \"C:\\\" cannot be written: error 5");
+    EXPECT_EQ(probes, 0);
+    std::vector<std::string> texts;
+    for (const ShownBox &box : scripted.shown())
+      texts.push_back(box.text);
+    // The drive-root question is not asked of a root that cannot be used anyway.
+    EXPECT_EQ(texts, mode == 0 ? std::vector<std::string>{"The install root C:\\ cannot be used: \"C:\\\" cannot "
+                                                          "be written: error 5."}
+                               : std::vector<std::string>{});
+  }
+  EXPECT_TRUE(logged("mbox note: The install root C:\\ cannot be used: \"C:\\\" cannot be written: error 5."));
+}
+
 TEST_F(DirectoryPagesTest, RootLogLineNamesWhoItIsFor) {
+  FakeRoot usable;
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\Zelvan", "", 526, true}, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "C:\\", 525, false}, nothing, refusal), 0);
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\Zelvan", "", 526, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "C:\\", 525, false}, usable, nothing, refusal), 0);
   EXPECT_TRUE(logged("root: C:\\Zelvan user"));
   EXPECT_TRUE(logged("root: C:\\ system"));
 }
 
 TEST_F(DirectoryPagesTest, UnattendedRootChecksAnswerByThemselvesAndStillRefuse) {
+  FakeRoot usable;
   unattended_mode = 1;
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
   // Questions are answered yes; a root that is not absolute, or of the other width, is refused.
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "D:\\x", 525, true}, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\a b", "", 525, true}, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:", "", 525, true}, nothing, refusal), -1);
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "D:\\x", 525, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\a b", "", 525, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:", "", 525, true}, usable, nothing, refusal), -1);
   EXPECT_NE(refusal.find("\"C:\" is not absolute"), std::string::npos) << refusal;
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\z", "", 525, false}, [] { return ImageWidth::bits64; }, refusal),
+  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\z", "", 525, false}, usable, [] { return ImageWidth::bits64; }, refusal),
             -1);
   EXPECT_TRUE(boxes.shown().empty()) << "nothing waits for a person";
   EXPECT_TRUE(logged(std::string("mbox note: ") + kNotAbsolute));
@@ -305,4 +425,19 @@ TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {
     EXPECT_EQ(log.log_file_name(0), "D:\\cache\\setup.log") << dir;
   }
   EXPECT_EQ(system.made.size(), 1u) << "a download-only run makes nothing under the root";
+}
+
+TEST_F(DirectoryPagesTest, LogsThatCannotGoUnderTheRootStayInTheStartingDirectory) {
+  FakeLocalDir system;
+  system.make_ok = false;
+  starting_directory = "Z:\\work";
+  read_mounts("C:\\Zelvan");
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"),
+            "the log directory C:\\Zelvan\\var\\log cannot be made");
+  EXPECT_EQ(log.log_file_name(1), "Z:\\work\\setup.log.full");
+  EXPECT_EQ(log.log_file_name(0), "Z:\\work\\setup.log");
+  system.make_ok = true;
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"), "");
+  EXPECT_EQ(log.log_file_name(1), "C:\\Zelvan\\var\\log\\setup.log.full");
+  starting_directory.clear();
 }

@@ -269,11 +269,17 @@ TEST_F(FileProviders, OverLongPathsFailAndTouchNothing) {
 }
 
 TEST_F(FileProviders, MakingDirectories) {
-  // A file in the way of a directory is deleted.
+  // A file in the way of a directory is never deleted: the chain fails and names it, whether the
+  // file stands where the directory itself or one of its parents goes.
   ASSERT_TRUE(write_url("zelfile:///usr", "in the way"));
-  EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///usr/local/bin", 0755), 0);
-  EXPECT_EQ(log.messages().back(), "warning: deleting \"" + root + "/usr\" so I can make a directory there");
-  EXPECT_TRUE(attributes_of(wide(root + "\\usr\\local\\bin")) & FILE_ATTRIBUTE_DIRECTORY);
+  for (const char *url : {"zelfile:///usr/local/bin", "zelfile:///usr"}) {
+    EXPECT_EQ(io_stream::mkpath_p(PATH_TO_DIR, url, 0755), 1) << url;
+    EXPECT_EQ(log.messages().back(), "\"" + root + "/usr\" is a file where a directory is needed; it is left as it is");
+  }
+  EXPECT_EQ(io_stream::mkpath_p(PATH_TO_FILE, "zelfile:///usr/local/x", 0755), 1);
+  EXPECT_EQ(read_url("zelfile:///usr"), "in the way");
+  ASSERT_EQ(io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///opt/local/bin", 0755), 0);
+  EXPECT_TRUE(attributes_of(wide(root + "\\opt\\local\\bin")) & FILE_ATTRIBUTE_DIRECTORY);
 
   // For a file only the parents are made; a file directly in a drive root needs none and fails.
   EXPECT_EQ(io_stream::mkpath_p(PATH_TO_FILE, file_url("a\\b\\c.txt"), 0755), 0);

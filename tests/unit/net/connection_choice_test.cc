@@ -39,15 +39,22 @@ TEST(ProxyOption, HostColonPortWithAPortFrom1To65535) {
   }
 }
 
-TEST(ProxyOption, AUsableValueChoosesTheProxyAndAnUnusableOneIsLoggedAndIgnored) {
+TEST(ProxyOption, AUsableValueChoosesTheProxyAndAnUnusableOneStopsTheConnectionPage) {
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   net_method = kNetMethodUnset;
-  net_proxy_host.reset();
-  net_proxy_port = 0;
-  apply_proxy_option("proxy.lan:70000");
+  apply_proxy_option("");
   EXPECT_EQ(net_method, kNetMethodDirect) << "an unchosen method becomes the direct connection";
-  EXPECT_EQ(log.messages().back(), "Ignoring --proxy: expected HOST:PORT with a port from 1 to 65535");
+  // Neither the direct connection nor a proxy remembered from an earlier run.
+  net_method = kNetMethodProxy;
+  net_proxy_host = "old.proxy.lan";
+  net_proxy_port = 3128;
+  apply_proxy_option("proxy.lan:70000");
+  EXPECT_EQ(log.messages().back(), "Refusing --proxy: expected HOST:PORT with a port from 1 to 65535");
+  EXPECT_EQ(net_method, kNetMethodProxy);
+  EXPECT_FALSE(connection_can_go_on(net_method, net_proxy_host, net_proxy_port));
+  EXPECT_NE(connection_unattended_stop(false, net_method, net_proxy_host, net_proxy_port).find("--proxy"),
+            std::string::npos);
   net_method = kNetMethodSystem;
   apply_proxy_option("");
   EXPECT_EQ(net_method, kNetMethodSystem);

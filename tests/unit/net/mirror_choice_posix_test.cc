@@ -54,6 +54,13 @@ TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
     save_mirror_choice(store);
   }
   EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n");
+  {
+    SettingsStore store("/cache");
+    selected_sites.clear();
+    save_mirror_choice(store);
+  }
+  EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n")
+      << "a run without a chosen site keeps the last choice";
   files.files["/cache/setup.rc"] += "\t\r\n\thttp://b.example.org/\n";
   reset_mirror_state();
   SettingsStore store("/cache");
