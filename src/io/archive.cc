@@ -1,5 +1,7 @@
 #include "io/archive.h"
 
+#include <cerrno>
+
 #include "frame/log.h"
 
 namespace {
@@ -36,23 +38,29 @@ int refuse(archive &source, const std::string &what, const char *where = "outsid
 const char kInPlaceOfADirectory[] = "in place of a directory";
 
 int extract_regular(archive &source, const std::string &destination) {
-  if (io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
-    Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
-    return archive::kTargetBusy;
-  }
   std::unique_ptr<io_stream> entry = source.extract_file();
   if (!entry) {
     Log(LogLevel::Plain) << "Failed to extract the file " << destination << " from the archive" << end_log;
     return archive::kTargetBusy;
   }
-  // A new name, as most names of an install are, is made with one look at it ("x": only when
-  // nothing is there); every look at a missing name makes Wine read the whole directory. Anything
-  // in the way is removed first, so that a link, a read-only file or a directory there is
-  // replaced rather than written through.
+  // A new name in a directory that exists, as most names of an install are, is made with one look
+  // at it ("x": only when nothing is there); every look at a missing name makes Wine read the
+  // whole directory, so the parents are made only when the create did not find them. Anything in
+  // the way is removed first, so that a link, a read-only file or a directory there is replaced
+  // rather than written through.
+  errno = 0;
   std::unique_ptr<io_stream> output = io_stream::open(destination, "wbx", entry->get_permissions());
   if (!output) {
-    io_stream::remove(destination);
-    output = io_stream::open(destination, "wb", entry->get_permissions());
+    const bool in_the_way = errno == EEXIST;
+    if (!in_the_way && io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
+      entry.reset();
+      Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
+      return archive::kTargetBusy;
+    }
+    if (in_the_way || !(output = io_stream::open(destination, "wbx", entry->get_permissions()))) {
+      io_stream::remove(destination);
+      output = io_stream::open(destination, "wb", entry->get_permissions());
+    }
   }
   if (!output) {
     entry.reset();

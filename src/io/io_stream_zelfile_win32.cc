@@ -43,8 +43,10 @@ io_stream_zelfile::io_stream_zelfile(const std::string &posix_path, const std::s
     return;
   if (has_execute_name(native_path()))
     permissions |= 0111;
-  // A name in use is what an exclusive create ("x") is there to find out: no failure to report.
-  if (!open_file(mode, permissions) && !(error() == EEXIST && mode.find('x') != std::string::npos)) {
+  // A name in use, or a directory not made yet, is what an exclusive create ("x") is there to find
+  // out: no failure to report.
+  if (!open_file(mode, permissions) &&
+      !((error() == EEXIST || error() == ENOENT) && mode.find('x') != std::string::npos)) {
     const int number = error();
     Log(LogLevel::Plain) << "io_stream_zelfile: fopen(" << posix_path << ") failed " << number << " "
                          << std::strerror(number) << end_log;

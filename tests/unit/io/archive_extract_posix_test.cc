@@ -14,7 +14,8 @@ using namespace fixtures;
 
 namespace {
 
-// Also records the permission bits of directories, and fails for the paths it is told to.
+// Also records the permission bits of directories it is asked to make, and fails for the paths it
+// is told to: a path that cannot be made cannot be opened either, for its directory is not there.
 class RootInMemory : public MemoryProvider {
 public:
   int mkdir_p(path_type_t kind, const std::string &path, mode_t permissions) const override {
@@ -23,7 +24,8 @@ public:
     return unmakeable.count(path) ? 1 : 0;
   }
   std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode, mode_t permissions) const override {
-    return MemoryProvider::open(unopenable.count(path) ? "bad" + path : path, mode, permissions);
+    return MemoryProvider::open(unopenable.count(path) || unmakeable.count(path) ? "bad" + path : path, mode,
+                                permissions);
   }
   mutable std::map<std::string, mode_t> directory_modes;
   std::set<std::string> unmakeable, unopenable;
@@ -148,6 +150,15 @@ TEST_F(Extraction, OnlyDirectoriesMayNameTheRootOrEndWithoutAName) {
   ASSERT_EQ(lines.size(), refused.size() + 4);
   EXPECT_EQ(lines.front(), "Refusing to extract . in place of a directory");
   EXPECT_EQ(lines.back(), "Refusing to extract hard2 as a hard link to bin/ which names a directory");
+}
+
+// Every look at a missing name costs a directory scan under Wine: a file whose create succeeds is
+// never preceded by making its path.
+TEST_F(Extraction, ANewFileIsCreatedWithoutMakingItsPathFirst) {
+  EXPECT_EQ(extract_all(tar_entry(tar_item("usr/bin/new", '0', "n")) + tar_end()),
+            (std::vector<std::string>{"usr/bin/new=0"}));
+  EXPECT_EQ(root().files["/usr/bin/new"], "n");
+  EXPECT_TRUE(root().directory_modes.empty());
 }
 
 TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
