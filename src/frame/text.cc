@@ -54,6 +54,18 @@ std::string format_grouped(int value, char separator) {
   return negative ? "-" + result : result;
 }
 
+std::string hex_text(const void *bytes, size_t length) {
+  static const char digits[] = "0123456789abcdef";
+  const unsigned char *octets = static_cast<const unsigned char *>(bytes);
+  std::string text;
+  text.reserve(2 * length);
+  for (size_t i = 0; i < length; ++i) {
+    text += digits[octets[i] >> 4];
+    text += digits[octets[i] & 0x0f];
+  }
+  return text;
+}
+
 std::string format_int(int value) {
   std::ostringstream out;
   out << value;

@@ -16,6 +16,9 @@ std::string format_grouped(int value, char separator);
 
 std::string format_int(int value);
 
+// The bytes as lower-case hexadecimal digits, two a byte: digests as catalogues and logs give them.
+std::string hex_text(const void *bytes, size_t length);
+
 // A heap copy of s, zero-terminated; the caller frees it with delete[].
 char *new_cstring(const std::string &s);
 

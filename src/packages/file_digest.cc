@@ -3,6 +3,7 @@
 #include <gcrypt.h>
 
 #include "io/io_stream.h"
+#include "frame/text.h"
 #include "packages/gcrypt_init.h"
 #include "packages/package_source.h"
 
@@ -22,17 +23,6 @@ std::vector<StrongDigest> strong_digests(const packagesource &file) {
   if (!file.sha512.empty())
     given.push_back({"SHA-512", GCRY_MD_SHA512, file.sha512});
   return given;
-}
-
-std::string hex(const unsigned char *octets, size_t length) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(2 * length);
-  for (size_t i = 0; i < length; ++i) {
-    text += digits[octets[i] >> 4];
-    text += digits[octets[i] & 0x0f];
-  }
-  return text;
 }
 
 struct DigestHandle {
@@ -98,7 +88,7 @@ bool digests_of_stream(io_stream &stream, const packagesource &file, std::vector
   }
   for (const StrongDigest &digest : strong)
     digests.push_back({digest.name,
-                       hex(reinterpret_cast<const unsigned char *>(digest.octets.data()), digest.octets.size()),
-                       hex(gcry_md_read(handle.handle, digest.algorithm), gcry_md_get_algo_dlen(digest.algorithm))});
+                       hex_text(digest.octets.data(), digest.octets.size()),
+                       hex_text(gcry_md_read(handle.handle, digest.algorithm), gcry_md_get_algo_dlen(digest.algorithm))});
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <gcrypt.h>
 
+#include "frame/text.h"
 #include "packages/gcrypt_init.h"
 
 // Owns the libgcrypt digest handle of a computation in progress.
@@ -79,13 +80,4 @@ bool MD5Sum::operator==(const MD5Sum &other) const {
   return std::memcmp(digest_, other.digest_, digest_size) == 0;
 }
 
-std::string MD5Sum::text() const {
-  static const char hex[] = "0123456789abcdef";
-  std::string result;
-  result.reserve(2 * digest_size);
-  for (unsigned char octet : digest_) {
-    result += hex[octet >> 4];
-    result += hex[octet & 0x0f];
-  }
-  return result;
-}
+std::string MD5Sum::text() const { return hex_text(digest_, digest_size); }

@@ -1,5 +1,6 @@
 #include "recording_builder.h"
 
+#include "frame/text.h"
 #include "packages/package_requirement.h"
 
 void RecordingBuilder::set_operator(const PackageOperator &op) { record("set_operator", {op.text()}); }
@@ -15,12 +16,4 @@ std::string RecordingBuilder::hex(const unsigned char *digest) {
   return hex(std::string(reinterpret_cast<const char *>(digest), 16));
 }
 
-std::string RecordingBuilder::hex(const std::string &octets) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : octets) {
-    text += digits[c >> 4];
-    text += digits[c & 15];
-  }
-  return text;
-}
+std::string RecordingBuilder::hex(const std::string &octets) { return hex_text(octets.data(), octets.size()); }

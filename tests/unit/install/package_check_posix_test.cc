@@ -7,6 +7,7 @@
 #include <gcrypt.h>
 
 #include "frame/exception.h"
+#include "frame/text.h"
 #include "md5_collision.h"
 #include "memory_provider.h"
 #include "packages/gcrypt_init.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-std::string hex(const std::string &octets) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : octets) {
-    text += digits[c >> 4];
-    text += digits[c & 15];
-  }
-  return text;
-}
+std::string hex(const std::string &octets) { return hex_text(octets.data(), octets.size()); }
 
 class PackageCheck : public ::testing::Test {
 protected:
