@@ -97,6 +97,12 @@ class Walk:
         for caption in captions:
             self.x.key(self.x.wait_for_window(literal(caption), timeout=timeout), "alt+n")
 
+    def wait_until_sent(self, count, timeout=30):
+        """Until the trickling server has sent count bytes, or the timeout has passed."""
+        deadline = time.monotonic() + timeout
+        while self.server.sent < count and time.monotonic() < deadline:
+            time.sleep(0.2)
+
     def cancel(self):
         """Cancel on the progress page (its title is the percentage), then Yes; the time of Yes."""
         self.x.key(self.x.wait_for_window(r"[0-9]+% - Zelvan Setup"), "Escape")
@@ -201,9 +207,7 @@ class CancelAndBack(unittest.TestCase):
             with ended(walk.process, timeout=120):
                 walk.next_through(OPENING_PAGES + ["Zelvan Setup - Select Packages"])
                 walk.lines.wait_for(lambda l: "big-1.0-1.tar" in l and "get_url_to_file" in l, timeout=120)
-                deadline = time.monotonic() + 30
-                while walk.server.sent < 64 << 10 and time.monotonic() < deadline:
-                    time.sleep(0.2)
+                walk.wait_until_sent(64 << 10)
                 said_yes = walk.cancel()
                 walk.process.wait(timeout=60)
                 took = time.monotonic() - said_yes
@@ -228,7 +232,7 @@ class CancelAndBack(unittest.TestCase):
             with ended(walk.process, timeout=120):
                 walk.next_through(OPENING_PAGES)
                 walk.lines.wait_for(lambda l: "setup.bz2" in l, timeout=120)
-                time.sleep(1)
+                walk.wait_until_sent(1 << 10)
                 said_yes = walk.cancel()
                 walk.process.wait(timeout=60)
                 took = time.monotonic() - said_yes
@@ -254,7 +258,6 @@ class CancelAndBack(unittest.TestCase):
                 # Nothing to fetch or install; the failed script, kept, is tried again as by any
                 # later run, and fails again.
                 walk.lines.wait_for(lambda l: l == "Wizard page 222 shown", timeout=300)
-                time.sleep(1)
                 walk.next_through(["Zelvan Setup - Running postinstall scripts"])
                 walk.lines.wait_for(lambda l: l == "Wizard page 219 shown", timeout=120)
                 x.key(x.wait_for_window(literal("Zelvan Setup - Installation Status and Create Icons")), "Return")

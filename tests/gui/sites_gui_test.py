@@ -124,12 +124,17 @@ def quit_at_the_chooser(x, lines):
     return lines.rest()
 
 
-def add_user_url(x, sheet, lines, url):
-    """Types url into the User URL box and presses Add."""
+def type_user_url(x, sheet, lines, url):
+    """Types url into the User URL box."""
     tab_to(x, sheet, lines, 554)
     x.focus(sheet)
     time.sleep(0.5)
     x.xdotool("type", "--delay", "50", url)
+
+
+def add_user_url(x, sheet, lines, url):
+    """Types url into the User URL box and presses Add."""
+    type_user_url(x, sheet, lines, url)
     tab_to(x, sheet, lines, 555)
     x.key(sheet, "space")
 
@@ -187,10 +192,7 @@ class MirrorPage(unittest.TestCase):
             process, lines = run_host(["--mode", "0", "--mirror", "real", "--report-focus"], cwd, x.display)
             with ended(process):
                 sheet = next_until(x, lines, 204)
-                tab_to(x, sheet, lines, 554)
-                x.focus(sheet)
-                time.sleep(0.5)
-                x.xdotool("type", "--delay", "50", "http://my.example.org/z")
+                type_user_url(x, sheet, lines, "http://my.example.org/z")
                 x.key(sheet, "Return")
                 lines.wait_for(lambda l: l == "Adding site: http://my.example.org/z")
                 drain(lines, 2)
