@@ -6,5 +6,6 @@
 
 class Progress;
 
-// 1 when at least one catalogue was parsed without error, else 0.
+// 1 when at least one catalogue was parsed without error, else 0; kRunEnds when the installed
+// database cannot be read or the person declined an older catalogue.
 int load_catalogues(HWND owner, Progress &progress);

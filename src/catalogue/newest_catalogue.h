@@ -12,7 +12,7 @@
 extern uint32_t newest_timestamp;
 extern std::string newest_setup_version;
 
-// Asks before going on with catalogues older than the time stamp remembered under the root ("No"
-// ends the program with status 1), records the newest one, and tells the user when a catalogue
-// names a newer program version.
-void check_newest_catalogue(HWND owner);
+// Asks before going on with catalogues older than the time stamp remembered under the root, records
+// the newest one, and tells the user when a catalogue names a newer program version. False after
+// "No": the run cannot go on.
+bool check_newest_catalogue(HWND owner);

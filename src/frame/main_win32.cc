@@ -21,6 +21,7 @@
 #include "frame/utf8.h"
 #include "frame/version.h"
 #include "frame/wizard_run_win32.h"
+#include "gui/system_user_interface_win32.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ std::string current_directory() {
 
 [[noreturn]] void start(HINSTANCE instance) {
   hinstance = instance;
+  // Before the first box: the command line's own warning may need one.
+  set_user_interface(&system_user_interface());
 
   char locale[12];
   std::snprintf(locale, sizeof locale, ".%u", GetACP());

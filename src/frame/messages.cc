@@ -15,13 +15,11 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "frame/user_interface.h"
 
 const char *const kBoxCaption = "Zelvan Setup";
 
 namespace {
-
-BoxPresenter *current_presenter = nullptr;
-HWND default_owner = nullptr;
 
 int unattended_answer(unsigned type) {
   switch (type & MB_TYPEMASK) {
@@ -76,22 +74,16 @@ std::string type_name(const std::exception &e) {
 int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type) {
   Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
   if (unattended_mode == 0)
-    return box_presenter().show(owner ? owner : default_owner, text, caption, type);
+    return user_interface().show_box(owner, text, caption, type);
   Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
   return unattended_answer(type);
 }
 
 int early_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
   if (unattended_mode == 0)
-    return box_presenter().show(owner, text, caption, type);
+    return user_interface().show_box(owner, text, caption, type);
   return unattended_answer(type);
 }
-
-void set_default_box_owner(HWND owner) { default_owner = owner; }
-
-BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : system_box_presenter(); }
-
-void set_box_presenter(BoxPresenter *presenter) { current_presenter = presenter; }
 
 int mbox(HWND owner, const char *kind, unsigned type, msg::Id number, ...) {
   va_list args;

@@ -1,5 +1,6 @@
 // The one routine that shows message boxes: every box is logged and, in unattended mode,
-// answered with its default button instead of being shown.
+// answered with its default button instead of being shown. Attended boxes go to the user
+// interface the front end installed.
 #pragma once
 
 #include <exception>
@@ -7,23 +8,6 @@
 
 #include "frame/message_ids.h"
 #include "frame/win32_types.h"
-
-// Shows a box and returns the button pressed. The real presenter is the system's message box;
-// tests install a scripted one.
-class BoxPresenter {
-public:
-  virtual ~BoxPresenter() = default;
-  virtual int show(HWND owner, const std::string &text, const char *caption, unsigned type) = 0;
-};
-
-BoxPresenter &system_box_presenter();
-BoxPresenter &box_presenter();
-// nullptr restores the system presenter.
-void set_box_presenter(BoxPresenter *presenter);
-
-// The window that boxes without an owner of their own belong to (the wizard while it runs), so
-// that a worker's box never opens behind it; nullptr for none.
-void set_default_box_owner(HWND owner);
 
 // Loads text number from the string table, formats it with the arguments, logs it and shows it
 // (or answers it in unattended mode). kind only names the box in the log.

@@ -5,8 +5,10 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
+#include "gui/system_user_interface_win32.h"
 
 HWND sheet_window = nullptr;
 
@@ -77,7 +79,7 @@ bool confirm_close(HWND window) {
   if (state.cancel_target && state.cancel_target->worker_running() && !IsWindowEnabled(GetDlgItem(window, IDCANCEL)))
     return false; // already cancelling
   Log(LogLevel::Plain) << "mbox exit: Are you sure you want to exit setup?" << end_log;
-  const int answer = box_presenter().show(
+  const int answer = user_interface().show_box(
       window, "Are you sure you want to exit setup? Any current download or installation will be aborted.",
       "Exit Zelvan Setup?", MB_YESNO);
   if (answer != IDYES)

@@ -11,5 +11,6 @@
 
 class Progress;
 
-// owner is the window all boxes and dialogs of the run belong to.
-void run_install(HWND owner, Progress &progress);
+// owner is the window all boxes and dialogs of the run belong to. 0, or kRunEnds when the person
+// chose to end the run after an installation error (the installed database is written first).
+int run_install(HWND owner, Progress &progress);

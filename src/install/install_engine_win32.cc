@@ -10,6 +10,7 @@
 #include "frame/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
@@ -186,7 +187,8 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
       if (yesno(owner, msg::installation_error, e.what()) != IDYES) {
         save_database(owner, db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
-        LogSingleton::GetInstance().exit(1);
+        run.ended = true;
+        return;
       }
     }
     save_database(owner, db);
@@ -229,7 +231,7 @@ void check_old_library(HWND owner) {
 
 } // namespace
 
-void run_install(HWND owner, Progress &progress) {
+int run_install(HWND owner, Progress &progress) {
   InstallRun run;
   reboot_needed = false;
   make_standard_directories();
@@ -245,6 +247,8 @@ void run_install(HWND owner, Progress &progress) {
   DirWalk(to_native_path("/etc/setup")).walk(strays, 0);
   const Queues queues = queue_packages(owner, db, progress, run);
   remove_and_install(owner, db, queues, progress, run);
+  if (run.ended)
+    return kRunEnds;
 
   if (reboot_needed)
     note(owner, msg::reboot_required);
@@ -256,4 +260,5 @@ void run_install(HWND owner, Progress &progress) {
   db.keep_installed_versions();
   if (exit_msg == msg::installation_incomplete && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
+  return 0;
 }

@@ -183,7 +183,7 @@ int download_packages(HWND owner, Progress &progress) {
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
     exit_msg = msg::installation_incomplete;
-    LogSingleton::GetInstance().exit(1);
+    return kRunEnds;
   }
   if (yesno(owner, msg::download_incomplete) == IDYES)
     return kSitePage;

@@ -12,7 +12,8 @@ extern int download_retries;
 
 // The worker's body: sizes, then fetches what is missing. Returns the page the run goes on to:
 // kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
-// confirmed, which stops it within the file being fetched) or kSitePage to try again. An unattended run out of retries ends the program with status 1.
+// confirmed, which stops it within the file being fetched) or kSitePage to try again; kRunEnds for
+// an unattended run out of retries.
 int download_packages(HWND owner, Progress &progress);
 
 // 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.

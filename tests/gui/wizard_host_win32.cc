@@ -41,6 +41,7 @@
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/system_user_interface_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
@@ -290,6 +291,8 @@ int source_number(const std::string &name) {
 
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
+  // The real wizard shows the program's own boxes and dialogs.
+  set_user_interface(&system_user_interface());
   LogSingleton::SetInstance(the_log);
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);

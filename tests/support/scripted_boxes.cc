@@ -1,10 +1,10 @@
 #include "scripted_boxes.h"
 
-ScriptedBoxes::ScriptedBoxes() { set_box_presenter(this); }
+ScriptedBoxes::ScriptedBoxes() { set_user_interface(this); }
 
-ScriptedBoxes::~ScriptedBoxes() { set_box_presenter(nullptr); }
+ScriptedBoxes::~ScriptedBoxes() { set_user_interface(nullptr); }
 
-int ScriptedBoxes::show(HWND owner, const std::string &text, const char *caption, unsigned type) {
+int ScriptedBoxes::show_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
   shown_.push_back({owner, text, caption, type});
   if (answers_.empty())
     return IDOK;

@@ -9,6 +9,7 @@
 
 #include "../io/archive_fixtures.h"
 #include "catalogue/newest_catalogue.h"
+#include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
 #include "frame/text.h"
@@ -80,12 +81,7 @@ protected:
 TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetched) {
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   db().installed_db_damage = DamagedLine{3, "bash bash-4"};
-  try {
-    load_catalogues(nullptr, progress);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
+  EXPECT_EQ(load_catalogues(nullptr, progress), kRunEnds);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown().front().text,
             "The installed database " + replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\") +
@@ -188,7 +184,7 @@ TEST_F(LoadCatalogues, AnOlderCatalogueThanLastTimeIsQuestioned) {
   // Attended, "No" ends the run.
   root.files["/etc/setup/timestamp"] = "1700000000";
   boxes.answer(IDNO);
-  EXPECT_THROW(load_catalogues(nullptr, progress), ProcessEnded);
+  EXPECT_EQ(load_catalogues(nullptr, progress), kRunEnds);
   EXPECT_EQ(boxes.shown().at(0).text, "This setup.ini is older than the one you used last time you installed "
                                       "zelvan.  Proceed anyway?");
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1700000000");

@@ -42,21 +42,6 @@ TEST_F(MessagesTest, NoteAndYesNoUseTheirButtons) {
                                                       "mbox yesno: Download Incomplete.  Try again?"}));
 }
 
-TEST_F(MessagesTest, BoxesWithoutAnOwnerBelongToTheDefaultOwner) {
-  HWND wizard = reinterpret_cast<HWND>(0x1234), page = reinterpret_cast<HWND>(0x5678);
-  set_default_box_owner(wizard);
-  note(nullptr, msg::download_complete);
-  note(page, msg::download_complete);
-  text_box(nullptr, "warning", "careful", "Warning", MB_OK);
-  set_default_box_owner(nullptr);
-  note(nullptr, msg::download_complete);
-  ASSERT_EQ(boxes.shown().size(), 4u);
-  EXPECT_EQ(boxes.shown()[0].owner, wizard);
-  EXPECT_EQ(boxes.shown()[1].owner, page);
-  EXPECT_EQ(boxes.shown()[2].owner, wizard);
-  EXPECT_EQ(boxes.shown()[3].owner, nullptr);
-}
-
 TEST_F(MessagesTest, AnEarlyBoxIsShownOnlyInAnAttendedRunAndNeverLogged) {
   boxes.answer(IDOK);
   EXPECT_EQ(early_box(nullptr, "Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);

@@ -6,6 +6,7 @@
 
 #include "frame/state.h"
 #include "frame/utf8.h"
+#include "gui/system_user_interface_win32.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 #include "window_person_win32.h"
@@ -92,7 +93,15 @@ TEST_F(InUseDialog, EscapeAndClosingDoNotEndIt) {
   EXPECT_EQ(answer, IDCONTINUE);
 }
 
-using RetryContinueBox = WithDisplay;
+// The box the program itself shows, renamed while it is up.
+class RetryContinueBox : public WithDisplay {
+protected:
+  void SetUp() override {
+    WithDisplay::SetUp();
+    set_user_interface(&system_user_interface());
+  }
+  void TearDown() override { set_user_interface(nullptr); }
+};
 
 TEST_F(RetryContinueBox, NamesCancelContinueAndAnswersRetryOrContinue) {
   for (int click : {IDRETRY, IDCANCEL}) {

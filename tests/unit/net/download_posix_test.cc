@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
 #include "io/filename_escape.h"
@@ -243,13 +244,8 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
     EXPECT_EQ(download_packages(nullptr, progress), kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  try {
-    download_packages(nullptr, progress);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(download_packages(nullptr, progress), kRunEnds);
+  EXPECT_EQ(exit_msg, msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "download error in unattended_mode: out of retries"),
             messages.end());
