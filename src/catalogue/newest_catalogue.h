@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/win32_types.h"
-
 // The highest "setup-timestamp:" of the last load and the "setup-version:" of that catalogue.
 extern uint32_t newest_timestamp;
 extern std::string newest_setup_version;
@@ -15,4 +13,4 @@ extern std::string newest_setup_version;
 // Asks before going on with catalogues older than the time stamp remembered under the root, records
 // the newest one, and tells the user when a catalogue names a newer program version. False after
 // "No": the run cannot go on.
-bool check_newest_catalogue(HWND owner);
+bool check_newest_catalogue();

@@ -76,7 +76,7 @@ std::string current_directory() {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
-    early_box(nullptr, text, "Invalid option", MB_ICONWARNING);
+    early_box(text, "Invalid option", MB_ICONWARNING);
     std::exit(1);
   }
 

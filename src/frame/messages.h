@@ -11,17 +11,17 @@
 
 // Loads text number from the string table, formats it with the arguments, logs it and shows it
 // (or answers it in unattended mode). kind only names the box in the log.
-int mbox(HWND owner, const char *kind, unsigned type, msg::Id number, ...);
-int note(HWND owner, msg::Id number, ...);
+int mbox(const char *kind, unsigned type, msg::Id number, ...);
+int note(msg::Id number, ...);
 // A note with one more line under its text: why it happened (nothing is added for an empty one).
-int note_with_reason(HWND owner, const std::string &reason, msg::Id number, ...);
+int note_with_reason(const std::string &reason, msg::Id number, ...);
 // The same for a text and caption of the caller's own (a system error, a parser's warning).
-int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type);
-int yesno(HWND owner, msg::Id number, ...);
+int text_box(const char *kind, const std::string &text, const char *caption, unsigned type);
+int yesno(msg::Id number, ...);
 // A box from before the log exists (the command line's own warning): shown in an attended run,
 // answered like every other box in an unattended one. Nothing is logged.
-int early_box(HWND owner, const std::string &text, const char *caption, unsigned type);
-[[noreturn]] void fatal(HWND owner, msg::Id number, ...);
+int early_box(const std::string &text, const char *caption, unsigned type);
+[[noreturn]] void fatal(msg::Id number, ...);
 // Shows the system's text for code (0: the calling thread's last error) under the caption, then
 // ends the program with status 1.
 [[noreturn]] void system_error_exit(const char *caption, unsigned long code);

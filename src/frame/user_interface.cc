@@ -9,7 +9,7 @@ UserInterface *installed = nullptr;
 
 } // namespace
 
-int UserInterface::show_box(HWND, const std::string &text, const char *caption, unsigned) {
+int UserInterface::show_box(const std::string &text, const char *caption, unsigned) {
   std::fprintf(stderr, "[%s] %s\n", caption, text.c_str());
   return IDCANCEL;
 }

@@ -18,7 +18,7 @@ class UserInterface {
 public:
   virtual ~UserInterface() = default;
   // Shows a box and returns the button pressed.
-  virtual int show_box(HWND owner, const std::string &text, const char *caption, unsigned type);
+  virtual int show_box(const std::string &text, const char *caption, unsigned type);
   // Shows login dialog 206 (proxy), 207 (server) or 208 (FTP) filled with the pair; true when a
   // user name was entered, which then is in user (and the password, maybe none, in password).
   virtual bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password);

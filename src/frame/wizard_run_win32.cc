@@ -44,9 +44,9 @@ int ended_or(int value) {
 void install_worker_bodies(Wizard &wizard) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body();
-  bodies.catalogue = [](Progress &progress) { return ended_or(load_catalogues(progress_page().window(), progress)); };
-  bodies.download = [](Progress &progress) { return ended_or(download_packages(progress_page().window(), progress)); };
-  bodies.install = [](Progress &progress) { return ended_or(run_install(progress_page().window(), progress)); };
+  bodies.catalogue = [](Progress &progress) { return ended_or(load_catalogues(progress)); };
+  bodies.download = [](Progress &progress) { return ended_or(download_packages(progress)); };
+  bodies.install = [](Progress &progress) { return ended_or(run_install(progress)); };
   bodies.postinstall = [&wizard](Progress &progress) {
     std::string failures;
     const int page = run_postinstall(progress, failures);
@@ -116,7 +116,7 @@ void run_wizard() {
                   "CoCreateInstance failed with error 0x%x.\nSetup will not be able to create Zelvan Icons\nin the "
                   "Start Menu or on the Desktop.",
                   static_cast<unsigned>(created));
-    text_box(nullptr, "error", text, kBoxCaption, MB_OK);
+    text_box("error", text, kBoxCaption, MB_OK);
   }
   {
     Wizard wizard;

@@ -2,13 +2,13 @@
 
 #include <shlwapi.h>
 
+#include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
-#include "gui/system_user_interface_win32.h"
 
 HWND sheet_window = nullptr;
 
@@ -80,7 +80,7 @@ bool confirm_close(HWND window) {
     return false; // already cancelling
   Log(LogLevel::Plain) << "mbox exit: Are you sure you want to exit setup?" << end_log;
   const int answer = user_interface().show_box(
-      window, "Are you sure you want to exit setup? Any current download or installation will be aborted.",
+      "Are you sure you want to exit setup? Any current download or installation will be aborted.",
       "Exit Zelvan Setup?", MB_YESNO);
   if (answer != IDYES)
     return false;

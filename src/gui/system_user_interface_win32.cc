@@ -7,8 +7,6 @@
 
 namespace {
 
-HWND default_owner = nullptr;
-
 const int kUserBox = 527;
 const int kPasswordBox = 528;
 // The most of each box that is read.
@@ -87,11 +85,12 @@ INT_PTR CALLBACK login_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
 
 } // namespace
 
-int SystemUserInterface::show_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
-  return message_box(owner ? owner : default_owner, text, caption, type);
+int SystemUserInterface::show_box(const std::string &text, const char *caption, unsigned type) {
+  return message_box(default_box_owner(), text, caption, type);
 }
 
-bool SystemUserInterface::ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) {
+bool SystemUserInterface::ask_login(int dialog, std::optional<std::string> &user,
+                                    std::optional<std::string> &password) {
   Login login{&user, &password};
   HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
   const INT_PTR answer =
@@ -117,5 +116,3 @@ SystemUserInterface &system_user_interface() {
   static SystemUserInterface ui;
   return ui;
 }
-
-void set_default_box_owner(HWND owner) { default_owner = owner; }

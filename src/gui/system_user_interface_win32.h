@@ -5,18 +5,16 @@
 
 #include <windows.h>
 
+#include "frame/box_owner_win32.h"
 #include "frame/user_interface.h"
 
 class SystemUserInterface : public UserInterface {
 public:
-  int show_box(HWND owner, const std::string &text, const char *caption, unsigned type) override;
+  // Every box belongs to the default owner.
+  int show_box(const std::string &text, const char *caption, unsigned type) override;
   // Cancelling the dialog, or a dialog that cannot be shown, ends the run with status 1.
   bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) override;
   void package_notice(const std::string &id, const std::string &text) override;
 };
 
 SystemUserInterface &system_user_interface();
-
-// The window that boxes without an owner of their own belong to (the wizard while it runs), so
-// that a worker's box never opens behind it; nullptr for none.
-void set_default_box_owner(HWND owner);

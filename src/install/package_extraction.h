@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "frame/win32_types.h"
 #include "packages/version_handle.h"
 
 class archive;
@@ -16,7 +15,6 @@ struct InstallRun;
 
 // What the extraction of one package works with.
 struct ExtractionContext {
-  HWND owner;
   Progress &progress;
   InstallRun &run;
   // What the installed packages list; each extracted binary version's list replaces its package's.

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32_types.h"
-
 struct Credentials {
   std::optional<std::string> user;
   std::optional<std::string> password;

@@ -142,7 +142,7 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress);
+      const int loaded = load_catalogues(progress);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
@@ -161,7 +161,7 @@ int main() {
     if (!selected.empty()) {
       int page;
       do {
-        page = download_packages(nullptr, progress);
+        page = download_packages(progress);
         if (page == kRunEnds)
           host_log.exit(1);
         std::printf("= download %d\n", page);

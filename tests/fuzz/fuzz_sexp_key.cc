@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     signature.write(made.octets, made.size);
     signature.seek(0, IO_SEEK_SET);
     CatalogueVerifier verifier;
-    const bool verified = verifier.verify(catalogue, signature, nullptr, options);
+    const bool verified = verifier.verify(catalogue, signature, options);
     ExtraKeys &remembered = ExtraKeys::instance();
     if (verified && remembered.num_keys() == 0)
       std::abort();

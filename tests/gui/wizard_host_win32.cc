@@ -90,7 +90,7 @@ void install_bodies(const Script &script) {
     bodies.mirror_list = [script](Progress &p) {
       work(p, "mirror list", false);
       // What follows a list obtained or not is the real body's: the box, and where it leads.
-      return finish_mirror_list(script.mirror == "ok", progress_page().window());
+      return finish_mirror_list(script.mirror == "ok");
     };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);

@@ -188,7 +188,7 @@ int main() {
   }
 
   // The program's own entry ends the run the same way.
-  if (run_install(nullptr, progress) == kRunEnds)
+  if (run_install(progress) == kRunEnds)
     host_log.exit(1);
   std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
   std::string failures;

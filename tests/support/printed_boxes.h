@@ -10,7 +10,7 @@
 
 class PrintedBoxes : public UserInterface {
 public:
-  int show_box(HWND, const std::string &text, const char *caption, unsigned) override {
+  int show_box(const std::string &text, const char *caption, unsigned) override {
     const int answer = answers.empty() ? IDOK : answers.front();
     if (!answers.empty())
       answers.pop_front();

@@ -4,8 +4,8 @@ ScriptedBoxes::ScriptedBoxes() { set_user_interface(this); }
 
 ScriptedBoxes::~ScriptedBoxes() { set_user_interface(nullptr); }
 
-int ScriptedBoxes::show_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
-  shown_.push_back({owner, text, caption, type});
+int ScriptedBoxes::show_box(const std::string &text, const char *caption, unsigned type) {
+  shown_.push_back({text, caption, type});
   if (answers_.empty())
     return IDOK;
   int result = answers_.front();

@@ -10,7 +10,6 @@
 #include "frame/user_interface.h"
 
 struct ShownBox {
-  HWND owner;
   std::string text;
   std::string caption;
   unsigned type;
@@ -27,7 +26,7 @@ public:
   // Installs itself as the user interface until destroyed.
   ScriptedBoxes();
   ~ScriptedBoxes() override;
-  int show_box(HWND owner, const std::string &text, const char *caption, unsigned type) override;
+  int show_box(const std::string &text, const char *caption, unsigned type) override;
   void package_notice(const std::string &id, const std::string &text) override { notices_.push_back({id, text}); }
 
   // Answers for the next boxes, in order; IDOK once they run out.

@@ -19,7 +19,7 @@ protected:
   void notice() {
     show_package_notice("notice-foo", "foo 2 changes its configuration format.",
                         [this](const std::string &text, const char *caption, unsigned type) {
-                          return boxes.show_box(nullptr, text, caption, type);
+                          return boxes.show_box(text, caption, type);
                         });
   }
 

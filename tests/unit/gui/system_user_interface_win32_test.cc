@@ -130,24 +130,21 @@ TEST_F(LoginDialog, CancelEndsTheProgramWithStatus1) {
 
 using SystemBox = WithDisplay;
 
-// A worker's box (no owner of its own) belongs to the wizard, so that it never opens behind it;
-// a box with an owner keeps it.
-TEST_F(SystemBox, BoxesWithoutAnOwnerBelongToTheDefaultOwner) {
+// Every box belongs to the window set as the default owner (the wizard while it runs), so that a
+// worker's box never opens behind it.
+TEST_F(SystemBox, BoxesBelongToTheDefaultOwner) {
   HWND wizard = CreateWindowW(L"STATIC", L"wizard", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  HWND other = CreateWindowW(L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 60, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(wizard && other);
-  set_default_box_owner(wizard);
+  ASSERT_TRUE(wizard);
   std::vector<HWND> owners;
-  for (HWND owner : {static_cast<HWND>(nullptr), other}) {
+  for (HWND owner : {wizard, static_cast<HWND>(nullptr)}) {
+    set_default_box_owner(owner);
     Person person("Zelvan Setup", IDOK, [&](HWND box) {
       owners.push_back(GetWindow(box, GW_OWNER));
       return true;
     });
-    EXPECT_EQ(system_user_interface().show_box(owner, "careful", "Zelvan Setup", MB_OK), IDOK);
+    EXPECT_EQ(system_user_interface().show_box("careful", "Zelvan Setup", MB_OK), IDOK);
   }
-  set_default_box_owner(nullptr);
-  EXPECT_EQ(owners, (std::vector<HWND>{wizard, other}));
-  DestroyWindow(other);
+  EXPECT_EQ(owners, (std::vector<HWND>{wizard, nullptr}));
   DestroyWindow(wizard);
 }
 
