@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/elevation.h"
+#include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
-#include "frame/elevation.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -20,7 +21,6 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
-#include "frame/wizard_run_win32.h"
 
 namespace {
 
