@@ -158,7 +158,7 @@ void LogFile::write_file(const FileRecord &file) {
   io_stream::mkpath_p(PATH_TO_FILE, url, 0755);
   std::unique_ptr<io_stream> out = io_stream::open(url, file.append ? "at" : "wt", 0644);
   if (!out)
-    fatal(nullptr, 111, file.path.c_str());
+    fatal(nullptr, msg::cannot_write_log, file.path.c_str());
   for (const LogEntry &entry : entries()) {
     if (!file.verbose && entry.level == static_cast<int>(LogLevel::Detail))
       continue;
