@@ -7,7 +7,7 @@
 
 #include "frame/cancellation.h"
 #include "frame/exception.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/cancellation.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "catalogue/signature_check.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
+#include "io/stream_file_sink.h"
 #include "memory_provider.h"
 #include "quiet_signature_checks.h"
 #include "scripted_transports.h"
@@ -89,6 +91,7 @@ void set_up() {
   quiet_signature_checks();
   static bool ready = [] {
     peers.clear(); // no key file is fetched; this links the native transports
+    set_file_sink(stream_file_sink());
     memory_provider("file://").files["/fuzz-run/setup.rc"] = "";
     static SettingsStore store("/fuzz-run");
     static ExtraKeys keys(store);
