@@ -1,4 +1,4 @@
-#include "net/tcp_connection_win32.h"
+#include "net/tcp_connection.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/elevation.h"
+#include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
-#include "frame/elevation.h"
 #include "frame/exception.h"
 #include "frame/file_sink.h"
 #include "frame/log.h"
@@ -21,7 +22,6 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
-#include "frame/wizard_run_win32.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 
