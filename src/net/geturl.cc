@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frame/cancellation.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"

@@ -1,4 +1,4 @@
-#include "frame/elevation.h"
+#include "app/elevation.h"
 
 #include "frame/log.h"
 #include "frame/message_ids.h"
