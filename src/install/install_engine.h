@@ -9,6 +9,6 @@
 
 class Progress;
 
-// 0, or kRunEnds when the person
-// chose to end the run after an installation error (the installed database is written first).
+// 0, or kRunEnds when the person chose to end the run after an installation error (the installed
+// database is written first).
 int run_install(Progress &progress);
