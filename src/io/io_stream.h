@@ -42,9 +42,6 @@ public:
   // Hands what was written to the system, so that it outlives the process (not a power loss).
   // 0 when done; streams with nothing to hand over succeed.
   virtual int flush() { return 0; }
-  // Only the settings-key stream collects lines.
-  virtual void append_line(const std::string &) {}
-  virtual void append_line(const char *) {}
 
   // The URL operations. Each throws std::invalid_argument for a URL no provider serves.
   static void register_provider(IOStreamProvider &provider, const std::string &prefix);
