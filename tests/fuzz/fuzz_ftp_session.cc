@@ -1,4 +1,4 @@
-// fuzz-libraries: memory_sockets own_transports net
+// fuzz-libraries: memory_sockets own_transports transports
 // Whole sessions of the own FTP client over in-memory sockets: the first octet chooses (bit 0: two
 // files over the one control connection, bit 1: an attended run whose logins are answered, bit 2:
 // a user and password in the URL); the rest is the script of everything the server says on the

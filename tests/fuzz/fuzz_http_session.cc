@@ -1,4 +1,4 @@
-// fuzz-libraries: memory_sockets own_transports net
+// fuzz-libraries: memory_sockets own_transports transports
 // A whole session of the own HTTP client over in-memory sockets: the first octet chooses the
 // request (bit 0: through the proxy, bit 1: an ftp:// URL through it, bit 2: an attended run
 // whose logins are answered, bit 3: a user and password in the URL); the rest is the script of
