@@ -14,13 +14,14 @@ function(zelvan_sources out dir suffix)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# zelvan_library(name [SOURCES file...] [EXCLUDE file...] [LIBRARIES lib...]): SOURCES, when
-# given, in the place of the directory's files.
+# zelvan_library(name [SOURCES file...] [EXCLUDE file...] [LIBRARIES lib...]): the directory's
+# files, or only those SOURCES names where one directory holds more than one library.
 function(zelvan_library name)
   cmake_parse_arguments(arg "" "" "SOURCES;EXCLUDE;LIBRARIES" ${ARGN})
-  zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} .cc)
   if(arg_SOURCES)
     list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} .cc)
   endif()
   foreach(excluded ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})

@@ -75,7 +75,7 @@ HINTERNET root() {
   if (root_handle)
     return root_handle;
   if (!LoadLibraryA("wininet.dll")) {
-    note(nullptr, 113);
+    note(nullptr, msg::internet_library_missing);
     return nullptr;
   }
   InternetAttemptConnect(0);
