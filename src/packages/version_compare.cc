@@ -36,7 +36,8 @@ int compare_texts(const std::string &a, size_t a_begin, size_t a_end, const std:
 } // namespace
 
 int compare_versions(const std::string &a, const std::string &b) {
-  if (a == b)
+  // Version texts are interned: equal ones are mostly the same copy, whose bytes need not be read.
+  if (&a == &b || a == b)
     return 0;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
