@@ -1,6 +1,7 @@
 // The file operations beneath the file providers, on the Windows native (NT) interface with long
 // paths (io/long_path.h). Everything is opened with backup intent, shared for reading, writing and
-// deleting, and without following reparse points. Implemented for Windows only.
+// deleting, and without following reparse points. The native build has a POSIX twin with the same
+// contract (native_file_posix.cc).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ const uint32_t kAttributeSystem = 0x4;
 const uint32_t kAttributeDirectory = 0x10;
 const uint32_t kAttributeDevice = 0x40;
 
-// On failure each operation below sets the system's last error from the NT status.
+// On failure each operation below sets the system's last error from the NT status (errno on POSIX).
 uint32_t native_get_attributes(const std::wstring &long_form);
 // 0 means "normal"; the times stay as they are.
 bool native_set_attributes(const std::wstring &long_form, uint32_t attributes);

@@ -365,9 +365,3 @@ int native_make_hardlink(const std::wstring &new_long_form, const std::wstring &
   std::vector<unsigned char> record = name_record<FILE_LINK_INFORMATION>(new_long_form, true);
   return set_information(handle.get(), record.data(), static_cast<ULONG>(record.size()), FileLinkInformation) ? 0 : 1;
 }
-
-int native_unlink(const std::string &path) { return native_delete(long_path(path), false) ? 0 : -1; }
-
-int native_rename_replacing(const std::string &from, const std::string &to) {
-  return native_rename(long_path(from), long_path(to), true) ? 0 : -1;
-}
