@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "io/long_path.h"
+#include "test_log.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ protected:
     return content.str();
   }
   fs::path dir_;
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
 };
 
 // Opens and gives errno, 0 when the file opened (and is closed again).
