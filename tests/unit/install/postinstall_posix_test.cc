@@ -1,5 +1,6 @@
-// The post-install phase on a scratch root, with a runner that plays the scripts' outcomes: which
-// scripts run and in which order, and and what a failed or a missing script leaves.
+// The post-install phase on a scratch root (the Windows build runs it through install_host), with a
+// runner that plays the scripts' outcomes: which scripts run and in which order, and what a failed
+// or a missing script leaves.
 #include "install/postinstall.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ protected:
     fs::remove_all(root_);
     fs::create_directories(root_ / "etc" / "postinstall");
     read_mounts(root_.string());
-    // The database reads the installed database on first use: here there is none.
+    // The database reads the installed database on first use; the native build has no root
+    // provider, and here there is none.
     memory_provider("zelfile://");
     clear_database();
   }
