@@ -1,7 +1,8 @@
-// Storage for the many small records of one kind that a catalogue creates (package entries):
-// carved from large blocks, so that records made one after the other lie side by side and a walk
-// over them reads memory in order, with no allocator header between them. Freed records are
-// reused; the blocks stay for the process. Safe to use from several threads.
+// Storage for the many small records of one kind that a catalogue creates (package entries,
+// version records): carved from large blocks, so that records made one after the other lie side
+// by side and a walk over them reads memory in order, with no allocator header between them. Each
+// record starts on a cache line, so that the fields a record puts first share one line. Freed
+// records are reused; the blocks stay for the process. Safe to use from several threads.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,9 @@
 
 class RecordPool {
 public:
-  // Every record given out has room for record_size bytes and the alignment of any object.
+  // The size of a cache line, the alignment of every record.
+  static const size_t kLine = 64;
+  // Every record given out has room for record_size bytes and starts on a cache line.
   explicit RecordPool(size_t record_size);
   RecordPool(const RecordPool &) = delete;
   RecordPool &operator=(const RecordPool &) = delete;
@@ -26,7 +29,10 @@ private:
 
   const size_t stride_;
   std::mutex guard_;
-  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  struct LineAligned {
+    alignas(kLine) unsigned char bytes[kLine];
+  };
+  std::vector<std::unique_ptr<LineAligned[]>> blocks_;
   // Where the newest block's unused room starts, and how many records still fit in it.
   unsigned char *unused_ = nullptr;
   size_t unused_count_ = 0;
