@@ -36,10 +36,9 @@ int next_entry_action(int action) { return (action + 1) % kActionCount; }
 PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)), key(this->name) {}
 
 PackageEntry::PackageEntry(const PackageEntry &other)
-    : name(other.name), key(other.key), category_set(other.category_set), version_set(other.version_set),
-      installed_version(other.installed_version), prev_version(other.prev_version),
-      curr_version(other.curr_version), test_version(other.test_version),
-      desired_version(other.desired_version), visited_(other.visited_) {
+    : version_set(other.version_set), installed_version(other.installed_version), curr_version(other.curr_version),
+      desired_version(other.desired_version), test_version(other.test_version), visited_(other.visited_),
+      prev_version(other.prev_version), name(other.name), key(other.key), category_set(other.category_set) {
   const PackageEntryDetails &copied = other.details();
   if (!copied.architecture.empty() || !copied.priority.empty()) {
     fill_details().architecture = copied.architecture;
