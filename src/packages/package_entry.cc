@@ -37,7 +37,7 @@ PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)),
 
 PackageEntry::PackageEntry(const PackageEntry &other)
     : version_set(other.version_set), installed_version(other.installed_version), curr_version(other.curr_version),
-      desired_version(other.desired_version), test_version(other.test_version), visited_(other.visited_),
+      desired_version(other.desired_version), visited_(other.visited_), test_version(other.test_version),
       prev_version(other.prev_version), name(other.name), key(other.key), category_set(other.category_set) {
   const PackageEntryDetails &copied = other.details();
   if (!copied.architecture.empty() || !copied.priority.empty()) {

@@ -107,12 +107,12 @@ public:
   VersionHandle curr_version;
   // The version wanted after this run; null means none (removed if installed).
   VersionHandle desired_version;
-  VersionHandle test_version;
 
 private:
   bool visited_ = false;
 
 public:
+  VersionHandle test_version;
   VersionHandle prev_version;
   // Both refer to the process's one copy of the name (see interned_text), which every version of
   // the package and every requirement on it shares.
