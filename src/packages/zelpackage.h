@@ -55,8 +55,7 @@ private:
   // One line of the open file list; false when there is none.
   bool read_list_line(std::string &line);
 
-  // First, and the type in one byte, so that both fit in the room after the base record's last
-  // field.
+  // The type in one byte beside the status, both in the room of one word.
   unsigned char type_;
   int status_ = 1;
 
