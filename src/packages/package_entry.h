@@ -114,10 +114,9 @@ private:
 public:
   VersionHandle test_version;
   VersionHandle prev_version;
-  // Both refer to the process's one copy of the name (see interned_text), which every version of
-  // the package and every requirement on it shares.
+  // The process's one copy of the name (see interned_text), which every version of the package
+  // and every requirement on it shares.
   const std::string &name;
-  const std::string &key;
   CategorySet category_set;
   // The fields that few entries fill; all empty when none was filled.
   const PackageEntryDetails &details() const;

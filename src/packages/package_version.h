@@ -74,9 +74,9 @@ public:
   // The same, to be filled: makes room for them on first use.
   FurtherDependencyLists &fill_further_lists();
 
-  // The fields that the requirement walks read come first and take 64 bytes, the first cache
-  // line of a record that starts on one (see RecordPool): a walk that reaches a record reads one
-  // line of it.
+  // The fields that the requirement walks read come first and take 64 bytes: a walk that reaches
+  // a record reads one cache line of it, or two adjacent ones (records lie on half lines, see
+  // zelpackage).
 private:
   friend class VersionHandle;
   uint32_t references_ = 0;

@@ -25,7 +25,8 @@ void show(void *, size_t) {}
 
 } // namespace
 
-RecordPool::RecordPool(size_t record_size) : stride_((record_size + kLine - 1) / kLine * kLine) {}
+RecordPool::RecordPool(size_t record_size, size_t alignment)
+    : stride_((record_size + alignment - 1) / alignment * alignment) {}
 
 void *RecordPool::allocate() {
   std::lock_guard<std::mutex> hold(guard_);
@@ -37,7 +38,7 @@ void *RecordPool::allocate() {
     return record;
   }
   if (unused_count_ == 0) {
-    blocks_.emplace_back(new LineAligned[stride_ / kLine * kRecordsPerBlock]);
+    blocks_.emplace_back(new LineAligned[(stride_ * kRecordsPerBlock + kLine - 1) / kLine]);
     unused_ = blocks_.back()[0].bytes;
     unused_count_ = kRecordsPerBlock;
     hide(unused_, stride_ * kRecordsPerBlock);

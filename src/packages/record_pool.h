@@ -1,8 +1,9 @@
 // Storage for the many small records of one kind that a catalogue creates (package entries,
 // version records): carved from large blocks, so that records made one after the other lie side
-// by side and a walk over them reads memory in order, with no allocator header between them. Each
-// record starts on a cache line, so that the fields a record puts first share one line. Freed
-// records are reused; the blocks stay for the process. Safe to use from several threads.
+// by side and a walk over them reads memory in order, with no allocator header between them.
+// Records start on a multiple of the alignment the pool is given: at a cache line, the fields a
+// record puts first share one line. Freed records are reused; the blocks stay for the process.
+// Safe to use from several threads.
 #pragma once
 
 #include <cstddef>
@@ -12,10 +13,11 @@
 
 class RecordPool {
 public:
-  // The size of a cache line, the alignment of every record.
+  // The size of a cache line, the largest alignment a pool gives.
   static const size_t kLine = 64;
-  // Every record given out has room for record_size bytes and starts on a cache line.
-  explicit RecordPool(size_t record_size);
+  // Every record given out has room for record_size bytes and starts on a multiple of
+  // alignment, a power of two from that of any object up to kLine.
+  RecordPool(size_t record_size, size_t alignment);
   RecordPool(const RecordPool &) = delete;
   RecordPool &operator=(const RecordPool &) = delete;
 

@@ -10,7 +10,9 @@ namespace {
 
 RecordPool &version_pool() {
   // Never destroyed: records held by the process-wide database outlive static destruction order.
-  static RecordPool *const pool = new RecordPool(sizeof(zelpackage));
+  // On half lines rather than whole ones: a record then takes no more room than the heap would
+  // give it, and the first 64 bytes of every other record still share one line.
+  static RecordPool *const pool = new RecordPool(sizeof(zelpackage), RecordPool::kLine / 2);
   return *pool;
 }
 

@@ -19,8 +19,7 @@ public:
   ~zelpackage() override;
 
   // Records of this class lie in a pool of their own (see RecordPool), so that the versions of one
-  // package lie side by side and the fields walks read share one line; records of derived classes,
-  // which are larger, come from the heap.
+  // package lie side by side; records of derived classes, which are larger, come from the heap.
   static void *operator new(size_t size);
   static void operator delete(void *record, size_t size);
 

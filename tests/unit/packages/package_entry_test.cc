@@ -74,7 +74,6 @@ TEST_F(PackageEntryTest, CopyLeavesOutFileNameAndNotice) {
   {
     PackageEntry copy(e);
     EXPECT_EQ(copy.name, "foo");
-    EXPECT_EQ(copy.key, "foo");
     EXPECT_EQ(copy.category_set, e.category_set);
     EXPECT_EQ(copy.version_set, e.version_set);
     EXPECT_EQ(copy.curr_version, v);
