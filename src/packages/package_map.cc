@@ -10,21 +10,23 @@
 
 namespace {
 
-// Mixes the bits of the copy's address, whose low ones are alike for every copy.
-size_t hash_of(const std::string *copy) {
+// Mixes the bits of the copy's address, whose low ones are alike for every copy. Never 0, which
+// marks an empty slot; the top bit lies above any slot index.
+uint32_t tag_of(const std::string *copy) {
   uint64_t bits = reinterpret_cast<uintptr_t>(copy);
   bits ^= bits >> 33;
   bits *= 0xff51afd7ed558ccdULL;
   bits ^= bits >> 33;
-  return static_cast<size_t>(bits);
+  return static_cast<uint32_t>(bits) | (uint32_t(1) << 31);
 }
 
 } // namespace
 
 size_t PackageMap::probe(const std::string *copy) const {
   size_t mask = slots_.size() - 1;
-  size_t i = hash_of(copy) & mask;
-  while (slots_[i].used() && slots_[i].key != copy)
+  uint32_t tag = tag_of(copy);
+  size_t i = tag & mask;
+  while (slots_[i].used() && !(slots_[i].tag == tag && keys_[slots_[i].position].copy == copy))
     i = (i + 1) & mask;
   return i;
 }
@@ -38,11 +40,11 @@ void PackageMap::index_all() const {
   size_t mask = size - 1;
   // The names are distinct, so each goes to the first empty slot from its home.
   for (size_t position = 0; position < entries_.size(); ++position) {
-    const std::string *copy = keys_[position].copy;
-    size_t i = hash_of(copy) & mask;
+    uint32_t tag = tag_of(keys_[position].copy);
+    size_t i = tag & mask;
     while (slots_[i].used())
       i = (i + 1) & mask;
-    slots_[i] = Slot{copy, static_cast<uint32_t>(position)};
+    slots_[i] = Slot{tag, static_cast<uint32_t>(position)};
   }
 }
 
@@ -52,7 +54,7 @@ void PackageMap::add_to_index(size_t position) {
     return;
   }
   const std::string *copy = keys_[position].copy;
-  slots_[probe(copy)] = Slot{copy, static_cast<uint32_t>(position)};
+  slots_[probe(copy)] = Slot{tag_of(copy), static_cast<uint32_t>(position)};
 }
 
 void PackageMap::remove_from_index(size_t position) {
@@ -60,7 +62,7 @@ void PackageMap::remove_from_index(size_t position) {
   size_t hole = probe(keys_[position].copy);
   // Moves back every later slot of the run that could not be found past the hole any more.
   for (size_t next = (hole + 1) & mask; slots_[next].used(); next = (next + 1) & mask) {
-    size_t home = hash_of(slots_[next].key) & mask;
+    size_t home = slots_[next].tag & mask;
     bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (!stays) {
       slots_[hole] = slots_[next];

@@ -73,12 +73,13 @@ public:
   void clear();
 
 private:
-  // Open addressing with linear probing on the address of the name's copy: a look-up reads slots
-  // only. An empty slot has no key.
+  // Open addressing with linear probing on the address of the name's copy: a look-up reads a
+  // slot, whose tag settles most mismatches, and then the copy's address in keys_. A used slot's
+  // tag has its top bit set (see tag_of), so an empty slot is one whose tag is 0.
   struct Slot {
-    const std::string *key = nullptr;
+    uint32_t tag = 0;
     uint32_t position = 0;
-    bool used() const { return key != nullptr; }
+    bool used() const { return tag != 0; }
   };
   // The index of the slot holding the copy, or of the empty slot where it would go.
   size_t probe(const std::string *copy) const;
