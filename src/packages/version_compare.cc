@@ -1,10 +1,9 @@
 #include "packages/version_compare.h"
 
+#include "frame/text.h"
 #include "packages/package_version.h"
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The end of the run starting at from whose characters are digits exactly when digits is set.
 size_t run_end(const std::string &text, size_t from, bool digits) {
