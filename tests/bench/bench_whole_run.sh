@@ -52,7 +52,7 @@ floor_program=$(windows_bench_program "$build" bench_wine_floor)
 windows() { echo "Z:${1//\//\\}"; }
 
 packages=300 files=20000 megabytes=200 seed=1
-data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v3
+data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v4
 if [ ! -f "$data/done" ]; then
   rm -rf "$data" "$data.tmp"
   nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages $packages --files $files \
