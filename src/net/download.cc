@@ -1,5 +1,6 @@
 #include "net/download.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
 #include "net/geturl.h"
+#include "net/parallel_downloads.h"
 #include "net/unreachable_hosts.h"
 #include "packages/file_digest.h"
 #include "packages/install_source.h"
@@ -156,9 +158,12 @@ int download_packages(HWND owner, Progress &progress) {
     });
   }
 
-  int errors = 0;
+  // In database order, several at a time: each file still tries its mirrors in turn.
+  std::vector<packagesource *> wanted;
   for (auto &named : db.packages)
-    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+    for_each_picked_file(*named.second, [&](packagesource &file) { wanted.push_back(&file); });
+  std::atomic<int> errors{0};
+  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) { errors += download_one(*wanted[i], owner); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;

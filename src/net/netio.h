@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ class NetIO {
 public:
   // The transport for url, or nullptr when there is none for it or it could not open its source.
   static std::unique_ptr<NetIO> open(const std::string &url);
+  // Transfers side by side must not share a connection: the program's own FTP client keeps one
+  // control connection for the whole process, so its transfers take turns. The lock is held for
+  // the life of such a transfer; for every other URL it holds nothing.
+  static std::unique_lock<std::mutex> take_turn(const std::string &url);
 
   virtual ~NetIO() = default;
   // Whether the transport could open its source.

@@ -8,9 +8,14 @@
 
 namespace {
 
-std::unique_ptr<NetIO> make_transport(const std::string &url) {
+// In lower case; "file" for a plain path.
+std::string scheme_of(const std::string &url) {
   const size_t separator = url.find("://");
-  const std::string scheme = separator == std::string::npos ? "file" : ascii_lower(url.substr(0, separator));
+  return separator == std::string::npos ? "file" : ascii_lower(url.substr(0, separator));
+}
+
+std::unique_ptr<NetIO> make_transport(const std::string &url) {
+  const std::string scheme = scheme_of(url);
   if (scheme == "file")
     return make_file_transport(url);
   if (scheme == "https")
@@ -32,6 +37,8 @@ std::unique_ptr<NetIO> make_transport(const std::string &url) {
   return nullptr;
 }
 
+std::mutex ftp_turn;
+
 } // namespace
 
 std::unique_ptr<NetIO> NetIO::open(const std::string &url) {
@@ -39,4 +46,10 @@ std::unique_ptr<NetIO> NetIO::open(const std::string &url) {
   if (transport && !transport->ok())
     transport.reset();
   return transport;
+}
+
+std::unique_lock<std::mutex> NetIO::take_turn(const std::string &url) {
+  if (net_method == kNetMethodDirect && scheme_of(url) == "ftp")
+    return std::unique_lock<std::mutex>(ftp_turn);
+  return std::unique_lock<std::mutex>();
 }

@@ -13,14 +13,20 @@ class MirrorServer:
     """An HTTP server over a directory that records every path asked for, exactly as asked.
     stall: a path suffix whose files are answered with their headers and the first half of their
     bytes, after which the server says nothing more until it is stopped.
-    trickle: (suffix, bytes) for files sent that many bytes every 0.2 s; self.sent counts them."""
+    trickle: (suffix, bytes) for files sent that many bytes every 0.2 s; self.sent counts them.
+    delay: seconds each request waits before it is answered, as a far-away mirror's would;
+    self.most_running is the most requests it was answering at once."""
 
-    def __init__(self, root, stall=None, trickle=None):
+    def __init__(self, root, stall=None, trickle=None, delay=0):
         self.root = root
         self.requests = []
         self.stall = stall
         self.trickle = trickle
+        self.delay = delay
         self.sent = 0
+        self.running = 0
+        self.most_running = 0
+        self.counting = threading.Lock()
         self.released = threading.Event()
         server = self
 
@@ -30,6 +36,18 @@ class MirrorServer:
 
             def do_GET(self):
                 server.requests.append(self.path)
+                with server.counting:
+                    server.running += 1
+                    server.most_running = max(server.most_running, server.running)
+                try:
+                    if server.delay:
+                        time.sleep(server.delay)
+                    self.answer()
+                finally:
+                    with server.counting:
+                        server.running -= 1
+
+            def answer(self):
                 if server.stall and self.path.endswith(server.stall):
                     self.send_half_then_stall()
                 elif server.trickle and self.path.endswith(server.trickle[0]):
