@@ -7,7 +7,7 @@
 
 #include "frame/cancellation.h"
 #include "frame/exception.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -58,7 +58,7 @@ void save_database(HWND owner, PackageDatabase &db) {
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  fatal(owner, 103, "Package Database", text && *text ? text : "(unknown error)");
+  fatal(owner, msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // A file list left by a package the database does not name: a run that ended during extraction,
@@ -94,7 +94,7 @@ bool checked(HWND owner, const VersionHandle &version, Progress &progress, Insta
   try {
     verify_source_md5(first_package_file(version), progress);
   } catch (const Exception &e) {
-    if (yesno(owner, 124, e.what()) == IDYES) {
+    if (yesno(owner, msg::skip_package, e.what()) == IDYES) {
       PackageEntry::set_picked(version, false, nullptr);
       Log(LogLevel::Plain) << "Skipping " << version->name() << " " << version->canonical_version() << ": " << e.what()
                            << end_log;
@@ -183,7 +183,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
                           "/", context);
     } catch (const std::exception &e) {
       ++run.error_count;
-      if (yesno(owner, 120, e.what()) != IDYES) {
+      if (yesno(owner, msg::installation_error, e.what()) != IDYES) {
         save_database(owner, db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
         LogSingleton::GetInstance().exit(1);
@@ -247,13 +247,13 @@ void run_install(HWND owner, Progress &progress) {
   remove_and_install(owner, db, queues, progress, run);
 
   if (reboot_needed)
-    note(owner, 118);
+    note(owner, msg::reboot_required);
   save_database(owner, db);
   if (run.error_count == 0)
     check_old_library(owner);
   exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == 117 && reboot_needed)
+  if (exit_msg == msg::installation_incomplete && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
 }

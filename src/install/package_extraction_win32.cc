@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/cancellation.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -37,7 +37,7 @@ void install_progress(ExtractionContext &context, int64_t bytes) {
 }
 
 void cannot_read(ExtractionContext &context, const std::string &path, const char *why) {
-  note(context.owner, 108, path.c_str(), why);
+  note(context.owner, msg::cannot_read, path.c_str(), why);
   ++context.run.error_count;
 }
 

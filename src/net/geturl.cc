@@ -148,7 +148,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
     std::unique_ptr<io_stream> file = io_stream::open(file_url, "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-      fatal(owner, 103, path.c_str(), why.c_str());
+      fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
     }
     shown.announced(transport->file_size);
     shown.received(0);

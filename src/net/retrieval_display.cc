@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/progress.h"
 #include "io/mount.h"
 #include "io/url_user_info.h"

@@ -14,19 +14,17 @@ namespace {
 // Enough of a damaged line to recognise it by.
 const size_t kShownLineLength = 80;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
 // Up to count leading blank-separated words of line.
 std::vector<std::string> leading_words(const std::string &line, size_t count) {
   std::vector<std::string> words;
   size_t at = 0;
   while (words.size() < count) {
-    while (at < line.size() && is_blank(line[at]))
+    while (at < line.size() && is_space(line[at]))
       ++at;
     if (at == line.size())
       break;
     size_t end = at;
-    while (end < line.size() && !is_blank(line[end]))
+    while (end < line.size() && !is_space(line[end]))
       ++end;
     words.push_back(line.substr(at, end - at));
     at = end;
