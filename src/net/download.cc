@@ -117,9 +117,20 @@ int download_one(packagesource &file, HWND owner) {
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
-    if (get_url_to_file(url, tmp, file.size, owner) != 0)
+    // A ".tmp" left by a killed or stalled run is continued.
+    bool resumed = false;
+    int failed = continue_url_to_file(url, tmp, file.size, owner, resumed);
+    bool right = failed == 0 && fetched_copy_is_right(tmp, local, file);
+    if (failed == 0 && !right && resumed) {
+      // The kept part may be what is wrong: once more, the whole file.
+      Log(LogLevel::Plain) << "Download " << local << " was continued from an earlier part; fetching it whole again"
+                           << end_log;
+      failed = get_url_to_file(url, tmp, file.size, owner);
+      right = failed == 0 && fetched_copy_is_right(tmp, local, file);
+    }
+    if (failed != 0)
       continue;
-    if (!fetched_copy_is_right(tmp, local, file)) {
+    if (!right) {
       io_stream::remove("file://" + tmp);
       continue;
     }

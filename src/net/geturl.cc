@@ -7,6 +7,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "io/io_stream.h"
+#include "io/filename.h"
 #include "io/io_stream_memory.h"
 #include "io/url_user_info.h"
 #include "net/netio.h"
@@ -126,8 +127,29 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
   return text.substr(0, text.find('\0'));
 }
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+namespace {
+
+// The bytes of a partial file at path to keep: none when there is none, or when it is longer
+// than the whole file can be (it is deleted then).
+int64_t partial_to_keep(const std::string &file_url, const std::string &path, int64_t expected_size) {
+  if (!io_stream::exists(file_url))
+    return 0;
+  const int64_t size = static_cast<int64_t>(size_of_url(file_url));
+  if (expected_size > 0 && size > expected_size) {
+    Log(LogLevel::Plain) << "Deleting " << path << ": it holds " << size << " bytes, more than the " << expected_size
+                         << " of the whole file" << end_log;
+    io_stream::remove(file_url);
+    return 0;
+  }
+  return size;
+}
+
+// A failed transfer keeps what arrived only when it is to be continued and only the transfer
+// broke off (a timeout, a closed connection); what it wrote is the file's beginning.
+int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner,
+                       bool continuing, bool &resumed) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
+  resumed = false;
   const std::unique_lock<std::mutex> turn = NetIO::take_turn(url);
   if (cancel_requested())
     return 1;
@@ -136,22 +158,49 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   const std::string file_url = "file://" + path;
   int64_t total = 0;
   const char *failure = nullptr;
+  bool keep = false;
   {
     ShownRetrieval shown(url, expected_size, true);
-    if (io_stream::exists(file_url))
+    int64_t kept = 0;
+    if (continuing)
+      kept = partial_to_keep(file_url, path, expected_size);
+    else if (io_stream::exists(file_url))
       io_stream::remove(file_url);
-    std::unique_ptr<NetIO> transport = NetIO::open(url);
+    // A run killed after the last byte and before the rename: the caller checks it whole.
+    if (kept > 0 && kept == expected_size) {
+      Log(LogLevel::Plain) << "Taking " << path << " as it is: it holds the whole file's " << kept << " bytes"
+                           << end_log;
+      resumed = true;
+      shown.received(kept);
+      return 0;
+    }
+    std::unique_ptr<NetIO> transport = NetIO::open(url, kept);
+    // A server that refuses the range (416, a range other than the one asked for, REST refused
+    // past recovery) may still send the whole file; the part stays until the whole one comes.
+    if (!transport && kept > 0 && !cancel_requested()) {
+      Log(LogLevel::Plain) << path << " could not be continued from " << url_for_log(url)
+                           << "; asking for the whole file" << end_log;
+      transport = NetIO::open(url, 0);
+    }
     if (!transport) {
       Log(LogLevel::Detail) << "get_url_to_file failed!" << end_log;
       return 1;
     }
-    std::unique_ptr<io_stream> file = io_stream::open(file_url, "wb", 0644);
+    if (kept > 0 && transport->offset != kept) {
+      Log(LogLevel::Plain) << url_for_log(url) << " sends the whole file; " << path << " starts again from zero"
+                           << end_log;
+      kept = 0;
+    } else if (kept > 0) {
+      Log(LogLevel::Plain) << "Continuing " << path << " from byte " << kept << end_log;
+      resumed = true;
+    }
+    std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
       fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
     }
     shown.announced(transport->file_size);
-    shown.received(0);
+    shown.received(kept);
     std::unique_ptr<char[]> buffer(new char[kFileReadSize]);
     for (;;) {
       const int64_t got = transport->read(buffer.get(), kFileReadSize);
@@ -159,6 +208,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
         break;
       if (got < 0) {
         failure = "a read failed";
+        keep = continuing;
         break;
       }
       // A confirmed Cancel stops the transfer between two blocks; the partial file goes.
@@ -167,7 +217,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
         break;
       }
       total += got;
-      if (expected_size > 0 && total > expected_size) {
+      if (expected_size > 0 && kept + total > expected_size) {
         failure = "more arrived than expected";
         break;
       }
@@ -175,18 +225,33 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
         failure = "the file could not be written";
         break;
       }
-      shown.received(total);
+      shown.received(kept + total);
     }
-    shown.received(total);
-    // On disk before anyone renames it into place.
-    if (!failure && file->sync() != 0)
+    shown.received(kept + total);
+    // On disk before anyone renames it into place, or continues it.
+    if ((!failure || keep) && file->sync() != 0) {
       failure = "the file could not be flushed";
+      keep = false;
+    }
   }
   display.show_disk_use();
   if (failure) {
     TransferFailure() << "Retrieving " << url_for_log(url) << " into " << path << " stopped: " << failure;
-    io_stream::remove(file_url);
+    if (!keep)
+      io_stream::remove(file_url);
     return 1;
   }
   return 0;
+}
+
+} // namespace
+
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+  bool resumed = false;
+  return retrieve_into_file(url, path, expected_size, owner, false, resumed);
+}
+
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner,
+                         bool &resumed) {
+  return retrieve_into_file(url, path, expected_size, owner, true, resumed);
 }
