@@ -89,6 +89,11 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
   return true;
 }
 
+// Where a file fetched from mirror lies in the local package directory.
+std::string copy_below_mirror(const std::string &mirror, const std::string &name) {
+  return local_dir + "/" + site_directory_name(mirror) + "/" + name;
+}
+
 } // namespace
 
 int download_one(packagesource &file, HWND owner) {
@@ -112,7 +117,7 @@ int download_one(packagesource &file, HWND owner) {
     // Not the next mirror after a cancelled transfer.
     if (cancel_requested())
       return 1;
-    const std::string local = local_dir + "/" + site_directory_name(mirror) + "/" + name;
+    const std::string local = copy_below_mirror(mirror, name);
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
@@ -141,6 +146,12 @@ int download_one(packagesource &file, HWND owner) {
     }
     Log(LogLevel::Plain) << "Downloaded " << local << end_log;
     file.set_cached_path("file://" + local);
+    // Parts an earlier mirror left (a stalled transfer) are no longer wanted.
+    for (const std::string &other : file.sites) {
+      const std::string part = "file://" + copy_below_mirror(other, name) + ".tmp";
+      if (other != mirror && io_stream::exists(part))
+        io_stream::remove(part);
+    }
     return 0;
   }
   return 1;

@@ -443,6 +443,8 @@ def stalling_mirror(w):
     w.test.assertEqual(archives_asked(good), [release("app")])
     # The stall costs one transfer timeout, not the run.
     w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
+    # What the stalled transfer kept goes once the archive came from the other mirror.
+    w.test.assertEqual([f for _, _, files in os.walk(w.cache) for f in files if f.endswith(".tmp")], [])
 
 
 def archive_part_left_by_a_killed_run(w):
