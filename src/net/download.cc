@@ -96,7 +96,7 @@ std::string copy_below_mirror(const std::string &mirror, const std::string &name
 
 } // namespace
 
-int download_one(packagesource &file, HWND owner) {
+int download_one(packagesource &file) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
@@ -106,7 +106,7 @@ int download_one(packagesource &file, HWND owner) {
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
-    fatal(owner, msg::corrupt_local_copy, file.canonical_name());
+    fatal(msg::corrupt_local_copy, file.canonical_name());
   }
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -124,13 +124,13 @@ int download_one(packagesource &file, HWND owner) {
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
     // A ".tmp" left by a killed or stalled run is continued.
     bool resumed = false;
-    int failed = continue_url_to_file(url, tmp, file.size, owner, resumed);
+    int failed = continue_url_to_file(url, tmp, file.size, resumed);
     bool right = failed == 0 && fetched_copy_is_right(tmp, local, file);
     if (failed == 0 && !right && resumed) {
       // The kept part may be what is wrong: once more, the whole file.
       Log(LogLevel::Plain) << "Download " << local << " was continued from an earlier part; fetching it whole again"
                            << end_log;
-      failed = get_url_to_file(url, tmp, file.size, owner);
+      failed = get_url_to_file(url, tmp, file.size);
       right = failed == 0 && fetched_copy_is_right(tmp, local, file);
     }
     if (failed != 0)
@@ -157,7 +157,7 @@ int download_one(packagesource &file, HWND owner) {
   return 1;
 }
 
-int download_packages(HWND owner, Progress &progress) {
+int download_packages(Progress &progress) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -175,7 +175,7 @@ int download_packages(HWND owner, Progress &progress) {
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
-        fatal(owner, msg::corrupt_local_copy, entry.name.c_str());
+        fatal(msg::corrupt_local_copy, entry.name.c_str());
       }
     });
   }
@@ -185,7 +185,7 @@ int download_packages(HWND owner, Progress &progress) {
   for (auto &named : db.packages)
     for_each_picked_file(*named.second, [&](packagesource &file) { wanted.push_back(&file); });
   std::atomic<int> errors{0};
-  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) { errors += download_one(*wanted[i], owner); });
+  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) { errors += download_one(*wanted[i]); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
@@ -210,9 +210,9 @@ int download_packages(HWND owner, Progress &progress) {
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
     exit_msg = msg::installation_incomplete;
-    LogSingleton::GetInstance().exit(1);
+    return kRunEnds;
   }
-  if (yesno(owner, msg::download_incomplete) == IDYES)
+  if (yesno(msg::download_incomplete) == IDYES)
     return kSitePage;
   if (install_source != download_only)
     return kInstallFollows;

@@ -6,8 +6,8 @@
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "io/io_stream.h"
 #include "io/filename.h"
+#include "io/io_stream.h"
 #include "io/io_stream_memory.h"
 #include "io/url_user_info.h"
 #include "net/netio.h"
@@ -98,7 +98,7 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
 
 void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
 
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_t maximum) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
   if (!read_to_stream(url, *memory, maximum)) {
@@ -112,8 +112,8 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, owner, maximum);
+std::string get_url_to_string(const std::string &url, size_t maximum) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -146,8 +146,8 @@ int64_t partial_to_keep(const std::string &file_url, const std::string &path, in
 
 // A failed transfer keeps what arrived only when it is to be continued and only the transfer
 // broke off (a timeout, a closed connection); what it wrote is the file's beginning.
-int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner,
-                       bool continuing, bool &resumed) {
+int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, bool continuing,
+                       bool &resumed) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
   resumed = false;
   const std::unique_lock<std::mutex> turn = NetIO::take_turn(url);
@@ -197,7 +197,7 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
     std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-      fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
+      fatal(msg::cannot_write, path.c_str(), why.c_str());
     }
     shown.announced(transport->file_size);
     shown.received(kept);
@@ -246,12 +246,11 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
 
 } // namespace
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size) {
   bool resumed = false;
-  return retrieve_into_file(url, path, expected_size, owner, false, resumed);
+  return retrieve_into_file(url, path, expected_size, false, resumed);
 }
 
-int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner,
-                         bool &resumed) {
-  return retrieve_into_file(url, path, expected_size, owner, true, resumed);
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed) {
+  return retrieve_into_file(url, path, expected_size, true, resumed);
 }

@@ -89,6 +89,10 @@ std::string describe_damaged_line(const DamagedLine &line) {
   return "line " + std::to_string(line.number) + " (\"" + shown + "\")";
 }
 
+std::string installed_record_file_name(const std::string &name, const std::string &canonical_version) {
+  return name + "-" + canonical_version + ".tar.bz2";
+}
+
 std::string installed_record_line(const std::string &name, const std::string &canonical_version) {
-  return name + " " + name + "-" + canonical_version + ".tar.bz2 0\n";
+  return name + " " + installed_record_file_name(name, canonical_version) + " 0\n";
 }

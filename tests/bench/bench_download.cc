@@ -37,8 +37,8 @@ int main(int argc, char **argv) {
   net_method = kNetMethodDirect;
   const auto start = std::chrono::steady_clock::now();
   bool resumed = false;
-  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), nullptr, resumed)
-                                : get_url_to_file(url, file, 0, nullptr);
+  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), resumed)
+                                : get_url_to_file(url, file, 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result != 0 || continuing != resumed) {
     std::printf("failed\n");
