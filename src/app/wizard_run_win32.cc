@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/run_context.h"
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -32,14 +33,21 @@
 
 namespace {
 
-// The long steps behind the progress page; each shows its boxes over the progress page.
-void install_worker_bodies(Wizard &wizard) {
+// The long steps behind the progress page; each shows its boxes over the progress page. The
+// closing message follows from what the download and the install report.
+void install_worker_bodies(Wizard &wizard, RunOutcome &outcome) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body();
   bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
-  bodies.download = [](Progress &progress) { return download_packages(progress_page().window(), progress); };
-  bodies.install = [](Progress &progress) {
-    run_install(progress_page().window(), progress);
+  bodies.download = [&outcome](Progress &progress) {
+    const DownloadOutcome download = download_packages(progress_page().window(), progress);
+    outcome.closing_message = closing_after_download(download, outcome.closing_message);
+    if (download.ends_run)
+      LogSingleton::GetInstance().exit(1);
+    return download.page;
+  };
+  bodies.install = [&outcome](Progress &progress) {
+    outcome = outcome_after_install(run_install(progress_page().window(), progress), unattended_mode, outcome);
     return 0;
   };
   bodies.postinstall = [&wizard](Progress &progress) {
@@ -95,7 +103,7 @@ private:
 
 } // namespace
 
-void run_wizard() {
+void run_wizard(RunContext &context) {
   Settings settings;
   Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
 
@@ -114,9 +122,9 @@ void run_wizard() {
     text_box(nullptr, "error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard;
+    Wizard wizard(context.outcome);
     wizard.desktop().set_shell_link(shell_link);
-    install_worker_bodies(wizard);
+    install_worker_bodies(wizard, context.outcome);
     wizard.run();
     worker_bodies() = WorkerBodies();
   }

@@ -83,7 +83,7 @@ int ConnectionPage::handle_unattended() {
   if (stop.empty())
     return handle_next();
   if (unattended_mode == 1)
-    end_unattended_run(stop);
+    end_unattended_run(owner()->outcome(), stop);
   // A chooser-only run has the user there: the page waits for a change.
   Log(LogLevel::Plain) << stop << end_log;
   return -2;

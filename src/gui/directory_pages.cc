@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -171,7 +172,7 @@ bool create_local_directory(HWND owner, LocalDirSystem &system, const std::strin
 }
 
 int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
-                   std::string &refusal) {
+                   std::string &refusal, RunOutcome &outcome) {
   for (;;) {
     const LocalDirSystem::Probe probe = system.probe(dir);
     if (probe.state == LocalDirSystem::Probe::directory) {
@@ -194,7 +195,7 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
       if (unattended_mode != 0) {
         Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
                              << end_log;
-        exit_msg = 117;
+        outcome.closing_message = 117;
         return kChooserPage;
       }
       if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, 138, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)

@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
@@ -240,7 +241,7 @@ void PropSheet::stop_unattended_run(PropertyPage &page) {
   GetWindowTextA(page.window(), caption, sizeof caption);
   Log(LogLevel::Plain) << "Unattended run cannot go on: page " << page.id() << " (" << caption
                        << ") needs an answer from a person" << end_log;
-  exit_msg = 117;
+  outcome_.closing_message = 117;
   LogSingleton::GetInstance().exit(1);
 }
 

@@ -174,7 +174,7 @@ int SitePage::handle_unattended() {
     return handle_next();
   const char *const why = "no download site is chosen; name one with --site, or choose one in an attended run";
   if (unattended_mode == 1)
-    end_unattended_run(why);
+    end_unattended_run(owner()->outcome(), why);
   // A chooser-only run has the user there: the page waits for a choice.
   Log(LogLevel::Plain) << why << end_log;
   return -2;

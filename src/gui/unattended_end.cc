@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 
-void end_unattended_run(const std::string &why) {
+void end_unattended_run(RunOutcome &outcome, const std::string &why) {
   Log(LogLevel::Plain) << "Unattended run cannot go on: " << why << end_log;
-  exit_msg = 117;
+  outcome.closing_message = 117;
   LogSingleton::GetInstance().exit(1);
   std::abort(); // exit never returns; the compiler cannot know that of a virtual call
 }

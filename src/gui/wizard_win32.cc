@@ -1,6 +1,6 @@
 #include "gui/wizard_win32.h"
 
-Wizard::Wizard() {
+Wizard::Wizard(RunOutcome &outcome) : sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

@@ -16,7 +16,8 @@
 
 class Wizard {
 public:
-  Wizard();
+  // outcome is the run's: its closing message is shown on the last page.
+  explicit Wizard(RunOutcome &outcome);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

@@ -9,7 +9,10 @@
 
 #include "frame/win32_types.h"
 
+#include "install/install_run.h"
+
 class Progress;
 
-// owner is the window all boxes and dialogs of the run belong to.
-void run_install(HWND owner, Progress &progress);
+// owner is the window all boxes and dialogs of the run belong to. Returns the run's figures, from
+// which the front end takes the closing message (outcome_after_install).
+InstallRun run_install(HWND owner, Progress &progress);

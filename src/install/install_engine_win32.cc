@@ -229,9 +229,8 @@ void check_old_library(HWND owner) {
 
 } // namespace
 
-void run_install(HWND owner, Progress &progress) {
+InstallRun run_install(HWND owner, Progress &progress) {
   InstallRun run;
-  reboot_needed = false;
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -246,14 +245,12 @@ void run_install(HWND owner, Progress &progress) {
   const Queues queues = queue_packages(owner, db, progress, run);
   remove_and_install(owner, db, queues, progress, run);
 
-  if (reboot_needed)
+  if (run.reboot_scheduled)
     note(owner, 118);
   save_database(owner, db);
   if (run.error_count == 0)
     check_old_library(owner);
-  exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == 117 && reboot_needed)
-    Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
+  return run;
 }

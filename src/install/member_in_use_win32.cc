@@ -160,7 +160,7 @@ bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtract
       RegCloseKey(key);
     }
     Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
-    reboot_needed = true;
+    context.run.reboot_scheduled = true;
   } else {
     Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
                          << " (Win32 Error " << GetLastError() << ")" << end_log;

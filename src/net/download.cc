@@ -133,7 +133,7 @@ int download_one(packagesource &file, HWND owner) {
   return 1;
 }
 
-int download_packages(HWND owner, Progress &progress) {
+DownloadOutcome download_packages(HWND owner, Progress &progress) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -162,16 +162,13 @@ int download_packages(HWND owner, Progress &progress) {
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
-    return kDesktopPage;
+    return {kDesktopPage};
   }
 
   if (errors == 0) {
     if (install_source != download_only)
-      return kInstallFollows;
-    // A run already found incomplete (a request it could not carry out) keeps saying so.
-    if (unattended_mode == 0 && exit_msg != 117)
-      exit_msg = 110;
-    return kDesktopPage;
+      return {kInstallFollows};
+    return {kDesktopPage, unattended_mode == 0 ? 110 : 0};
   }
   if (unattended_mode != 0) {
     const int budget = download_retries--;
@@ -179,16 +176,20 @@ int download_packages(HWND owner, Progress &progress) {
       const int left = budget - 1;
       Log(LogLevel::Plain) << "download error in unattended_mode: " << left << (left > 1 ? " retries" : " retry")
                            << " remaining." << end_log;
-      return kSitePage;
+      return {kSitePage};
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
-    exit_msg = 117;
-    LogSingleton::GetInstance().exit(1);
+    return {kSitePage, 117, true};
   }
   if (yesno(owner, 116) == IDYES)
-    return kSitePage;
+    return {kSitePage};
   if (install_source != download_only)
-    return kInstallFollows;
-  exit_msg = 116;
-  return kDesktopPage;
+    return {kInstallFollows};
+  return {kDesktopPage, 116};
+}
+
+int closing_after_download(const DownloadOutcome &outcome, int current) {
+  if (outcome.closing_message == 0 || (outcome.closing_message == 110 && current == 117))
+    return current;
+  return outcome.closing_message;
 }

@@ -10,10 +10,24 @@ class Progress;
 // Download passes an unattended run may still repeat after a failed one (five passes in all).
 extern int download_retries;
 
-// The worker's body: sizes, then fetches what is missing. Returns the page the run goes on to:
-// kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
-// confirmed, which stops it within the file being fetched) or kSitePage to try again. An unattended run out of retries ends the program with status 1.
-int download_packages(HWND owner, Progress &progress);
+// What the download worker reports: the page the run goes on to, and the closing message it leads
+// to, 0 for none: 110 when an attended download-only run got every file, 116 when an attended
+// download-only run did not and the user gave up. An unattended run out of retries ends the run
+// with status 1 and closing message 117.
+struct DownloadOutcome {
+  int page = 0;
+  int closing_message = 0;
+  bool ends_run = false;
+};
+
+// The worker's body: sizes, then fetches what is missing. The page is kInstallFollows,
+// kDesktopPage (download only, nothing to install after "No" to 116, or Cancel confirmed, which
+// stops it within the file being fetched) or kSitePage to try again.
+DownloadOutcome download_packages(HWND owner, Progress &progress);
+
+// The run's closing message after the download: a run already found incomplete (a request it
+// could not carry out, 117) keeps saying so rather than 110.
+int closing_after_download(const DownloadOutcome &outcome, int current);
 
 // 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
 // A fetched file is written beside its final name (".tmp"), checked for size and every digest the

@@ -27,6 +27,7 @@
 #include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
@@ -111,7 +112,9 @@ int main() {
   if (!GetOption::GetInstance().parse_options(static_cast<int>(program.size()), argv.data(), nullptr))
     usage("the program options were refused");
 
+  RunOutcome outcome;
   LogSingleton::SetInstance(host_log);
+  host_log.close_with(outcome);
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_box_presenter(&boxes);
@@ -156,12 +159,15 @@ int main() {
       found->second->desired_version->picked = true;
     }
     if (!selected.empty()) {
-      int page;
+      DownloadOutcome download;
       do {
-        page = download_packages(nullptr, progress);
-        std::printf("= download %d\n", page);
+        download = download_packages(nullptr, progress);
+        outcome.closing_message = closing_after_download(download, outcome.closing_message);
+        if (download.ends_run)
+          host_log.exit(1);
+        std::printf("= download %d\n", download.page);
         std::fflush(stdout);
-      } while (page == kSitePage);
+      } while (download.page == kSitePage);
       print_cached();
     }
   }

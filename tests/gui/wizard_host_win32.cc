@@ -34,6 +34,7 @@
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -81,7 +82,7 @@ void work(Progress &progress, const char *name, bool total_bar) {
   Log(LogLevel::Plain) << "worker " << name << " done, title \"" << title << "\"" << end_log;
 }
 
-void install_bodies(const Script &script) {
+void install_bodies(const Script &script, RunOutcome &outcome) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
     install_mirror_list_body();
@@ -112,10 +113,10 @@ void install_bodies(const Script &script) {
     return script.download == "install" && install_source != download_only ? static_cast<int>(kInstallFollows)
                                                                             : static_cast<int>(kDesktopPage);
   };
-  bodies.install = [script](Progress &p) {
+  bodies.install = [script, &outcome](Progress &p) {
     work(p, "install", true);
     if (script.install_errors)
-      exit_msg = 117;
+      outcome.closing_message = 117;
     return 0;
   };
   bodies.postinstall = [script](Progress &p) {
@@ -290,7 +291,9 @@ int source_number(const std::string &name) {
 
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
+  RunOutcome outcome;
   LogSingleton::SetInstance(the_log);
+  the_log.close_with(outcome);
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
@@ -362,7 +365,7 @@ int main(int argc, char **argv) {
   }
   if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  install_bodies(script);
+  install_bodies(script, outcome);
   // Whatever reaches the root stays in the run's own directory.
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
@@ -397,7 +400,7 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard;
+      Wizard wizard(outcome);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
@@ -409,5 +412,5 @@ int main(int argc, char **argv) {
     CoUninitialize();
   }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
-  the_log.exit(exit_status(exit_msg, reboot_needed));
+  the_log.exit(exit_status(outcome));
 }

@@ -64,7 +64,6 @@ protected:
   }
   void TearDown() override {
     net_method = kNetMethodUnset;
-    exit_msg = 0;
     download_total_bytes = 0;
     download_done_bytes = 0;
   }
@@ -101,7 +100,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
   EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -178,7 +177,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -189,7 +188,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -207,7 +206,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -240,16 +239,12 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   unattended_mode = 1;
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(nullptr, progress), kSitePage);
+    EXPECT_EQ(download_packages(nullptr, progress).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  try {
-    download_packages(nullptr, progress);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  EXPECT_EQ(exit_msg, 117);
+  const DownloadOutcome last = download_packages(nullptr, progress);
+  EXPECT_TRUE(last.ends_run);
+  EXPECT_EQ(closing_after_download(last, 0), 117);
   const std::vector<std::string> messages = log.messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "download error in unattended_mode: out of retries"),
             messages.end());
@@ -267,24 +262,26 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       {internet_install, true, IDYES, kSitePage, 0, 0},  {internet_install, true, IDNO, kInstallFollows, 0, 0},
       {download_only, true, IDNO, kDesktopPage, 116, 0}, {download_only, false, 0, kDesktopPage, 110, 0},
       {internet_install, false, 0, kInstallFollows, 0, 0},
-      // Found incomplete before (a request it could not carry out): it stays so.
-      {download_only, false, 0, kDesktopPage, 117, 117},
+      // Found incomplete before (a request it could not carry out): it stays so, unless the
+      // download itself is incomplete too.
+      {download_only, false, 0, kDesktopPage, 117, 117}, {download_only, true, IDNO, kDesktopPage, 116, 117},
   };
   for (const Case &c : cases) {
     clear_database();
     peers.clear();
     files.clear();
-    exit_msg = c.before;
     install_source = c.source;
     picked_foo({kFirst});
     if (!c.fails)
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    EXPECT_EQ(download_packages(nullptr, progress), c.page) << c.source << " " << c.answer;
-    EXPECT_EQ(exit_msg, c.message) << c.source << " " << c.answer;
+    const DownloadOutcome outcome = download_packages(nullptr, progress);
+    EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
+    EXPECT_FALSE(outcome.ends_run) << c.source << " " << c.answer;
+    EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }
-  EXPECT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown().size(), 4u);
   EXPECT_EQ(boxes.shown().front().text, "Download Incomplete.  Try again?");
 }
 

@@ -1,0 +1,8 @@
+// Everything that belongs to one run, built by the entry and handed to the parts that need it.
+#pragma once
+
+#include "frame/run_outcome.h"
+
+struct RunContext {
+  RunOutcome outcome;
+};
