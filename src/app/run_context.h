@@ -2,7 +2,9 @@
 #pragma once
 
 #include "frame/run_outcome.h"
+#include "net/mirror_site.h"
 
 struct RunContext {
   RunOutcome outcome;
+  MirrorState mirrors;
 };

@@ -35,19 +35,23 @@ namespace {
 
 // The long steps behind the progress page; each shows its boxes over the progress page. The
 // closing message follows from what the download and the install report.
-void install_worker_bodies(Wizard &wizard, RunOutcome &outcome) {
+void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
-  install_mirror_list_body();
-  bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
-  bodies.download = [&outcome](Progress &progress) {
+  install_mirror_list_body(context.mirrors);
+  bodies.catalogue = [&context](Progress &progress) {
+    return load_catalogues(progress_page().window(), progress, context.mirrors.selected_sites);
+  };
+  bodies.download = [&context](Progress &progress) {
     const DownloadOutcome download = download_packages(progress_page().window(), progress);
+    RunOutcome &outcome = context.outcome;
     outcome.closing_message = closing_after_download(download, outcome.closing_message);
     if (download.ends_run)
       LogSingleton::GetInstance().exit(1);
     return download.page;
   };
-  bodies.install = [&outcome](Progress &progress) {
-    outcome = outcome_after_install(run_install(progress_page().window(), progress), unattended_mode, outcome);
+  bodies.install = [&context](Progress &progress) {
+    const InstallRun run = run_install(progress_page().window(), progress);
+    context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
     return 0;
   };
   bodies.postinstall = [&wizard](Progress &progress) {
@@ -78,7 +82,8 @@ std::string native_settings_path(const std::string &url) {
 // when destroyed, the store itself last.
 class Settings {
 public:
-  Settings() : store_(settings_directory()), extra_keys_(store_) {
+  explicit Settings(RunContext &context)
+      : context_(context), store_(settings_directory()), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else
@@ -87,16 +92,17 @@ public:
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
     load_connection_settings(store_);
-    load_previous_mirror_choice(store_);
+    load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
   }
   ~Settings() {
-    save_mirror_choice(store_);
+    save_mirror_choice(context_.mirrors, store_);
     save_connection_settings(store_);
     save_install_source(store_);
   }
 
 private:
+  RunContext &context_;
   SettingsStore store_;
   ExtraKeys extra_keys_;
 };
@@ -104,7 +110,7 @@ private:
 } // namespace
 
 void run_wizard(RunContext &context) {
-  Settings settings;
+  Settings settings(context);
   Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
@@ -122,9 +128,9 @@ void run_wizard(RunContext &context) {
     text_box(nullptr, "error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.outcome);
+    Wizard wizard(context.outcome, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
-    install_worker_bodies(wizard, context.outcome);
+    install_worker_bodies(wizard, context);
     wizard.run();
     worker_bodies() = WorkerBodies();
   }

@@ -31,7 +31,7 @@ void refuse_damaged_database(HWND owner, const DamagedLine &damage) {
 
 } // namespace
 
-int load_catalogues(HWND owner, Progress &progress) {
+int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     refuse_damaged_database(owner, *damage);
   int count = 0;
@@ -46,7 +46,7 @@ int load_catalogues(HWND owner, Progress &progress) {
       newest_setup_version = visitor.setup_version();
     } else {
       forget_unreachable_hosts();
-      for (const MirrorSite &site : selected_sites)
+      for (const MirrorSite &site : sites)
         count += load_mirror_catalogue(site.url(), builder, feedback, progress, owner);
     }
   }

@@ -4,7 +4,11 @@
 
 #include "frame/win32_types.h"
 
+#include <vector>
+
+class MirrorSite;
 class Progress;
 
-// 1 when at least one catalogue was parsed without error, else 0.
-int load_catalogues(HWND owner, Progress &progress);
+// 1 when at least one catalogue was parsed without error, else 0. sites are the run's chosen
+// mirrors, in the order chosen.
+int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites);

@@ -79,7 +79,7 @@ int ConnectionPage::handle_next() {
 
 int ConnectionPage::handle_unattended() {
   read_controls();
-  const std::string stop = connection_unattended_stop(list_failed, net_method, net_proxy_host, net_proxy_port);
+  const std::string stop = connection_unattended_stop(mirrors_.list_failed, net_method, net_proxy_host, net_proxy_port);
   if (stop.empty())
     return handle_next();
   if (unattended_mode == 1)

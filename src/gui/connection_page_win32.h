@@ -4,8 +4,12 @@
 
 #include "gui/property_page_win32.h"
 
+struct MirrorState;
+
 class ConnectionPage : public PropertyPage {
 public:
+  // mirrors are the run's: the page knows whether their list could be had.
+  explicit ConnectionPage(const MirrorState &mirrors) : mirrors_(mirrors) {}
   bool create() { return create_page(205); }
   void handle_init() override;
   // The sheet sets Back and Next on every activation; a proxy without a usable address takes
@@ -22,6 +26,7 @@ private:
   void read_controls();
   void update_page();
 
+  const MirrorState &mirrors_;
   // Filling the controls changes them; those changes are not the user's.
   bool loading_ = true;
 };

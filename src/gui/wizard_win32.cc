@@ -1,6 +1,6 @@
 #include "gui/wizard_win32.h"
 
-Wizard::Wizard(RunOutcome &outcome) : sheet_(outcome) {
+Wizard::Wizard(RunOutcome &outcome, MirrorState &mirrors) : connection_(mirrors), site_(mirrors), sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

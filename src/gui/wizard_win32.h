@@ -16,8 +16,8 @@
 
 class Wizard {
 public:
-  // outcome is the run's: its closing message is shown on the last page.
-  explicit Wizard(RunOutcome &outcome);
+  // outcome and mirrors are the run's: the pages set the closing message and choose the mirrors.
+  Wizard(RunOutcome &outcome, MirrorState &mirrors);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

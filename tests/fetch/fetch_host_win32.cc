@@ -132,8 +132,9 @@ int main() {
     net_proxy_host = proxy.substr(0, colon);
     net_proxy_port = std::stoi(proxy.substr(colon + 1));
   }
+  std::vector<MirrorSite> sites;
   for (const std::string &site : SiteOption.values())
-    selected_sites.push_back(MirrorSite(site));
+    sites.push_back(MirrorSite(site));
 
   SilentProgress progress;
   {
@@ -145,7 +146,7 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress);
+      const int loaded = load_catalogues(nullptr, progress, sites);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();

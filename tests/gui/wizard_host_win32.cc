@@ -82,15 +82,15 @@ void work(Progress &progress, const char *name, bool total_bar) {
   Log(LogLevel::Plain) << "worker " << name << " done, title \"" << title << "\"" << end_log;
 }
 
-void install_bodies(const Script &script, RunOutcome &outcome) {
+void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirrors) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
-    install_mirror_list_body();
+    install_mirror_list_body(mirrors);
   else
-    bodies.mirror_list = [script](Progress &p) {
+    bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
       // What follows a list obtained or not is the real body's: the box, and where it leads.
-      return finish_mirror_list(script.mirror == "ok", progress_page().window());
+      return finish_mirror_list(mirrors, script.mirror == "ok", progress_page().window());
     };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);
@@ -292,6 +292,7 @@ int source_number(const std::string &name) {
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
   RunOutcome outcome;
+  MirrorState mirrors;
   LogSingleton::SetInstance(the_log);
   the_log.close_with(outcome);
   char cwd[MAX_PATH];
@@ -365,7 +366,7 @@ int main(int argc, char **argv) {
   }
   if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  install_bodies(script, outcome);
+  install_bodies(script, outcome, mirrors);
   // Whatever reaches the root stays in the run's own directory.
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
@@ -395,16 +396,16 @@ int main(int argc, char **argv) {
   {
     SettingsStore settings(local_dir);
     load_local_dir(settings, LocalPackageDirOption);
-    load_previous_mirror_choice(settings);
+    load_previous_mirror_choice(mirrors, settings);
     load_connection_settings(settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(outcome);
+      Wizard wizard(outcome, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
-    save_mirror_choice(settings);
+    save_mirror_choice(mirrors, settings);
     save_connection_settings(settings);
   }
   if (shell_link) {
