@@ -3,8 +3,10 @@
 
 #include "frame/run_outcome.h"
 #include "net/mirror_site.h"
+#include "net/netio.h"
 
 struct RunContext {
   RunOutcome outcome;
+  ConnectionSettings connection;
   MirrorState mirrors;
 };

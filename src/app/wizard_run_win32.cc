@@ -37,12 +37,12 @@ namespace {
 // closing message follows from what the download and the install report.
 void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
-  install_mirror_list_body(context.mirrors);
+  install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return load_catalogues(progress_page().window(), progress, context.mirrors.selected_sites);
+    return load_catalogues(progress_page().window(), progress, context.mirrors.selected_sites, context.connection);
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress_page().window(), progress);
+    const DownloadOutcome download = download_packages(progress_page().window(), progress, context.connection);
     RunOutcome &outcome = context.outcome;
     outcome.closing_message = closing_after_download(download, outcome.closing_message);
     if (download.ends_run)
@@ -91,13 +91,13 @@ public:
                            << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
-    load_connection_settings(store_);
+    load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
   }
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);
-    save_connection_settings(store_);
+    save_connection_settings(context_.connection, store_);
     save_install_source(store_);
   }
 
@@ -128,7 +128,7 @@ void run_wizard(RunContext &context) {
     text_box(nullptr, "error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.outcome, context.mirrors);
+    Wizard wizard(context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -31,7 +31,8 @@ void refuse_damaged_database(HWND owner, const DamagedLine &damage) {
 
 } // namespace
 
-int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites) {
+int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites,
+                    const ConnectionSettings &connection) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     refuse_damaged_database(owner, *damage);
   int count = 0;
@@ -47,7 +48,7 @@ int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite
     } else {
       forget_unreachable_hosts();
       for (const MirrorSite &site : sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress, owner);
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, owner, connection);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.

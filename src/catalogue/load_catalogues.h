@@ -6,9 +6,11 @@
 
 #include <vector>
 
+struct ConnectionSettings;
 class MirrorSite;
 class Progress;
 
 // 1 when at least one catalogue was parsed without error, else 0. sites are the run's chosen
-// mirrors, in the order chosen.
-int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites);
+// mirrors, in the order chosen, reached over the connection.
+int load_catalogues(HWND owner, Progress &progress, const std::vector<MirrorSite> &sites,
+                    const ConnectionSettings &connection);

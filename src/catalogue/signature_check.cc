@@ -62,7 +62,8 @@ void CatalogueVerifier::take_remembered_keys(const KeyOptions &options) {
       store_key(key.get());
 }
 
-bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options) {
+bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options,
+                               const ConnectionSettings &connection) {
   initialise_gcrypt();
   gcry_error_t error;
   SexpPtr builtin = parse_sexp(builtin_key_, error);
@@ -90,7 +91,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
     command_line_keys.push_back(std::move(key));
   }
   for (const std::string &url : options.key_urls) {
-    std::unique_ptr<io_stream> file = get_url_to_membuf(url, owner, kPublicKeyLimit);
+    std::unique_ptr<io_stream> file = get_url_to_membuf(url, owner, kPublicKeyLimit, connection);
     if (!file)
       continue;
     std::vector<SexpPtr> keys = read_public_keys(*file, owner);
@@ -128,7 +129,8 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
   return true;
 }
 
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner) {
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner,
+                                const ConnectionSettings &connection) {
   static CatalogueVerifier verifier;
-  return verifier.verify(catalogue, signature, owner, command_line_key_options());
+  return verifier.verify(catalogue, signature, owner, command_line_key_options(), connection);
 }

@@ -11,13 +11,15 @@
 #include "catalogue/signature_key_line.h"
 #include "frame/win32_types.h"
 
+struct ConnectionSettings;
 class io_stream;
 
 // True when an accepted key verifies the signature over the catalogue's exact bytes. The keys are
 // tried in this order: the built-in key, those of -S, those of the -K files (each file's from its
 // last to its first), and with -u or -U the keys remembered from earlier runs. A key other than the
 // built-in one that verifies is remembered. Both streams are read from their start.
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner);
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner,
+                                const ConnectionSettings &connection);
 
 // Remembers a key in "extrakeys" unless it is there already.
 void store_key(gcry_sexp_t key);
@@ -39,7 +41,9 @@ public:
   // Another key in place of the built-in one.
   explicit CatalogueVerifier(std::string builtin_key);
 
-  bool verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options);
+  // The -K files are fetched over the connection.
+  bool verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options,
+              const ConnectionSettings &connection);
 
 private:
   void take_remembered_keys(const KeyOptions &options);

@@ -180,6 +180,8 @@ int SitePage::handle_unattended() {
   return -2;
 }
 
-void install_mirror_list_body(MirrorState &mirrors) {
-  worker_bodies().mirror_list = [&mirrors](Progress &) { return mirror_list_body(mirrors, progress_page().window()); };
+void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
+  worker_bodies().mirror_list = [&mirrors, &connection](Progress &) {
+    return mirror_list_body(mirrors, progress_page().window(), connection);
+  };
 }

@@ -4,6 +4,7 @@
 
 #include "gui/property_page_win32.h"
 
+struct ConnectionSettings;
 struct MirrorState;
 
 class SitePage : public PropertyPage {
@@ -28,6 +29,6 @@ private:
   MirrorState &mirrors_;
 };
 
-// Makes the mirror-list worker ("site") run the real body for the run's mirrors, its box owned by
-// the progress page.
-void install_mirror_list_body(MirrorState &mirrors);
+// Makes the mirror-list worker ("site") run the real body for the run's mirrors over its
+// connection, its box owned by the progress page.
+void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);

@@ -89,7 +89,7 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
 
 } // namespace
 
-int download_one(packagesource &file, HWND owner) {
+int download_one(packagesource &file, HWND owner, const ConnectionSettings &connection) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
@@ -115,7 +115,7 @@ int download_one(packagesource &file, HWND owner) {
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
-    if (get_url_to_file(url, tmp, file.size, owner) != 0)
+    if (get_url_to_file(url, tmp, file.size, owner, connection) != 0)
       continue;
     if (!fetched_copy_is_right(tmp, local, file)) {
       io_stream::remove("file://" + tmp);
@@ -133,7 +133,7 @@ int download_one(packagesource &file, HWND owner) {
   return 1;
 }
 
-DownloadOutcome download_packages(HWND owner, Progress &progress) {
+DownloadOutcome download_packages(HWND owner, Progress &progress, const ConnectionSettings &connection) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -158,7 +158,7 @@ DownloadOutcome download_packages(HWND owner, Progress &progress) {
 
   int errors = 0;
   for (auto &named : db.packages)
-    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner, connection); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;

@@ -4,6 +4,7 @@
 
 #include "frame/win32_types.h"
 
+struct ConnectionSettings;
 class packagesource;
 class Progress;
 
@@ -23,7 +24,7 @@ struct DownloadOutcome {
 // The worker's body: sizes, then fetches what is missing. The page is kInstallFollows,
 // kDesktopPage (download only, nothing to install after "No" to 116, or Cancel confirmed, which
 // stops it within the file being fetched) or kSitePage to try again.
-DownloadOutcome download_packages(HWND owner, Progress &progress);
+DownloadOutcome download_packages(HWND owner, Progress &progress, const ConnectionSettings &connection);
 
 // The run's closing message after the download: a run already found incomplete (a request it
 // could not carry out, 117) keeps saying so rather than 110.
@@ -33,4 +34,4 @@ int closing_after_download(const DownloadOutcome &outcome, int current);
 // A fetched file is written beside its final name (".tmp"), checked for size and every digest the
 // catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A copy found below a
 // mirror's directory with the right size but a wrong digest is removed and fetched again.
-int download_one(packagesource &file, HWND owner);
+int download_one(packagesource &file, HWND owner, const ConnectionSettings &connection);

@@ -79,14 +79,14 @@ void show_disk_use() {
 }
 
 // Reads the whole content into memory; false on any failure, each logged.
-bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
+bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
   if (cancel_requested())
     return false;
   clear_transfer_failure();
   shown.quiet = install_source == local_install;
   start_display(url, 0);
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   if (!transport) {
     Log(LogLevel::Detail) << "getUrlToStream failed!" << end_log;
     return false;
@@ -126,10 +126,11 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
 
 void set_retrieval_progress(Progress *progress) { display = progress; }
 
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_t maximum) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_t maximum,
+                                             const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
-  if (!read_to_stream(url, *memory, maximum)) {
+  if (!read_to_stream(url, *memory, maximum, connection)) {
     Log(LogLevel::Detail) << "get_url_to_membuf failed!" << end_log;
     return nullptr;
   }
@@ -140,8 +141,8 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, owner, maximum);
+std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum, const ConnectionSettings &connection) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, owner, maximum, connection);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -155,7 +156,8 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
   return text.substr(0, text.find('\0'));
 }
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner,
+                    const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
   if (cancel_requested())
     return 1;
@@ -165,7 +167,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   const std::string file_url = "file://" + path;
   if (io_stream::exists(file_url))
     io_stream::remove(file_url);
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   if (!transport) {
     Log(LogLevel::Detail) << "get_url_to_file failed!" << end_log;
     return 1;

@@ -33,7 +33,7 @@ int default_port(const std::string &scheme) { return scheme == "ftp" ? 21 : 80; 
 
 class NetIO_HTTP : public NetIO {
 public:
-  explicit NetIO_HTTP(const std::string &url);
+  NetIO_HTTP(const std::string &url, const ConnectionSettings &settings);
   bool ok() override { return connection_ && connection_->ok(); }
   int64_t read(char *buffer, size_t count) override;
 
@@ -55,12 +55,13 @@ private:
   // Drops the connection, and takes the peer for dead when it ran out of time.
   void drop_connection();
 
-  bool through_proxy() const { return net_method == kNetMethodProxy; }
+  bool through_proxy() const { return settings_.method == kNetMethodProxy; }
   std::string origin() const { return origin_of(*scheme, *host, port); }
   // The host and port the connection goes to: the proxy or the server.
-  std::string peer_host() const { return through_proxy() ? net_proxy_host.value_or("") : *host; }
-  int peer_port() const { return through_proxy() ? net_proxy_port : port; }
+  std::string peer_host() const { return through_proxy() ? settings_.proxy_host.value_or("") : *host; }
+  int peer_port() const { return through_proxy() ? settings_.proxy_port : port; }
 
+  const ConnectionSettings settings_;
   std::unique_ptr<TcpConnection> connection_;
   int redirects_ = 0;
   int server_asks_ = 0;
@@ -72,7 +73,7 @@ private:
   bool failed_ = false;
 };
 
-NetIO_HTTP::NetIO_HTTP(const std::string &url) : NetIO(url) {
+NetIO_HTTP::NetIO_HTTP(const std::string &url, const ConnectionSettings &settings) : NetIO(url), settings_(settings) {
   // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
   // ftp:// URL through the proxy): attended runs offer it.
   ftp_login_allowed = unattended_mode == 0;
@@ -109,7 +110,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
   scheme = ascii_lower(*scheme);
   if (port == 0)
     port = default_port(*scheme);
-  if (through_proxy() && (!net_proxy_host || !plain_host(*net_proxy_host))) {
+  if (through_proxy() && (!settings_.proxy_host || !plain_host(*settings_.proxy_host))) {
     TransferFailure() << "No proxy host is set";
     return Outcome::Failed;
   }
@@ -225,7 +226,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::ask_login(int code) {
   if (code == 401 && ++server_asks_ <= kMaxLoginAsks)
     asked = ask_server_login(origin(), *host);
   else if (code == 407 && through_proxy() && ++proxy_asks_ <= kMaxLoginAsks)
-    asked = ask_proxy_login(*net_proxy_host);
+    asked = ask_proxy_login(*settings_.proxy_host);
   else if (code == 500 && ++ftp_asks_ <= kMaxLoginAsks)
     asked = ask_ftp_login(origin(), *host, ftp_login_allowed);
   if (!asked) {
@@ -282,4 +283,6 @@ int64_t NetIO_HTTP::read(char *buffer, size_t count) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_http_transport(const std::string &url) { return std::make_unique<NetIO_HTTP>(url); }
+std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &connection) {
+  return std::make_unique<NetIO_HTTP>(url, connection);
+}

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::unique_ptr<NetIO> make_transport(const std::string &url) {
+std::unique_ptr<NetIO> make_transport(const std::string &url, const ConnectionSettings &connection) {
   const size_t separator = url.find("://");
   const std::string scheme = separator == std::string::npos ? "file" : ascii_lower(url.substr(0, separator));
   if (scheme == "file")
@@ -16,13 +16,13 @@ std::unique_ptr<NetIO> make_transport(const std::string &url) {
   if (scheme == "https")
     return make_system_transport(url);
   if (scheme == "http" || scheme == "ftp") {
-    switch (net_method) {
+    switch (connection.method) {
     case kNetMethodSystem:
       return make_system_transport(url);
     case kNetMethodProxy:
-      return make_http_transport(url);
+      return make_http_transport(url, connection);
     case kNetMethodDirect:
-      return scheme == "http" ? make_http_transport(url) : make_ftp_transport(url);
+      return scheme == "http" ? make_http_transport(url, connection) : make_ftp_transport(url);
     default:
       TransferFailure() << "No connection method is chosen for " << url_for_log(url);
       return nullptr;
@@ -34,8 +34,8 @@ std::unique_ptr<NetIO> make_transport(const std::string &url) {
 
 } // namespace
 
-std::unique_ptr<NetIO> NetIO::open(const std::string &url) {
-  std::unique_ptr<NetIO> transport = make_transport(url);
+std::unique_ptr<NetIO> NetIO::open(const std::string &url, const ConnectionSettings &connection) {
+  std::unique_ptr<NetIO> transport = make_transport(url, connection);
   if (transport && !transport->ok())
     transport.reset();
   return transport;

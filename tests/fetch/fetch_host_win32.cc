@@ -124,13 +124,13 @@ int main() {
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
-  net_method = kNetMethodDirect;
+  ConnectionSettings connection{kNetMethodDirect};
   if (!ProxyOption.value().empty()) {
     const std::string proxy = ProxyOption.value();
     const size_t colon = proxy.rfind(':');
-    net_method = kNetMethodProxy;
-    net_proxy_host = proxy.substr(0, colon);
-    net_proxy_port = std::stoi(proxy.substr(colon + 1));
+    connection.method = kNetMethodProxy;
+    connection.proxy_host = proxy.substr(0, colon);
+    connection.proxy_port = std::stoi(proxy.substr(colon + 1));
   }
   std::vector<MirrorSite> sites;
   for (const std::string &site : SiteOption.values())
@@ -146,7 +146,7 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress, sites);
+      const int loaded = load_catalogues(nullptr, progress, sites, connection);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
@@ -162,7 +162,7 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(nullptr, progress);
+        download = download_packages(nullptr, progress, connection);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.ends_run)
           host_log.exit(1);

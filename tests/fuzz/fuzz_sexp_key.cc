@@ -14,6 +14,7 @@
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "memory_provider.h"
+#include "net/netio.h"
 #include "quiet_signature_checks.h"
 #include "scripted_transports.h"
 
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     signature.write(made.octets, made.size);
     signature.seek(0, IO_SEEK_SET);
     CatalogueVerifier verifier;
-    const bool verified = verifier.verify(catalogue, signature, nullptr, options);
+    const bool verified = verifier.verify(catalogue, signature, nullptr, options, ConnectionSettings{});
     ExtraKeys &remembered = ExtraKeys::instance();
     if (verified && remembered.num_keys() == 0)
       std::abort();

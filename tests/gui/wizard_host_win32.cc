@@ -50,6 +50,7 @@
 #include "net/connection_settings.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
+#include "net/netio.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -82,10 +83,11 @@ void work(Progress &progress, const char *name, bool total_bar) {
   Log(LogLevel::Plain) << "worker " << name << " done, title \"" << title << "\"" << end_log;
 }
 
-void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirrors) {
+void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirrors,
+                    const ConnectionSettings &connection) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
-    install_mirror_list_body(mirrors);
+    install_mirror_list_body(mirrors, connection);
   else
     bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
@@ -293,6 +295,7 @@ int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
   RunOutcome outcome;
   MirrorState mirrors;
+  ConnectionSettings connection;
   LogSingleton::SetInstance(the_log);
   the_log.close_with(outcome);
   char cwd[MAX_PATH];
@@ -366,7 +369,7 @@ int main(int argc, char **argv) {
   }
   if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  install_bodies(script, outcome, mirrors);
+  install_bodies(script, outcome, mirrors, connection);
   // Whatever reaches the root stays in the run's own directory.
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
@@ -397,16 +400,16 @@ int main(int argc, char **argv) {
     SettingsStore settings(local_dir);
     load_local_dir(settings, LocalPackageDirOption);
     load_previous_mirror_choice(mirrors, settings);
-    load_connection_settings(settings);
+    load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(outcome, mirrors);
+      Wizard wizard(outcome, connection, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
     save_mirror_choice(mirrors, settings);
-    save_connection_settings(settings);
+    save_connection_settings(connection, settings);
   }
   if (shell_link) {
     shell_link->Release();

@@ -52,9 +52,9 @@ public:
   std::exit(2);
 }
 
-void fetch(const std::string &url, const std::string &file) {
+void fetch(const std::string &url, const std::string &file, const ConnectionSettings &connection) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   int64_t bytes = 0;
   int64_t result = 0;
   if (transport) {
@@ -81,7 +81,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(host_log);
   ScriptedLogins logins;
   set_login_presenter(&logins);
-  net_method = kNetMethodDirect;
+  ConnectionSettings connection{kNetMethodDirect};
   int wait_seconds = 0;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -93,14 +93,14 @@ int main(int argc, char **argv) {
     };
     if (a == "--method") {
       const std::string method = value();
-      net_method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
+      connection.method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
     } else if (a == "--proxy") {
       const std::string proxy = value();
       const size_t colon = proxy.rfind(':');
       if (colon == std::string::npos)
         usage("--proxy needs HOST:PORT");
-      net_proxy_host = proxy.substr(0, colon);
-      net_proxy_port = std::atoi(proxy.c_str() + colon + 1);
+      connection.proxy_host = proxy.substr(0, colon);
+      connection.proxy_port = std::atoi(proxy.c_str() + colon + 1);
     } else if (a == "--quiet") {
       unattended_mode = 1;
     } else if (a == "--wait") {
@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
   for (size_t i = 0; i < rest.size(); i += 2) {
     if (i > 0)
       Sleep(wait_seconds * 1000);
-    fetch(rest[i], rest[i + 1]);
+    fetch(rest[i], rest[i + 1], connection);
   }
   host_log.exit(0);
 }

@@ -74,7 +74,9 @@ std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_http_transport(const std::string &url) { return made_by("http", url); }
+std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &) {
+  return made_by("http", url);
+}
 std::unique_ptr<NetIO> make_ftp_transport(const std::string &url) { return made_by("ftp", url); }
 std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return made_by("system", url); }
 std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return made_by("file", url); }

@@ -41,7 +41,6 @@ protected:
     peers.clear();
     files.clear();
     root.clear();
-    net_method = kNetMethodDirect;
     local_dir = "/cache";
     is_64bit = true;
     newest_timestamp = 0;
@@ -49,12 +48,12 @@ protected:
     NoVerifyOption.apply(std::nullopt);
   }
   void TearDown() override {
-    net_method = kNetMethodUnset;
     NoVerifyOption.reset();
   }
 
   // The run's chosen mirrors.
   std::vector<MirrorSite> sites = {MirrorSite(kSite)};
+  const ConnectionSettings connection{kNetMethodDirect};
 
   void serve(const std::string &name, const std::string &content) { peers[kSite + name] = Peer{{content}}; }
 
@@ -82,7 +81,7 @@ TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetche
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   db().installed_db_damage = DamagedLine{3, "bash bash-4"};
   try {
-    load_catalogues(nullptr, progress, sites);
+    load_catalogues(nullptr, progress, sites, connection);
     FAIL() << "the run went on";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -98,7 +97,7 @@ TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetche
 
 TEST_F(LoadCatalogues, TheCompressedCatalogueIsUsedAndSavedDecompressed) {
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 1);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 1);
   EXPECT_EQ(retrieved(), std::vector<std::string>{kSite + std::string("x86_64/setup.bz2")});
   EXPECT_EQ(db().packages.count("foo"), 1u);
   EXPECT_EQ(files.files[kSaved], catalogue());
@@ -124,7 +123,7 @@ TEST_F(LoadCatalogues, ADamagedOrOversizedCompressedCatalogueFallsBackToThePlain
     const size_t before = retrieved().size();
     serve("x86_64/setup.bz2", compressed);
     serve("x86_64/setup.ini", catalogue());
-    EXPECT_EQ(load_catalogues(nullptr, progress, sites), 1);
+    EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 1);
     const std::vector<std::string> urls = retrieved();
     EXPECT_EQ(std::vector<std::string>(urls.begin() + static_cast<long>(before), urls.end()),
               (std::vector<std::string>{kSite + std::string("x86_64/setup.bz2"), kSite + std::string("x86_64/setup.ini")}));
@@ -141,7 +140,7 @@ TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFileInOneBoxWi
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   serve("x86_64/setup.ini", catalogue());
   peers[kSite + std::string("x86_64/setup.bz2.sig")].failure = "http://m.example/zelvan/x86_64/setup.bz2.sig: status 404";
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 0);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 0);
   // The plain catalogue's signature is missing too, but the mirror gets one box: the first failure.
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get http://m.example/zelvan/x86_64/setup.bz2.sig from "
@@ -153,7 +152,7 @@ TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFileInOneBoxWi
 
 TEST_F(LoadCatalogues, ASiteWithoutAnyCatalogueIsReportedOnce) {
   peers[kSite + std::string("x86_64/setup.ini")].failure = "m.example:80 refused the connection";
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 0);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text,
             "Unable to get setup.ini from <http://m.example/zelvan/>\nm.example:80 refused the connection");
@@ -162,11 +161,11 @@ TEST_F(LoadCatalogues, ASiteWithoutAnyCatalogueIsReportedOnce) {
 TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
   const std::string site = "http://user:secret@m.example/zelvan/";
   sites = {MirrorSite(site)};
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 0);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get setup.ini from <http://user:****@m.example/zelvan/>");
   peers[site + "x86_64/setup.ini"] = Peer{{catalogue()}};
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 1);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 1);
   EXPECT_EQ(files.files[kSaved], catalogue());
   for (const std::string &text : log.messages())
     EXPECT_EQ(text.find("secret"), std::string::npos) << text;
@@ -175,7 +174,7 @@ TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
 TEST_F(LoadCatalogues, ParseErrorsAreLoggedNotShownUnattendedAndNothingIsSaved) {
   unattended_mode = 1;
   serve("x86_64/setup.ini", catalogue() + "install: \n@\n");
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 0);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 0);
   EXPECT_TRUE(boxes.shown().empty());
   const std::vector<std::string> messages = log.messages();
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string &text) {
@@ -189,14 +188,14 @@ TEST_F(LoadCatalogues, AnOlderCatalogueThanLastTimeIsQuestioned) {
   // Attended, "No" ends the run.
   root.files["/etc/setup/timestamp"] = "1700000000";
   boxes.answer(IDNO);
-  EXPECT_THROW(load_catalogues(nullptr, progress, sites), ProcessEnded);
+  EXPECT_THROW(load_catalogues(nullptr, progress, sites, connection), ProcessEnded);
   EXPECT_EQ(boxes.shown().at(0).text, "This setup.ini is older than the one you used last time you installed "
                                       "zelvan.  Proceed anyway?");
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1700000000");
   // Unattended, the run goes on, says so, and the older time stamp is recorded.
   unattended_mode = 1;
   newest_timestamp = 0;
-  EXPECT_EQ(load_catalogues(nullptr, progress, sites), 1);
+  EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 1);
   EXPECT_TRUE(logged("Going on with a catalogue older than the one installed from last time (1600000000 < "
                      "1700000000)"));
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1600000000");
@@ -210,7 +209,7 @@ TEST_F(LoadCatalogues, ANewerProgramIsAnnouncedOnlyForATimeStampedCatalogue) {
     newest_setup_version.clear();
     const size_t before = boxes.shown().size();
     serve("x86_64/setup.ini", catalogue(timestamp, "2.900"));
-    EXPECT_EQ(load_catalogues(nullptr, progress, sites), 1);
+    EXPECT_EQ(load_catalogues(nullptr, progress, sites, connection), 1);
     const bool announced = std::any_of(boxes.shown().begin() + static_cast<long>(before), boxes.shown().end(),
                                        [](const ShownBox &box) {
                                          return box.text.find("claims version 2.900 is available") != std::string::npos;

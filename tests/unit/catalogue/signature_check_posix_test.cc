@@ -16,20 +16,14 @@ const std::string kCatalogue = "@ bash\nversion: 5.2-1\n";
 
 class FetchedKeys : public ::testing::Test {
 protected:
-  void SetUp() override {
-    peers.clear();
-    net_method = kNetMethodDirect;
-  }
-  void TearDown() override {
-    peers.clear();
-    net_method = kNetMethodUnset;
-  }
+  void SetUp() override { peers.clear(); }
+  void TearDown() override { peers.clear(); }
   bool check(const std::vector<std::string> &urls) {
     KeyOptions options;
     options.key_urls = urls;
     std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                                signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-    return verifier.verify(*catalogue, *signature, nullptr, options);
+    return verifier.verify(*catalogue, *signature, nullptr, options, ConnectionSettings{kNetMethodDirect});
   }
   size_t warnings() const {
     size_t count = 0;

@@ -22,14 +22,13 @@ const char *const kGone = "http://gone.example.org/;gone;Asia;Japan";
 class MirrorRuns : public ::testing::Test {
 protected:
   MirrorState mirrors;
+  const ConnectionSettings connection{kNetMethodDirect};
   void SetUp() override {
     files.clear();
     files.files["/cache/setup.rc"] = std::string("mirror-list-url\n\t") + kList + "\n";
-    net_method = kNetMethodDirect;
   }
   void TearDown() override {
     peers.clear();
-    net_method = kNetMethodUnset;
   }
 
   // One run up to the mirror page's Next, with the page's own selection (the chosen sites that
@@ -42,7 +41,7 @@ protected:
     peers[kList] = Peer{{served}};
     SettingsStore store("/cache");
     load_previous_mirror_choice(mirrors, store, site_option);
-    EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
     bool went_on = false;
     for (;;) {
       std::vector<int> items = site_list_view(mirrors).selected;
@@ -123,7 +122,7 @@ TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverL
   SettingsStore store("/cache");
   store.set("mirrors-lst", "");
   load_previous_mirror_choice(mirrors, store, {"http://user:secret@mine.example.org/z/"});
-  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
   EXPECT_EQ(site_list_heading(mirrors),
             "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
   EXPECT_EQ(site_list_view(mirrors).texts, std::vector<std::string>{"http://user:****@mine.example.org"});

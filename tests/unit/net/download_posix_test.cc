@@ -57,13 +57,11 @@ protected:
   void SetUp() override {
     peers.clear();
     files.clear();
-    net_method = kNetMethodDirect;
     local_dir = "/cache";
     install_source = internet_install;
     download_retries = 4;
   }
   void TearDown() override {
-    net_method = kNetMethodUnset;
     download_total_bytes = 0;
     download_done_bytes = 0;
   }
@@ -87,6 +85,7 @@ protected:
   MemoryProvider &files = memory_provider("file://");
   RecordingProgress progress;
   ScriptedBoxes boxes;
+  const ConnectionSettings connection{kNetMethodDirect};
 };
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
@@ -100,7 +99,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress, connection).page, kInstallFollows);
   EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -119,7 +118,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   peers[served(kSecond)] = Peer{{wrong}};
   peers[served(kThird)] = Peer{{kGood}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file, nullptr, connection), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
@@ -147,7 +146,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   peers[served(kFirst)] = Peer{{forged}};
   peers[served(kSecond)] = Peer{{genuine}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file, nullptr, connection), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files[cached(kSecond)], genuine);
@@ -167,7 +166,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   again.md5 = md5_of("other bytes");
   again.sha512 = sha512_of(genuine);
   peers[served(kThird)] = Peer{{genuine}};
-  EXPECT_EQ(download_one(again, nullptr), 1);
+  EXPECT_EQ(download_one(again, nullptr, connection), 1);
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
@@ -177,7 +176,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -188,7 +187,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -206,7 +205,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(nullptr, progress).page, kInstallFollows);
+  EXPECT_EQ(download_packages(nullptr, progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -216,7 +215,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
   picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   try {
-    download_packages(nullptr, progress);
+    download_packages(nullptr, progress, connection);
     FAIL() << "the run went on";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -230,7 +229,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   file.set_canonical_name("x86_64/../../outside.tar.xz");
   peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_one(file, nullptr), 1);
+  EXPECT_EQ(download_one(file, nullptr, connection), 1);
   EXPECT_EQ(last_factory, "");
   EXPECT_TRUE(files.files.empty());
 }
@@ -239,10 +238,10 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   unattended_mode = 1;
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(nullptr, progress).page, kSitePage);
+    EXPECT_EQ(download_packages(nullptr, progress, connection).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(nullptr, progress);
+  const DownloadOutcome last = download_packages(nullptr, progress, connection);
   EXPECT_TRUE(last.ends_run);
   EXPECT_EQ(closing_after_download(last, 0), 117);
   const std::vector<std::string> messages = log.messages();
@@ -276,7 +275,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(nullptr, progress);
+    const DownloadOutcome outcome = download_packages(nullptr, progress, connection);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_FALSE(outcome.ends_run) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;

@@ -24,9 +24,7 @@ protected:
   void SetUp() override {
     files.clear();
     peers.clear();
-    net_method = kNetMethodDirect;
   }
-  void TearDown() override { net_method = kNetMethodUnset; }
   // A settings file with the list's address and, when given, a cached list.
   void settings(const std::string &cached) {
     files.files["/cache/setup.rc"] = std::string("mirror-list-url\n\t") + kList + "\n";
@@ -34,6 +32,7 @@ protected:
       files.files["/cache/setup.rc"] += "mirrors-lst\n\t" + cached + "\n";
   }
   MirrorState mirrors;
+  const ConnectionSettings connection{kNetMethodDirect};
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   MemoryProvider &files = memory_provider("file://");
@@ -69,7 +68,7 @@ TEST_F(MirrorListFetch, TheFetchedListIsTheListAndTheCacheIsCheckedBesideIt) {
     settings(c.cached);
     last_factory.clear();
     SettingsStore store("/cache");
-    EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, c.only_site));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, c.only_site, connection));
     EXPECT_EQ(last_factory.empty(), c.only_site) << "the address is read unless only the user's sites count";
     EXPECT_EQ(urls(mirrors.all_sites), c.listed);
     EXPECT_EQ(urls(mirrors.cached_sites), c.cached_sites);
@@ -85,10 +84,10 @@ TEST_F(MirrorListFetch, TheListIsFetchedOncePerRunAndComesFromTheBuiltInAddress)
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://a.example.org/;a;Europe;Spain\n"}};
   SettingsStore store("/cache");
   EXPECT_EQ(mirror_list_address(store), std::optional<std::string>("https://zelvan.org/mirrors.lst"));
-  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
   EXPECT_EQ(finish_mirror_list(mirrors, true, nullptr), kSitePage);
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://b.example.org/;b;Europe;Spain\n"}};
-  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
   EXPECT_EQ(urls(mirrors.all_sites), std::vector<std::string>{"http://a.example.org/"});
 }
 
