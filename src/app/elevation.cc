@@ -1,6 +1,7 @@
 #include "app/elevation.h"
 
 #include "frame/log.h"
+#include "frame/message_ids.h"
 #include "frame/run_outcome.h"
 
 bool needs_elevation(ElevationSystem &system, bool no_admin) {
@@ -26,7 +27,7 @@ int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &argum
                          << end_log;
     return 1;
   }
-  outcome.closing_message = 139;
+  outcome.closing_message = msg::elevated_hand_over;
   Log(LogLevel::Plain) << "The elevated copy ended with status " << status << end_log;
   return static_cast<int>(status);
 }

@@ -14,6 +14,7 @@
 #include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
 #include "frame/exception.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
@@ -22,6 +23,8 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "io/mount.h"
+#include "io/stream_file_sink.h"
 
 namespace {
 
@@ -81,11 +84,12 @@ std::string current_directory() {
   if (unattended_mode != 0 || HelpOption)
     attach_parent_console();
 
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   the_log.close_with(context.outcome);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
-  process_security.initialise();
+  process_security.initialise(install_for == 525);
 
   if (HelpOption) {
     log_usage();

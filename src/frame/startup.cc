@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "frame/log.h"
+#include "frame/message_ids.h"
 #include "frame/options.h"
 #include "frame/run_outcome.h"
 
@@ -38,7 +39,7 @@ void register_starting_log_files(LogFile &log, const std::string &dir) {
 }
 
 int exit_status(const RunOutcome &outcome) {
-  if (outcome.closing_message == 116 || outcome.closing_message == 117)
+  if (outcome.closing_message == msg::download_incomplete || outcome.closing_message == msg::installation_incomplete)
     return 1;
   return outcome.reboot_needed ? 118 : 0;
 }

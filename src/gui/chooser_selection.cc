@@ -1,5 +1,6 @@
 #include "gui/chooser_selection.h"
 
+#include "frame/message_ids.h"
 #include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/text.h"
@@ -51,6 +52,6 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
       entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
   }
   if (log_unmet_command_line_requests(db, missing_archives) > 0)
-    outcome.closing_message = 117;
+    outcome.closing_message = msg::installation_incomplete;
 }
 

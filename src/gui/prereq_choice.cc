@@ -23,5 +23,5 @@ bool accept_missing_dependencies(HWND owner, bool select_checked) {
 
 void select_missing_dependencies_unattended(RunOutcome &outcome) {
   if (DependencyResolver::instance().select_missing() > 0)
-    outcome.closing_message = 117;
+    outcome.closing_message = msg::installation_incomplete;
 }

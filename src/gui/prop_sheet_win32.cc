@@ -241,7 +241,7 @@ void PropSheet::stop_unattended_run(PropertyPage &page) {
   GetWindowTextA(page.window(), caption, sizeof caption);
   Log(LogLevel::Plain) << "Unattended run cannot go on: page " << page.id() << " (" << caption
                        << ") needs an answer from a person" << end_log;
-  outcome_.closing_message = 117;
+  outcome_.closing_message = msg::installation_incomplete;
   LogSingleton::GetInstance().exit(1);
 }
 

@@ -99,7 +99,7 @@ int download_one(packagesource &file, HWND owner, const ConnectionSettings &conn
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
-    fatal(owner, 119, file.canonical_name());
+    fatal(owner, msg::corrupt_local_copy, file.canonical_name());
   }
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -151,7 +151,7 @@ DownloadOutcome download_packages(HWND owner, Progress &progress, const Connecti
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
-        fatal(owner, 119, entry.name.c_str());
+        fatal(owner, msg::corrupt_local_copy, entry.name.c_str());
       }
     });
   }
@@ -168,7 +168,9 @@ DownloadOutcome download_packages(HWND owner, Progress &progress, const Connecti
   if (errors == 0) {
     if (install_source != download_only)
       return {kInstallFollows};
-    return {kDesktopPage, unattended_mode == 0 ? 110 : 0};
+    if (unattended_mode != 0)
+      return {kDesktopPage};
+    return {kDesktopPage, msg::download_complete};
   }
   if (unattended_mode != 0) {
     const int budget = download_retries--;
@@ -179,17 +181,18 @@ DownloadOutcome download_packages(HWND owner, Progress &progress, const Connecti
       return {kSitePage};
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
-    return {kSitePage, 117, true};
+    return {kSitePage, msg::installation_incomplete, true};
   }
-  if (yesno(owner, 116) == IDYES)
+  if (yesno(owner, msg::download_incomplete) == IDYES)
     return {kSitePage};
   if (install_source != download_only)
     return {kInstallFollows};
-  return {kDesktopPage, 116};
+  return {kDesktopPage, msg::download_incomplete};
 }
 
 int closing_after_download(const DownloadOutcome &outcome, int current) {
-  if (outcome.closing_message == 0 || (outcome.closing_message == 110 && current == 117))
+  if (outcome.closing_message == 0 ||
+      (outcome.closing_message == msg::download_complete && current == msg::installation_incomplete))
     return current;
   return outcome.closing_message;
 }

@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "frame/cancellation.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
 #include "frame/run_outcome.h"
@@ -47,6 +48,7 @@
 #include "gui/worker_bodies.h"
 #include "install/shortcuts_win32.h"
 #include "io/mount.h"
+#include "io/stream_file_sink.h"
 #include "net/connection_settings.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
@@ -296,6 +298,7 @@ int main(int argc, char **argv) {
   RunOutcome outcome;
   MirrorState mirrors;
   ConnectionSettings connection;
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   the_log.close_with(outcome);
   char cwd[MAX_PATH];

@@ -5,6 +5,7 @@
 
 #include "scripted_transports.h"
 
+#include "catalogue/mirror_signature.h"
 #include "net/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
@@ -23,7 +24,7 @@ protected:
     options.key_urls = urls;
     std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                                signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-    return verifier.verify(*catalogue, *signature, nullptr, options, ConnectionSettings{kNetMethodDirect});
+    return verifier.verify(*catalogue, *signature, nullptr, options);
   }
   size_t warnings() const {
     size_t count = 0;
@@ -36,7 +37,7 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   KeyRun run;
-  CatalogueVerifier verifier;
+  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{kNetMethodDirect})};
 };
 
 TEST_F(FetchedKeys, AKeyOverAnUnauthenticatedConnectionIsUsedWithAWarning) {
