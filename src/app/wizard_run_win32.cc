@@ -11,6 +11,7 @@
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
@@ -30,8 +31,16 @@
 #include "net/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
+#include "net/parallel_downloads.h"
 
 namespace {
+
+// A step that cannot go on has logged why; the run ends here.
+int ended_or(int value) {
+  if (value == kRunEnds)
+    LogSingleton::GetInstance().exit(1);
+  return value;
+}
 
 // The long steps behind the progress page; each shows its boxes over the progress page. The
 // closing message follows from what the download and the install report.
@@ -39,18 +48,17 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return load_catalogues(progress_page().window(), progress, context.mirrors.selected_sites, context.connection);
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress_page().window(), progress, context.connection);
-    RunOutcome &outcome = context.outcome;
-    outcome.closing_message = closing_after_download(download, outcome.closing_message);
-    if (download.ends_run)
-      LogSingleton::GetInstance().exit(1);
-    return download.page;
+    const DownloadOutcome download = download_packages(progress, context.connection);
+    context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
+    return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    const InstallRun run = run_install(progress_page().window(), progress);
+    const InstallRun run = run_install(progress);
+    if (run.ended)
+      return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
     return 0;
   };
@@ -94,6 +102,7 @@ public:
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
+    load_parallel_downloads(store_);
   }
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);
@@ -125,7 +134,7 @@ void run_wizard(RunContext &context) {
                   "CoCreateInstance failed with error 0x%x.\nSetup will not be able to create Zelvan Icons\nin the "
                   "Start Menu or on the Desktop.",
                   static_cast<unsigned>(created));
-    text_box(nullptr, "error", text, kBoxCaption, MB_OK);
+    text_box("error", text, kBoxCaption, MB_OK);
   }
   {
     Wizard wizard(context.outcome, context.connection, context.mirrors);

@@ -17,5 +17,5 @@ KeyFileFetch public_key_fetch(const ConnectionSettings &connection);
 
 // The check of CatalogueVerifier::verify with the command line's keys, by one verifier for the
 // whole process; the -K files come over the connection.
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner,
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature,
                                 const ConnectionSettings &connection);

@@ -182,6 +182,6 @@ int SitePage::handle_unattended() {
 
 void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
   worker_bodies().mirror_list = [&mirrors, &connection](Progress &) {
-    return mirror_list_body(mirrors, progress_page().window(), connection);
+    return mirror_list_body(mirrors, connection);
   };
 }

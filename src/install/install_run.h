@@ -18,6 +18,8 @@ struct InstallRun {
   int64_t package_bytes = 0;
   // In-use files are replaced at the next reboot.
   bool reboot_scheduled = false;
+  // The person chose to end the run after an installation error: nothing more is done.
+  bool ended = false;
 };
 
 // The string-table number of the closing message: 117 when errors were counted or current is

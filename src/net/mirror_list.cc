@@ -20,7 +20,7 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store) {
   return address;
 }
 
-bool obtain_mirror_list(MirrorState &mirrors, HWND owner, const SettingsStore &store, bool only_site,
+bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
                         const ConnectionSettings &connection) {
   if (mirrors.list_fetched)
     return true;
@@ -37,7 +37,7 @@ bool obtain_mirror_list(MirrorState &mirrors, HWND owner, const SettingsStore &s
   const std::optional<std::string> address = mirror_list_address(store);
   if (!address)
     return false;
-  std::string fetched = only_site ? "" : get_url_to_string(*address, owner, kMirrorListLimit, connection);
+  std::string fetched = only_site ? "" : get_url_to_string(*address, kMirrorListLimit, connection);
   mirrors.list_unavailable = !only_site && fetched.empty();
   if (mirrors.list_unavailable)
     Log(LogLevel::Plain) << "The list of download sites could not be fetched from " << url_for_log(*address)
@@ -59,18 +59,18 @@ bool obtain_mirror_list(MirrorState &mirrors, HWND owner, const SettingsStore &s
   return true;
 }
 
-int finish_mirror_list(MirrorState &mirrors, bool obtained, HWND owner) {
+int finish_mirror_list(MirrorState &mirrors, bool obtained) {
   mirrors.list_failed = !obtained;
   if (obtained) {
     mirrors.list_fetched = true;
     return kSitePage;
   }
-  text_box(owner, "note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
+  text_box("note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
            kBoxCaption, MB_OK);
   return kConnectionPage;
 }
 
-int mirror_list_body(MirrorState &mirrors, HWND owner, const ConnectionSettings &connection) {
-  const bool obtained = obtain_mirror_list(mirrors, owner, SettingsStore::instance(), OnlySiteOption, connection);
-  return finish_mirror_list(mirrors, obtained, owner);
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
+  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), OnlySiteOption, connection);
+  return finish_mirror_list(mirrors, obtained);
 }

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32_types.h"
-
 class SettingsStore;
 struct ConnectionSettings;
 struct MirrorState;
@@ -18,10 +16,10 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store);
 // Fetches the list once per run (the cached one stands in when the fetch brings nothing) and
 // merges it into the run's all_sites, the cached one into its cached_sites. false only when there
 // is no address to fetch from.
-bool obtain_mirror_list(MirrorState &mirrors, HWND owner, const SettingsStore &store, bool only_site,
+bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
                         const ConnectionSettings &connection);
 // After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
 // page (205).
-int finish_mirror_list(MirrorState &mirrors, bool obtained, HWND owner);
+int finish_mirror_list(MirrorState &mirrors, bool obtained);
 // The whole body with the running wizard's settings and the program's --only-site.
-int mirror_list_body(MirrorState &mirrors, HWND owner, const ConnectionSettings &connection);
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);

@@ -38,6 +38,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
+#include "net/parallel_downloads.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -120,7 +121,7 @@ int main() {
   host_log.close_with(outcome);
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   select_architecture(ArchOption, is_64bit);
@@ -143,13 +144,17 @@ int main() {
   {
     SettingsStore store(local_dir);
     ExtraKeys keys(store);
+    load_parallel_downloads(store);
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress, sites, connection);
+      const int loaded = load_catalogues(progress, sites, connection);
+      // The program's own entry ends the run the same way.
+      if (loaded == kRunEnds)
+        host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
@@ -165,9 +170,11 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(nullptr, progress, connection);
+        download = download_packages(progress, connection);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.ends_run)
+          host_log.exit(1);
+        if (page == kRunEnds)
           host_log.exit(1);
         std::printf("= download %d\n", download.page);
         std::fflush(stdout);

@@ -43,6 +43,7 @@
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/system_user_interface_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
@@ -94,7 +95,7 @@ void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirr
     bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
       // What follows a list obtained or not is the real body's: the box, and where it leads.
-      return finish_mirror_list(mirrors, script.mirror == "ok", progress_page().window());
+      return finish_mirror_list(mirrors, script.mirror == "ok");
     };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);
@@ -298,6 +299,8 @@ int main(int argc, char **argv) {
   RunOutcome outcome;
   MirrorState mirrors;
   ConnectionSettings connection;
+  // The real wizard shows the program's own boxes and dialogs.
+  set_user_interface(&system_user_interface());
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   the_log.close_with(outcome);

@@ -29,6 +29,7 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
@@ -162,7 +163,7 @@ int main() {
     usage("--root, --cache, --catalogue and --logs are required");
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   is_64bit = true;
   read_mounts(root);
@@ -191,7 +192,11 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  outcome = outcome_after_install(run_install(nullptr, progress), unattended_mode, outcome);
+  const InstallRun run = run_install(progress);
+  // The program's own entry ends the run the same way.
+  if (run.ended)
+    host_log.exit(1);
+  outcome = outcome_after_install(run, unattended_mode, outcome);
   std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures);

@@ -475,6 +475,15 @@ def Holder(how, path):
     return file_holder.Holder(standin("holder.exe"), how, path, wine_env())
 
 
+def end_prefix_processes():
+    """Ends every process of these tests' Wine prefix. A run killed while it starts the kill
+    stand-in leaves that child behind, and it keeps the run's output open for ever."""
+    wineserver = shutil.which("wineserver64", path="/usr/lib/wine:" + os.environ.get("PATH", "")) or "wineserver"
+    env = wine_env()
+    env["WINEPREFIX"] = env["ZELVAN_WINEPREFIX"]
+    subprocess.run([wineserver, "-k"], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+
+
 def pending_renames():
     result = subprocess.run([wine_run(), "reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
                              "/v", "PendingFileRenameOperations"], capture_output=True, text=True, timeout=60,
@@ -620,6 +629,8 @@ class InterruptedUpgrades(unittest.TestCase):
                     with ended(process):
                         lines.wait_for(point, 180)
                         process.kill()
+                        if held:
+                            end_prefix_processes()
                 self.assertIn(self.state(s, bulk), states)
                 again = s.run("--quiet", "--want", "bulk=2-1")
                 self.finished(s, bulk, again)
@@ -735,6 +746,7 @@ class FilesInUse(unittest.TestCase):
                     # The first stop leaves the holder running: the run waits for it to end.
                     lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
                     process.kill()
+                    end_prefix_processes()
             # The first package's new version is recorded and its old one gone; the second one, killed
             # between its renames, is still recorded at its old version, whose files are all there.
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-1-1.tar.bz2 0\n")

@@ -41,7 +41,7 @@ protected:
     peers[kList] = Peer{{served}};
     SettingsStore store("/cache");
     load_previous_mirror_choice(mirrors, store, site_option);
-    EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
     bool went_on = false;
     for (;;) {
       std::vector<int> items = site_list_view(mirrors).selected;
@@ -122,7 +122,7 @@ TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverL
   SettingsStore store("/cache");
   store.set("mirrors-lst", "");
   load_previous_mirror_choice(mirrors, store, {"http://user:secret@mine.example.org/z/"});
-  EXPECT_TRUE(obtain_mirror_list(mirrors, nullptr, store, false, connection));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
   EXPECT_EQ(site_list_heading(mirrors),
             "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
   EXPECT_EQ(site_list_view(mirrors).texts, std::vector<std::string>{"http://user:****@mine.example.org"});
