@@ -22,6 +22,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "gui/system_user_interface_win32.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 
@@ -51,6 +52,8 @@ std::string current_directory() {
 
 [[noreturn]] void start(HINSTANCE instance) {
   hinstance = instance;
+  // Before the first box: the command line's own warning may need one.
+  set_user_interface(&system_user_interface());
 
   char locale[12];
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
@@ -76,7 +79,7 @@ std::string current_directory() {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
-    early_box(nullptr, text, "Invalid option", MB_ICONWARNING);
+    early_box(text, "Invalid option", MB_ICONWARNING);
     std::exit(1);
   }
 

@@ -10,6 +10,7 @@
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
@@ -32,16 +33,20 @@
 
 namespace {
 
+// A step that cannot go on has logged why; the run ends here.
+int ended_or(int value) {
+  if (value == kRunEnds)
+    LogSingleton::GetInstance().exit(1);
+  return value;
+}
+
 // The long steps behind the progress page; each shows its boxes over the progress page.
 void install_worker_bodies(Wizard &wizard) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body();
-  bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
-  bodies.download = [](Progress &progress) { return download_packages(progress_page().window(), progress); };
-  bodies.install = [](Progress &progress) {
-    run_install(progress_page().window(), progress);
-    return 0;
-  };
+  bodies.catalogue = [](Progress &progress) { return ended_or(load_catalogues(progress)); };
+  bodies.download = [](Progress &progress) { return ended_or(download_packages(progress)); };
+  bodies.install = [](Progress &progress) { return ended_or(run_install(progress)); };
   bodies.postinstall = [&wizard](Progress &progress) {
     std::string failures;
     const int page = run_postinstall(progress, failures);
@@ -111,7 +116,7 @@ void run_wizard() {
                   "CoCreateInstance failed with error 0x%x.\nSetup will not be able to create Zelvan Icons\nin the "
                   "Start Menu or on the Desktop.",
                   static_cast<unsigned>(created));
-    text_box(nullptr, "error", text, kBoxCaption, MB_OK);
+    text_box("error", text, kBoxCaption, MB_OK);
   }
   {
     Wizard wizard;

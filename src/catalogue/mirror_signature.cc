@@ -5,10 +5,10 @@
 #include "net/geturl.h"
 
 std::unique_ptr<io_stream> fetch_public_key_file(const std::string &url) {
-  return get_url_to_membuf(url, nullptr, kPublicKeyLimit);
+  return get_url_to_membuf(url, kPublicKeyLimit);
 }
 
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner) {
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature) {
   static CatalogueVerifier verifier(fetch_public_key_file);
-  return verifier.verify(catalogue, signature, owner, command_line_key_options());
+  return verifier.verify(catalogue, signature, command_line_key_options());
 }

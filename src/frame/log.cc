@@ -166,7 +166,7 @@ void LogFile::write_file(const FileRecord &file) {
   FileSink &sink = file_sink();
   sink.make_parent_directories(url);
   if (!sink.write_file(url, text, file.append))
-    fatal(nullptr, msg::cannot_write_log, file.path.c_str());
+    fatal(msg::cannot_write_log, file.path.c_str());
   writing_ = false;
 }
 

@@ -5,12 +5,12 @@
 #include "frame/state.h"
 #include "packages/dependency_resolver.h"
 
-bool accept_missing_dependencies(HWND owner, bool select_checked) {
+bool accept_missing_dependencies(bool select_checked) {
   if (select_checked) {
     DependencyResolver::instance().select_missing();
     return true;
   }
-  if (text_box(owner, "yesno",
+  if (text_box("yesno",
                "The listed packages are required for packages depending on them to work.  We strongly recommend "
                "that you allow Setup to select them.\r\n\r\nAre you sure you want to proceed without these packages?",
                "WARNING - Required Packages Not Selected", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)

@@ -37,7 +37,7 @@ void PrereqPage::handle_activate() {
 }
 
 int PrereqPage::handle_next() {
-  if (!accept_missing_dependencies(window(), is_button_checked(578)))
+  if (!accept_missing_dependencies(is_button_checked(578)))
     return -1;
   return fetch_or_install();
 }

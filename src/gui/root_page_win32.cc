@@ -163,9 +163,9 @@ int RootPage::handle_next() {
   refusal_.clear();
   SystemRoot system;
   const int next =
-      check_root(window(), choice, system, [&choice] { return installed_target_width(choice.root); }, refusal_);
+      check_root(choice, system, [&choice] { return installed_target_width(choice.root); }, refusal_);
   if (next == 0 && !claim_install_root(choice.root)) {
-    text_box(window(), "error",
+    text_box("error",
              "Another Zelvan Setup is working on " + choice.root + ".\nLet it finish, then start this one again.",
              kBoxCaption, MB_OK | MB_ICONERROR);
     Log(LogLevel::Plain) << "Another run holds the install root " << choice.root << "; ending" << end_log;

@@ -181,5 +181,5 @@ int SitePage::handle_unattended() {
 }
 
 void install_mirror_list_body() {
-  worker_bodies().mirror_list = [](Progress &) { return mirror_list_body(progress_page().window()); };
+  worker_bodies().mirror_list = [](Progress &) { return mirror_list_body(); };
 }

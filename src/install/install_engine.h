@@ -7,9 +7,8 @@
 // package to the version asked for.
 #pragma once
 
-#include "frame/win32_types.h"
-
 class Progress;
 
-// owner is the window all boxes and dialogs of the run belong to.
-void run_install(HWND owner, Progress &progress);
+// 0, or kRunEnds when the person chose to end the run after an installation error (the installed
+// database is written first).
+int run_install(Progress &progress);

@@ -12,6 +12,7 @@
 #include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
@@ -56,13 +57,13 @@ void make_standard_directories() {
 
 // Writes the installed database; a failure ends the program, as nothing after it could be
 // recorded either.
-void save_database(HWND owner, PackageDatabase &db) {
+void save_database(PackageDatabase &db) {
   const int error = write_installed_database(db);
   if (error == 0)
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  fatal(owner, msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
+  fatal(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
@@ -121,11 +122,11 @@ int64_t package_file_size(const packagesource &file) {
 
 // The digest check of a version about to be installed; false when the user chose to skip it (which
 // unpicks it and counts an error).
-bool checked(HWND owner, const VersionHandle &version, Progress &progress, InstallRun &run) {
+bool checked(const VersionHandle &version, Progress &progress, InstallRun &run) {
   try {
     verify_source_md5(first_package_file(version), progress);
   } catch (const Exception &e) {
-    if (yesno(owner, msg::skip_package, e.what()) == IDYES) {
+    if (yesno(msg::skip_package, e.what()) == IDYES) {
       PackageEntry::set_picked(version, false, nullptr);
       Log(LogLevel::Plain) << "Skipping " << version->name() << " " << version->canonical_version() << ": " << e.what()
                            << end_log;
@@ -136,7 +137,7 @@ bool checked(HWND owner, const VersionHandle &version, Progress &progress, Insta
   return true;
 }
 
-Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, InstallRun &run) {
+Queues queue_packages(PackageDatabase &db, Progress &progress, InstallRun &run) {
   int64_t sum = 0;
   for (auto &slot : db.packages) {
     const PackageEntry *entry = slot.second.get();
@@ -154,7 +155,7 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
     // An upgrade whose new archive was skipped keeps the old version in place.
     bool skipped = false;
     if (desired && desired->picked) {
-      skipped = !checked(owner, desired, progress, run);
+      skipped = !checked(desired, progress, run);
       if (!skipped) {
         const int64_t size = package_file_size(first_package_file(desired));
         counted += size;
@@ -163,7 +164,7 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
       }
     }
     VersionHandle source = desired->source_package();
-    if (source && source->picked && checked(owner, source, progress, run)) {
+    if (source && source->picked && checked(source, progress, run)) {
       const int64_t size = package_file_size(first_package_file(source));
       counted += size;
       run.total_bytes += size;
@@ -192,7 +193,7 @@ bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry)
   return std::find(queue.begin(), queue.end(), entry) != queue.end();
 }
 
-void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
+void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
   Progress &progress = context.progress;
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
@@ -205,7 +206,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
       return;
     uninstall_package(*entry, run, progress, context.index, context.shortcuts);
     if (!entry->installed_version)
-      save_database(owner, db);
+      save_database(db);
   }
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
@@ -215,13 +216,14 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
                           "/", context);
     } catch (const std::exception &e) {
       ++run.error_count;
-      if (yesno(owner, msg::installation_error, e.what()) != IDYES) {
-        save_database(owner, db);
+      if (yesno(msg::installation_error, e.what()) != IDYES) {
+        save_database(db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
-        LogSingleton::GetInstance().exit(1);
+        run.ended = true;
+        return;
       }
     }
-    save_database(owner, db);
+    save_database(db);
   }
   for (PackageEntry *entry : queues.source_install) {
     if (stopped(run))
@@ -234,7 +236,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
 }
 
 // An old copy of the environment's library in the system directory breaks the new one.
-void check_old_library(HWND owner) {
+void check_old_library() {
   wchar_t directory[273];
   const UINT length = GetSystemDirectoryW(directory, 273);
   if (length == 0 || length >= 273)
@@ -248,11 +250,11 @@ void check_old_library(HWND owner) {
     return;
   }
   const std::string question = "An old version of zelvan1.dll was found here:\r\n" + path + "\r\nDelete?";
-  if (text_box(owner, "old library", question, "What's that doing there?", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
+  if (text_box("old library", question, "What's that doing there?", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
       IDYES)
     return;
   if (!native_delete(long_path(path), false))
-    text_box(owner, "old library",
+    text_box("old library",
              "Couldn't delete file " + path +
                  ".\r\nIs the DLL in use by another application?\r\nYou should delete the old version of "
                  "zelvan1.dll\r\nat your earliest convenience.",
@@ -261,7 +263,7 @@ void check_old_library(HWND owner) {
 
 } // namespace
 
-void run_install(HWND owner, Progress &progress) {
+int run_install(Progress &progress) {
   InstallRun run;
   reboot_needed = false;
   make_standard_directories();
@@ -279,20 +281,23 @@ void run_install(HWND owner, Progress &progress) {
   InstalledFileIndex index;
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
-  ExtractionContext context{owner, progress, run, index, shortcuts, [&] { save_database(owner, db); }};
+  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
-  const Queues queues = queue_packages(owner, db, progress, run);
-  remove_and_install(owner, db, queues, context);
+  const Queues queues = queue_packages(db, progress, run);
+  remove_and_install(db, queues, context);
+  if (run.ended)
+    return kRunEnds;
 
   if (reboot_needed)
-    note(owner, msg::reboot_required);
-  save_database(owner, db);
+    note(msg::reboot_required);
+  save_database(db);
   if (run.error_count == 0)
-    check_old_library(owner);
+    check_old_library();
   exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
   if (exit_msg == msg::installation_incomplete && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
+  return 0;
 }

@@ -14,6 +14,8 @@ struct InstallRun {
   int64_t total_bytes_done = 0;
   // File size of the package file being extracted.
   int64_t package_bytes = 0;
+  // The person chose to end the run after an installation error: nothing more is done.
+  bool ended = false;
 };
 
 // The string-table number of the closing message: 117 when errors were counted or current is

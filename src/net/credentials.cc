@@ -3,12 +3,9 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/text.h"
+#include "frame/user_interface.h"
 
 namespace {
-
-LoginPresenter *installed_presenter = nullptr;
-
-LoginPresenter &presenter() { return installed_presenter ? *installed_presenter : system_login_presenter(); }
 
 const int kProxyLoginDialog = 206;
 const int kServerLoginDialog = 207;
@@ -19,8 +16,8 @@ bool ask(int dialog, Credentials &credentials, const std::string &origin, const 
     Log(LogLevel::Plain) << "authentication required for " << host << end_log;
     return false;
   }
-  if (!presenter().ask(dialog, credentials))
-    LogSingleton::GetInstance().exit(1);
+  if (!user_interface().ask_login(dialog, credentials.user, credentials.password))
+    return false;
   if (credentials.user && !credentials.password)
     credentials.password = std::string();
   credentials.origin = origin;
@@ -56,8 +53,6 @@ void adopt_url_credentials(Credentials &credentials, const std::optional<std::st
 std::string origin_of(const std::string &scheme, const std::string &host, int port) {
   return ascii_lower(scheme) + "://" + host + ":" + std::to_string(port);
 }
-
-void set_login_presenter(LoginPresenter *presenter) { installed_presenter = presenter; }
 
 bool ask_server_login(const std::string &origin, const std::string &host) {
   return ask(kServerLoginDialog, server_credentials(), origin, host);

@@ -89,7 +89,7 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
 
 } // namespace
 
-int download_one(packagesource &file, HWND owner) {
+int download_one(packagesource &file) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
@@ -99,7 +99,7 @@ int download_one(packagesource &file, HWND owner) {
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
-    fatal(owner, msg::corrupt_local_copy, file.canonical_name());
+    fatal(msg::corrupt_local_copy, file.canonical_name());
   }
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -115,7 +115,7 @@ int download_one(packagesource &file, HWND owner) {
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
-    if (get_url_to_file(url, tmp, file.size, owner) != 0)
+    if (get_url_to_file(url, tmp, file.size) != 0)
       continue;
     if (!fetched_copy_is_right(tmp, local, file)) {
       io_stream::remove("file://" + tmp);
@@ -133,7 +133,7 @@ int download_one(packagesource &file, HWND owner) {
   return 1;
 }
 
-int download_packages(HWND owner, Progress &progress) {
+int download_packages(Progress &progress) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -151,14 +151,14 @@ int download_packages(HWND owner, Progress &progress) {
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
-        fatal(owner, msg::corrupt_local_copy, entry.name.c_str());
+        fatal(msg::corrupt_local_copy, entry.name.c_str());
       }
     });
   }
 
   int errors = 0;
   for (auto &named : db.packages)
-    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
@@ -183,9 +183,9 @@ int download_packages(HWND owner, Progress &progress) {
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
     exit_msg = msg::installation_incomplete;
-    LogSingleton::GetInstance().exit(1);
+    return kRunEnds;
   }
-  if (yesno(owner, msg::download_incomplete) == IDYES)
+  if (yesno(msg::download_incomplete) == IDYES)
     return kSitePage;
   if (install_source != download_only)
     return kInstallFollows;

@@ -126,7 +126,7 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
 
 void set_retrieval_progress(Progress *progress) { display = progress; }
 
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_t maximum) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
   if (!read_to_stream(url, *memory, maximum)) {
@@ -140,8 +140,8 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, owner, maximum);
+std::string get_url_to_string(const std::string &url, size_t maximum) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -155,7 +155,7 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
   return text.substr(0, text.find('\0'));
 }
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
   if (cancel_requested())
     return 1;
@@ -173,7 +173,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   std::unique_ptr<io_stream> file = io_stream::open(file_url, "wb", 0644);
   if (!file) {
     const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-    fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
+    fatal(msg::cannot_write, path.c_str(), why.c_str());
   }
   if (transport->file_size > 0)
     shown.expected = transport->file_size;

@@ -20,7 +20,7 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store) {
   return address;
 }
 
-bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) {
+bool obtain_mirror_list(const SettingsStore &store, bool only_site) {
   if (list_fetched)
     return true;
   std::string cached;
@@ -36,7 +36,7 @@ bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) 
   const std::optional<std::string> address = mirror_list_address(store);
   if (!address)
     return false;
-  std::string fetched = only_site ? "" : get_url_to_string(*address, owner, kMirrorListLimit);
+  std::string fetched = only_site ? "" : get_url_to_string(*address, kMirrorListLimit);
   list_unavailable = !only_site && fetched.empty();
   if (list_unavailable)
     Log(LogLevel::Plain) << "The list of download sites could not be fetched from " << url_for_log(*address)
@@ -58,18 +58,18 @@ bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) 
   return true;
 }
 
-int finish_mirror_list(bool obtained, HWND owner) {
+int finish_mirror_list(bool obtained) {
   list_failed = !obtained;
   if (obtained) {
     list_fetched = true;
     return kSitePage;
   }
-  text_box(owner, "note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
+  text_box("note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
            kBoxCaption, MB_OK);
   return kConnectionPage;
 }
 
-int mirror_list_body(HWND owner) {
-  const bool obtained = obtain_mirror_list(owner, SettingsStore::instance(), OnlySiteOption);
-  return finish_mirror_list(obtained, owner);
+int mirror_list_body() {
+  const bool obtained = obtain_mirror_list(SettingsStore::instance(), OnlySiteOption);
+  return finish_mirror_list(obtained);
 }

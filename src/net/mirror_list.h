@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32_types.h"
-
 class SettingsStore;
 
 // The published list's address: the setting "mirror-list-url" when it is set (an organisation's
@@ -16,9 +14,9 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store);
 // Fetches the list once per run (the cached one stands in when the fetch brings nothing) and
 // merges it into all_sites, the cached one into cached_sites. false only when there is no
 // address to fetch from.
-bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site);
+bool obtain_mirror_list(const SettingsStore &store, bool only_site);
 // After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
 // page (205).
-int finish_mirror_list(bool obtained, HWND owner);
+int finish_mirror_list(bool obtained);
 // The whole body with the running wizard's settings and the program's --only-site.
-int mirror_list_body(HWND owner);
+int mirror_list_body();

@@ -75,7 +75,7 @@ HINTERNET root() {
   if (root_handle)
     return root_handle;
   if (!LoadLibraryA("wininet.dll")) {
-    note(nullptr, msg::internet_library_missing);
+    note(msg::internet_library_missing);
     return nullptr;
   }
   InternetAttemptConnect(0);
@@ -449,7 +449,7 @@ private:
       return true;
     TransferFailure() << "Cannot open " << url_for_log(url) << " (error " << request.error << ")";
     if (request.error == ERROR_INTERNET_EXTENDED_ERROR)
-      text_box(nullptr, "note", request.response_text, "Internet Error", MB_OK);
+      text_box("note", request.response_text, "Internet Error", MB_OK);
     return false;
   }
 

@@ -83,8 +83,8 @@ public:
   void cycle_action(const VersionHandle &default_version);
   void apply_action(int action, const VersionHandle &default_version);
 
-  // Sets the picked flag of version's record. With an entry, picking shows that entry's one-time
-  // notice unless it was shown in this or an earlier run.
+  // Sets the picked flag of version's record. With an entry, picking hands that entry's notice
+  // to the user interface (an attended run only), which shows it once.
   static void set_picked(const VersionHandle &version, bool flag, PackageEntry *entry);
 
   // The package or one of its categories was named by "packages"/"categories" (or by

@@ -30,7 +30,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(bench_log);
   net_method = kNetMethodDirect;
   const auto start = std::chrono::steady_clock::now();
-  const int result = get_url_to_file(argv[1], argv[2], 0, nullptr);
+  const int result = get_url_to_file(argv[1], argv[2], 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result != 0) {
     std::printf("failed\n");

@@ -117,7 +117,7 @@ int main() {
   LogSingleton::SetInstance(host_log);
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   select_architecture(ArchOption, is_64bit);
@@ -145,7 +145,10 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress);
+      const int loaded = load_catalogues(progress);
+      // The program's own entry ends the run the same way.
+      if (loaded == kRunEnds)
+        host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
@@ -161,7 +164,9 @@ int main() {
     if (!selected.empty()) {
       int page;
       do {
-        page = download_packages(nullptr, progress);
+        page = download_packages(progress);
+        if (page == kRunEnds)
+          host_log.exit(1);
         std::printf("= download %d\n", page);
         std::fflush(stdout);
       } while (page == kSitePage);

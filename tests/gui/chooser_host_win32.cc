@@ -216,7 +216,7 @@ int main() {
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(host_log, cwd);
   PrintedBoxes boxes;
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();

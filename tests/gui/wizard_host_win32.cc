@@ -42,6 +42,7 @@
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/system_user_interface_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
@@ -91,7 +92,7 @@ void install_bodies(const Script &script) {
     bodies.mirror_list = [script](Progress &p) {
       work(p, "mirror list", false);
       // What follows a list obtained or not is the real body's: the box, and where it leads.
-      return finish_mirror_list(script.mirror == "ok", progress_page().window());
+      return finish_mirror_list(script.mirror == "ok");
     };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);
@@ -292,6 +293,8 @@ int source_number(const std::string &name) {
 
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
+  // The real wizard shows the program's own boxes and dialogs.
+  set_user_interface(&system_user_interface());
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   char cwd[MAX_PATH];

@@ -29,6 +29,7 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
@@ -160,7 +161,7 @@ int main() {
     usage("--root, --cache, --catalogue and --logs are required");
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   is_64bit = true;
   read_mounts(root);
@@ -189,7 +190,9 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  run_install(nullptr, progress);
+  // The program's own entry ends the run the same way.
+  if (run_install(progress) == kRunEnds)
+    host_log.exit(1);
   std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures);

@@ -23,6 +23,7 @@
 
 #include "frame/log.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "net/credentials.h"
 #include "net/netio.h"
 #include "net/tcp_connection.h"
@@ -31,18 +32,19 @@ namespace {
 
 LogFile host_log;
 
-class ScriptedLogins : public LoginPresenter {
+// Out of answers is a person cancelling the dialog, which ends the program's run too.
+class ScriptedLogins : public UserInterface {
 public:
-  bool ask(int dialog, Credentials &credentials) override {
+  bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) override {
     std::printf("login %d\n", dialog);
     std::fflush(stdout);
     if (answers.empty())
-      return false;
+      host_log.exit(1);
     const std::string answer = answers.front();
     answers.pop_front();
     const size_t colon = answer.find(':');
-    credentials.user = answer.substr(0, colon);
-    credentials.password = colon == std::string::npos ? std::string() : answer.substr(colon + 1);
+    user = answer.substr(0, colon);
+    password = colon == std::string::npos ? std::string() : answer.substr(colon + 1);
     return true;
   }
   std::deque<std::string> answers;
@@ -81,7 +83,7 @@ void fetch(const std::string &url, const std::string &file) {
 int main(int argc, char **argv) {
   LogSingleton::SetInstance(host_log);
   ScriptedLogins logins;
-  set_login_presenter(&logins);
+  set_user_interface(&logins);
   net_method = kNetMethodDirect;
   int wait_seconds = 0;
   std::vector<std::string> rest;

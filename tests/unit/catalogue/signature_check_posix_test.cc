@@ -30,7 +30,7 @@ protected:
     options.key_urls = urls;
     std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                                signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-    return verifier.verify(*catalogue, *signature, nullptr, options);
+    return verifier.verify(*catalogue, *signature, options);
   }
   size_t warnings() const {
     size_t count = 0;

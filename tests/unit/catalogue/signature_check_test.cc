@@ -43,7 +43,7 @@ protected:
   bool check_with(CatalogueVerifier &with, const std::string &data, const std::string &signature,
                   const KeyOptions &options) {
     std::unique_ptr<io_stream> catalogue = memory_stream(data), sig = memory_stream(signature);
-    return with.verify(*catalogue, *sig, nullptr, options);
+    return with.verify(*catalogue, *sig, options);
   }
   std::vector<std::string> notes() const {
     std::vector<std::string> texts;
@@ -512,7 +512,7 @@ TEST_F(SignatureCheck, TheProgramsCheckReadsTheCommandLine) {
   // No option names a key here, so a catalogue signed by any key but the built-in one fails.
   std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                              signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, nullptr));
+  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature));
   EXPECT_TRUE(run->remembered().empty());
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }

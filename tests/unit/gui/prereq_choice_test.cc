@@ -39,17 +39,17 @@ protected:
 } // namespace
 
 TEST_F(PrereqChoiceTest, CheckedBoxSelectsWithoutAsking) {
-  EXPECT_TRUE(accept_missing_dependencies(nullptr, true));
+  EXPECT_TRUE(accept_missing_dependencies(true));
   EXPECT_TRUE(lib_selected());
   EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
   boxes.answer(IDNO);
-  EXPECT_FALSE(accept_missing_dependencies(nullptr, false));
+  EXPECT_FALSE(accept_missing_dependencies(false));
   EXPECT_EQ(notes(), 0);
   boxes.answer(IDYES);
-  EXPECT_TRUE(accept_missing_dependencies(nullptr, false));
+  EXPECT_TRUE(accept_missing_dependencies(false));
   EXPECT_EQ(notes(), 1);
   EXPECT_FALSE(lib_selected());
   ASSERT_EQ(boxes.shown().size(), 2u);

@@ -42,7 +42,7 @@ protected:
     peers[kList] = Peer{{served}};
     SettingsStore store("/cache");
     load_previous_mirror_choice(store, site_option);
-    EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
+    EXPECT_TRUE(obtain_mirror_list(store, false));
     bool went_on = false;
     for (;;) {
       std::vector<int> items = site_list_view().selected;
@@ -123,7 +123,7 @@ TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverL
   SettingsStore store("/cache");
   store.set("mirrors-lst", "");
   load_previous_mirror_choice(store, {"http://user:secret@mine.example.org/z/"});
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
+  EXPECT_TRUE(obtain_mirror_list(store, false));
   EXPECT_EQ(site_list_heading(),
             "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
   EXPECT_EQ(site_list_view().texts, std::vector<std::string>{"http://user:****@mine.example.org"});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
 #include "io/filename_escape.h"
@@ -101,7 +102,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress), kInstallFollows);
   EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -120,7 +121,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   peers[served(kSecond)] = Peer{{wrong}};
   peers[served(kThird)] = Peer{{kGood}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
@@ -148,7 +149,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   peers[served(kFirst)] = Peer{{forged}};
   peers[served(kSecond)] = Peer{{genuine}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files[cached(kSecond)], genuine);
@@ -168,7 +169,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   again.md5 = md5_of("other bytes");
   again.sha512 = sha512_of(genuine);
   peers[served(kThird)] = Peer{{genuine}};
-  EXPECT_EQ(download_one(again, nullptr), 1);
+  EXPECT_EQ(download_one(again), 1);
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
@@ -178,7 +179,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress), kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -189,7 +190,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress), kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -207,7 +208,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress), kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -217,7 +218,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
   picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   try {
-    download_packages(nullptr, progress);
+    download_packages(progress);
     FAIL() << "the run went on";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -231,7 +232,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   file.set_canonical_name("x86_64/../../outside.tar.xz");
   peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_one(file, nullptr), 1);
+  EXPECT_EQ(download_one(file), 1);
   EXPECT_EQ(last_factory, "");
   EXPECT_TRUE(files.files.empty());
 }
@@ -240,16 +241,11 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   unattended_mode = 1;
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(nullptr, progress), kSitePage);
+    EXPECT_EQ(download_packages(progress), kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  try {
-    download_packages(nullptr, progress);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(download_packages(progress), kRunEnds);
+  EXPECT_EQ(exit_msg, msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "download error in unattended_mode: out of retries"),
             messages.end());
@@ -281,7 +277,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    EXPECT_EQ(download_packages(nullptr, progress), c.page) << c.source << " " << c.answer;
+    EXPECT_EQ(download_packages(progress), c.page) << c.source << " " << c.answer;
     EXPECT_EQ(exit_msg, c.message) << c.source << " " << c.answer;
   }
   EXPECT_EQ(boxes.shown().size(), 3u);

@@ -32,39 +32,39 @@ protected:
 
 TEST_F(Retrieval, MemoryTakesTheWholeContentUpToItsLimit) {
   peers["http://m/setup.ini"] = Peer{{"abc", "def"}};
-  EXPECT_EQ(get_url_to_string("http://m/setup.ini", nullptr, 6), "abcdef");
-  EXPECT_EQ(get_url_to_string("http://m/setup.ini", nullptr, 5), "");
+  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 6), "abcdef");
+  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 5), "");
   peers["http://m/zero"] = Peer{{std::string("ab\0cd", 5)}};
-  EXPECT_EQ(get_url_to_string("http://m/zero", nullptr, 100), "ab");
+  EXPECT_EQ(get_url_to_string("http://m/zero", 100), "ab");
   peers["http://m/empty"] = Peer{};
-  EXPECT_EQ(get_url_to_string("http://m/empty", nullptr, 100), "");
+  EXPECT_EQ(get_url_to_string("http://m/empty", 100), "");
   EXPECT_EQ(log.messages().back(), "get_url_to_string(): couldn't retrieve buffer size, or zero length buffer");
 }
 
 TEST_F(Retrieval, AReadErrorIsAFailureNotAShortSuccess) {
   peers["http://m/setup.ini"] = Peer{{"abc"}, true};
-  EXPECT_EQ(get_url_to_membuf("http://m/setup.ini", nullptr, 100), nullptr);
+  EXPECT_EQ(get_url_to_membuf("http://m/setup.ini", 100), nullptr);
   peers["http://m/p.tar.xz"] = Peer{{"abc"}, true};
   files.files["/cache/p.tar.xz"] = "an older copy";
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 0, nullptr), 1);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 0), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
 }
 
 TEST_F(Retrieval, FilesGetTheWholeContentAndStopPastTheExpectedSize) {
   peers["http://m/p.tar.xz"] = Peer{{"1234", "5678"}, false, 8};
   download_done_bytes = 0;
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 8, nullptr), 0);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 8), 0);
   EXPECT_EQ(files.files["/cache/p.tar.xz"], "12345678");
   EXPECT_EQ(download_done_bytes, 8);
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6, nullptr), 1);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
-  EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0, nullptr), 1);
+  EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0), 1);
   download_done_bytes = 0;
 }
 
 TEST_F(Retrieval, TheDisplayNamesTheFileAndItsSourceWithoutAPassword) {
   peers["ftp://jane:s3cret@m/x86_64/p.tar.xz"] = Peer{{"12"}};
-  EXPECT_EQ(get_url_to_file("ftp://jane:s3cret@m/x86_64/p.tar.xz", "/cache/p.tar.xz", 2, nullptr), 0);
+  EXPECT_EQ(get_url_to_file("ftp://jane:s3cret@m/x86_64/p.tar.xz", "/cache/p.tar.xz", 2), 0);
   EXPECT_EQ(progress.lines.at(0), "action Downloading...");
   EXPECT_EQ(progress.lines.at(1), "package p.tar.xz from ftp://jane:****@m/x86_64");
   EXPECT_EQ(progress.lines.at(2), "file Connecting...");

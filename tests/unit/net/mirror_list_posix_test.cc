@@ -72,7 +72,7 @@ TEST_F(MirrorListFetch, TheFetchedListIsTheListAndTheCacheIsCheckedBesideIt) {
     settings(c.cached);
     last_factory.clear();
     SettingsStore store("/cache");
-    EXPECT_TRUE(obtain_mirror_list(nullptr, store, c.only_site));
+    EXPECT_TRUE(obtain_mirror_list(store, c.only_site));
     EXPECT_EQ(last_factory.empty(), c.only_site) << "the address is read unless only the user's sites count";
     EXPECT_EQ(urls(all_sites), c.listed);
     EXPECT_EQ(urls(cached_sites), c.cached_sites);
@@ -88,23 +88,23 @@ TEST_F(MirrorListFetch, TheListIsFetchedOncePerRunAndComesFromTheBuiltInAddress)
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://a.example.org/;a;Europe;Spain\n"}};
   SettingsStore store("/cache");
   EXPECT_EQ(mirror_list_address(store), std::optional<std::string>("https://zelvan.org/mirrors.lst"));
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
-  EXPECT_EQ(finish_mirror_list(true, nullptr), kSitePage);
+  EXPECT_TRUE(obtain_mirror_list(store, false));
+  EXPECT_EQ(finish_mirror_list(true), kSitePage);
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://b.example.org/;b;Europe;Spain\n"}};
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
+  EXPECT_TRUE(obtain_mirror_list(store, false));
   EXPECT_EQ(urls(all_sites), std::vector<std::string>{"http://a.example.org/"});
 }
 
 TEST_F(MirrorListFetch, WithoutAnAddressTheUserIsToldAndSentBackToTheConnection) {
   ScriptedBoxes boxes;
-  EXPECT_EQ(finish_mirror_list(false, nullptr), kConnectionPage);
+  EXPECT_EQ(finish_mirror_list(false), kConnectionPage);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text,
             "Can't get list of download sites.\nMake sure your network settings are correct and try again.");
   EXPECT_EQ(boxes.shown()[0].type, MB_OK);
   EXPECT_TRUE(list_failed);
   EXPECT_FALSE(list_fetched);
-  EXPECT_EQ(finish_mirror_list(true, nullptr), kSitePage);
+  EXPECT_EQ(finish_mirror_list(true), kSitePage);
   EXPECT_FALSE(list_failed);
 }
 

@@ -53,7 +53,7 @@ TEST_F(FileTransport, AMissingFileIsNoteOneHundredEightAndNoTransport) {
 }
 
 TEST_F(FileTransport, RetrievalCopiesIntoAFile) {
-  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21, nullptr), 0);
+  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21), 0);
   std::ifstream copy(dir_ / "copy.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()),
             "setup-version: 2.844\n");

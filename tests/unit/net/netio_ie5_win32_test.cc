@@ -177,20 +177,19 @@ struct Asked {
   std::string user_shown;
 };
 
-// Plays the person at the login dialogs: records each one and answers from a script.
-class ScriptedLogins : public LoginPresenter {
+// Plays the person at the boxes and the login dialogs: records each dialog and answers from a
+// script.
+class ScriptedLogins : public ScriptedBoxes {
 public:
-  ScriptedLogins() { set_login_presenter(this); }
-  ~ScriptedLogins() override { set_login_presenter(nullptr); }
   void answer(const std::string &user, const std::string &password) { answers_.push_back({user, password}); }
-  bool ask(int dialog, Credentials &credentials) override {
-    asked_.push_back({dialog, credentials.user.value_or("")});
+  bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) override {
+    asked_.push_back({dialog, user.value_or("")});
     if (answers_.empty()) {
       ADD_FAILURE() << "login dialog " << dialog << " was not expected";
       return true;
     }
-    credentials.user = answers_.front().first;
-    credentials.password = answers_.front().second;
+    user = answers_.front().first;
+    password = answers_.front().second;
     answers_.pop_front();
     return true;
   }
@@ -241,8 +240,8 @@ protected:
   static Peer *peer_;
   TestLog &log_ = fresh_test_log();
   QuietStdout quiet_;
-  ScriptedBoxes boxes_;
   ScriptedLogins logins_;
+  ScriptedBoxes &boxes_ = logins_;
 };
 
 Peer *SystemTransport::peer_ = nullptr;
