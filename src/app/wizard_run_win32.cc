@@ -30,6 +30,7 @@
 #include "net/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
+#include "net/parallel_downloads.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ public:
     load_connection_settings(store_);
     load_previous_mirror_choice(store_);
     load_command_wait(store_);
+    load_parallel_downloads(store_);
   }
   ~Settings() {
     save_mirror_choice(store_);

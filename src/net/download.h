@@ -16,6 +16,8 @@ int download_packages(Progress &progress);
 
 // 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
 // A fetched file is written beside its final name (".tmp"), checked for size and every digest the
-// catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A copy found below a
-// mirror's directory with the right size but a wrong digest is removed and fetched again.
+// catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A ".tmp" an earlier
+// run left is continued where it ends; when the continued copy fails the check, the whole file is
+// fetched once more from the same mirror. A copy found below a mirror's directory with the right
+// size but a wrong digest is removed and fetched again.
 int download_one(packagesource &file);

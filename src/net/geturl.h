@@ -29,6 +29,13 @@ std::string get_url_to_string(const std::string &url, size_t maximum);
 // confirmed; the partial file is then deleted. A cancelled run retrieves nothing, into memory
 // or a file.
 int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size);
+// The same, but a partial file already at path (the ".tmp" of a run that was killed or stalled)
+// is continued: its bytes stay and only the rest is asked for (HTTP Range, FTP REST); a server
+// that sends the whole file instead starts it again from zero. A file longer than expected_size
+// is deleted first; one of exactly that size is taken as it is. A transfer that breaks off keeps
+// what arrived, for the next attempt to continue. resumed: whether kept bytes are in the result,
+// which the caller must then check whole.
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed);
 
 // Sizes of the package files of the current download, for the total bar (0 outside a download).
 extern int64_t download_total_bytes;

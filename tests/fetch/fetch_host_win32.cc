@@ -37,6 +37,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
+#include "net/parallel_downloads.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -139,6 +140,7 @@ int main() {
   {
     SettingsStore store(local_dir);
     ExtraKeys keys(store);
+    load_parallel_downloads(store);
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
@@ -57,6 +59,7 @@ class Download : public PackageDbTest {
 protected:
   void SetUp() override {
     peers.clear();
+    asked.clear();
     files.clear();
     net_method = kNetMethodDirect;
     local_dir = "/cache";
@@ -173,6 +176,37 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
+}
+
+TEST_F(Download, ALeftPartIsContinuedAndCheckedWholeAndOneThatSpoilsTheCopyIsFetchedWholeAgain) {
+  const std::string tmp = cached(kFirst) + ".tmp";
+  const struct {
+    std::string left;
+    std::vector<int64_t> asked_from;
+    const char *said;
+  } cases[] = {
+      {kGood.substr(0, 7), {7}, "Continuing /cache/http%3a%2f%2fone.example%2fzelvan%2f/x86_64/release/foo/"
+                                "foo-1.0-1.tar.xz.tmp from byte 7"},
+      {"XXXXXXX", {7, 0}, "Download /cache/http%3a%2f%2fone.example%2fzelvan%2f/x86_64/release/foo/"
+                          "foo-1.0-1.tar.xz was continued from an earlier part; fetching it whole again"},
+  };
+  packagesource &file = picked_foo({kFirst});
+  for (const auto &c : cases) {
+    files.clear();
+    asked.clear();
+    file.set_cached_path("");
+    peers[served(kFirst)] = Peer{{kGood}, false, 0, "", true};
+    files.files[tmp] = c.left;
+    EXPECT_EQ(download_one(file), 0) << c.left;
+    EXPECT_EQ(files.files[cached(kFirst)], kGood) << c.left;
+    EXPECT_EQ(files.files.count(tmp), 0u);
+    std::vector<int64_t> from;
+    for (const auto &ask : asked)
+      from.push_back(ask.second);
+    EXPECT_EQ(from, c.asked_from) << c.left;
+    const std::vector<std::string> messages = log.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), c.said), messages.end()) << c.left;
+  }
 }
 
 TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {

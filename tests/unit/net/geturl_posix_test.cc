@@ -16,6 +16,7 @@ class Retrieval : public ::testing::Test {
 protected:
   void SetUp() override {
     peers.clear();
+    asked.clear();
     files.clear();
     net_method = kNetMethodDirect;
     set_retrieval_progress(&progress);
@@ -59,6 +60,57 @@ TEST_F(Retrieval, FilesGetTheWholeContentAndStopPastTheExpectedSize) {
   EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
   EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0), 1);
+  download_done_bytes = 0;
+}
+
+TEST_F(Retrieval, APartialFileIsContinuedWhereTheServerSendsTheRestAndStartedAgainWhereNot) {
+  const std::string whole = "12345678";
+  using Asks = std::vector<std::pair<std::string, int64_t>>;
+  const std::string url = "http://m/p.tar.xz";
+  const struct {
+    const char *partial; // nullptr: none
+    bool ranges;
+    const char *range_failure;
+    Asks asks;
+    bool resumed;
+  } cases[] = {
+      {"1234", true, "", {{url, 4}}, true},
+      {"abcd", false, "", {{url, 4}}, false},                       // the whole file comes: from zero
+      {"abcd", true, "status 416", {{url, 4}, {url, 0}}, false},    // the range refused: the whole file
+      {"123456789", true, "", {{url, 0}}, false},                   // longer than the file can be: deleted
+      {"12345678", true, "", {}, true},                             // whole: taken as it is, for the caller
+      {nullptr, true, "", {{url, 0}}, false},
+  };
+  for (const auto &c : cases) {
+    files.clear();
+    asked.clear();
+    peers[url] = Peer{{"1234", "5678"}, false, 8, "", c.ranges, c.range_failure};
+    if (c.partial)
+      files.files["/cache/p.tar.xz.tmp"] = c.partial;
+    bool resumed = !c.resumed;
+    EXPECT_EQ(continue_url_to_file(url, "/cache/p.tar.xz.tmp", 8, resumed), 0);
+    EXPECT_EQ(files.files["/cache/p.tar.xz.tmp"], whole) << c.partial;
+    EXPECT_EQ(resumed, c.resumed) << c.partial;
+    EXPECT_EQ(asked, c.asks) << c.partial;
+  }
+  download_done_bytes = 0;
+}
+
+TEST_F(Retrieval, ATransferThatBreaksOffKeepsWhatArrivedOnlyWhenItIsToBeContinued) {
+  peers["http://m/p.tar.xz"] = Peer{{"1234", "5678"}, true, 8, "", true};
+  files.files["/cache/p.tar.xz.tmp"] = "1234";
+  bool resumed = false;
+  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz.tmp", 8, resumed), 1);
+  EXPECT_EQ(files.files["/cache/p.tar.xz.tmp"], "12345678");
+  // A mirror that cannot be reached leaves the part as it is.
+  files.files["/cache/gone.tar.xz.tmp"] = "1234";
+  EXPECT_EQ(continue_url_to_file("http://m/gone.tar.xz", "/cache/gone.tar.xz.tmp", 8, resumed), 1);
+  EXPECT_EQ(files.files["/cache/gone.tar.xz.tmp"], "1234");
+  // More than the whole file is never kept.
+  peers["http://m/q.tar.xz"] = Peer{{"1234", "5678", "9"}, false, 0, "", true};
+  files.files["/cache/q.tar.xz.tmp"] = "1234";
+  EXPECT_EQ(continue_url_to_file("http://m/q.tar.xz", "/cache/q.tar.xz.tmp", 8, resumed), 1);
+  EXPECT_EQ(files.files.count("/cache/q.tar.xz.tmp"), 0u);
   download_done_bytes = 0;
 }
 
