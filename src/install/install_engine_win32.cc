@@ -12,7 +12,6 @@
 #include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
@@ -268,9 +267,8 @@ void check_old_library() {
 
 } // namespace
 
-int run_install(Progress &progress) {
+InstallRun run_install(Progress &progress) {
   InstallRun run;
-  reboot_needed = false;
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -292,17 +290,14 @@ int run_install(Progress &progress) {
   const Queues queues = queue_packages(db, progress, run);
   remove_and_install(db, queues, context);
   if (run.ended)
-    return kRunEnds;
+    return run;
 
-  if (reboot_needed)
+  if (run.reboot_scheduled)
     note(msg::reboot_required);
   save_database(db);
   if (run.error_count == 0)
     check_old_library();
-  exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == msg::installation_incomplete && reboot_needed)
-    Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
-  return 0;
+  return run;
 }

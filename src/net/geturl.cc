@@ -51,15 +51,15 @@ private:
 };
 
 // Reads the whole content into memory; false on any failure, each logged.
-bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
+bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
   if (cancel_requested())
     return false;
   clear_transfer_failure();
   display.set_quiet(install_source == local_install);
-  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url);
+  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
   ShownRetrieval shown(url, 0, false);
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   if (!transport) {
     Log(LogLevel::Detail) << "getUrlToStream failed!" << end_log;
     return false;
@@ -98,10 +98,10 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
 
 void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
 
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
-  if (!read_to_stream(url, *memory, maximum)) {
+  if (!read_to_stream(url, *memory, maximum, connection)) {
     Log(LogLevel::Detail) << "get_url_to_membuf failed!" << end_log;
     return nullptr;
   }
@@ -112,8 +112,8 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maxi
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, size_t maximum) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum);
+std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum, connection);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -147,10 +147,10 @@ int64_t partial_to_keep(const std::string &file_url, const std::string &path, in
 // A failed transfer keeps what arrived only when it is to be continued and only the transfer
 // broke off (a timeout, a closed connection); what it wrote is the file's beginning.
 int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, bool continuing,
-                       bool &resumed) {
+                       bool &resumed, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
   resumed = false;
-  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url);
+  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
   if (cancel_requested())
     return 1;
   clear_transfer_failure();
@@ -174,13 +174,13 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
       shown.received(kept);
       return 0;
     }
-    std::unique_ptr<NetIO> transport = NetIO::open(url, kept);
+    std::unique_ptr<NetIO> transport = NetIO::open(url, connection, kept);
     // A server that refuses the range (416, a range other than the one asked for, REST refused
     // past recovery) may still send the whole file; the part stays until the whole one comes.
     if (!transport && kept > 0 && !cancel_requested()) {
       Log(LogLevel::Plain) << path << " could not be continued from " << url_for_log(url)
                            << "; asking for the whole file" << end_log;
-      transport = NetIO::open(url, 0);
+      transport = NetIO::open(url, connection, 0);
     }
     if (!transport) {
       Log(LogLevel::Detail) << "get_url_to_file failed!" << end_log;
@@ -246,11 +246,12 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
 
 } // namespace
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size) {
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection) {
   bool resumed = false;
-  return retrieve_into_file(url, path, expected_size, false, resumed);
+  return retrieve_into_file(url, path, expected_size, false, resumed, connection);
 }
 
-int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed) {
-  return retrieve_into_file(url, path, expected_size, true, resumed);
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
+                         const ConnectionSettings &connection) {
+  return retrieve_into_file(url, path, expected_size, true, resumed, connection);
 }

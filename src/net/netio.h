@@ -17,9 +17,12 @@ enum NetMethod {
   kNetMethodDirect = 512,
   kNetMethodProxy = 513,  // through an HTTP proxy, which also fetches ftp:// URLs
 };
-extern int net_method;
-extern std::optional<std::string> net_proxy_host;
-extern int net_proxy_port;
+// One run's connection, as the connection page leaves it: how every transfer reaches the network.
+struct ConnectionSettings {
+  int method = kNetMethodUnset;
+  std::optional<std::string> proxy_host;
+  int proxy_port = 0;
+};
 
 // How long a transport waits: for a connection, and for any progress of a send or a receive.
 // A wait that runs out is a read error; see unreachable_hosts for what follows from it.
@@ -29,14 +32,14 @@ const int kTransferTimeoutSeconds = 30;
 
 class NetIO {
 public:
-  // The transport for url, or nullptr when there is none for it or it could not open its source.
-  // With from above 0 it asks only for the bytes from there on (HTTP Range, FTP REST); `offset`
+  // The transport for url over the connection, or nullptr when there is none for it or it could
+  // not open its source. With from above 0 it asks only for the bytes from there on (HTTP Range, FTP REST); `offset`
   // tells whether the server sends them or the whole file.
-  static std::unique_ptr<NetIO> open(const std::string &url, int64_t from = 0);
+  static std::unique_ptr<NetIO> open(const std::string &url, const ConnectionSettings &connection, int64_t from = 0);
   // Transfers side by side must not share a connection: the program's own FTP client keeps one
   // control connection for the whole process, so its transfers take turns. The lock is held for
   // the life of such a transfer; for every other URL it holds nothing.
-  static std::unique_lock<std::mutex> take_turn(const std::string &url);
+  static std::unique_lock<std::mutex> take_turn(const std::string &url, const ConnectionSettings &connection);
 
   virtual ~NetIO() = default;
   // Whether the transport could open its source.

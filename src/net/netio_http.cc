@@ -33,7 +33,7 @@ int default_port(const std::string &scheme) { return scheme == "ftp" ? 21 : 80; 
 
 class NetIO_HTTP : public NetIO {
 public:
-  NetIO_HTTP(const std::string &url, int64_t from);
+  NetIO_HTTP(const std::string &url, const ConnectionSettings &settings, int64_t from);
   bool ok() override { return connection_ && connection_->ok(); }
   int64_t read(char *buffer, size_t count) override;
 
@@ -55,11 +55,11 @@ private:
   // Drops the connection, and takes the peer for dead when it ran out of time.
   void drop_connection();
 
-  bool through_proxy() const { return net_method == kNetMethodProxy; }
+  bool through_proxy() const { return settings_.method == kNetMethodProxy; }
   std::string origin() const { return origin_of(*scheme, *host, port); }
   // The host and port the connection goes to: the proxy or the server.
-  std::string peer_host() const { return through_proxy() ? net_proxy_host.value_or("") : *host; }
-  int peer_port() const { return through_proxy() ? net_proxy_port : port; }
+  std::string peer_host() const { return through_proxy() ? settings_.proxy_host.value_or("") : *host; }
+  int peer_port() const { return through_proxy() ? settings_.proxy_port : port; }
 
   std::unique_ptr<TcpConnection> connection_;
   int redirects_ = 0;
@@ -71,10 +71,12 @@ private:
   // A read failed (or the body came short): every later read fails too.
   bool failed_ = false;
   // The byte the request asks the file from (a Range); 0 for the whole file.
+  const ConnectionSettings settings_;
   const int64_t from_;
 };
 
-NetIO_HTTP::NetIO_HTTP(const std::string &url, int64_t from) : NetIO(url), from_(from) {
+NetIO_HTTP::NetIO_HTTP(const std::string &url, const ConnectionSettings &settings, int64_t from)
+    : NetIO(url), settings_(settings), from_(from) {
   // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
   // ftp:// URL through the proxy): attended runs offer it.
   ftp_login_allowed = unattended_mode == 0;
@@ -111,7 +113,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
   scheme = ascii_lower(*scheme);
   if (port == 0)
     port = default_port(*scheme);
-  if (through_proxy() && (!net_proxy_host || !plain_host(*net_proxy_host))) {
+  if (through_proxy() && (!settings_.proxy_host || !plain_host(*settings_.proxy_host))) {
     TransferFailure() << "No proxy host is set";
     return Outcome::Failed;
   }
@@ -229,7 +231,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::ask_login(int code) {
   if (code == 401 && ++server_asks_ <= kMaxLoginAsks)
     asked = ask_server_login(origin(), *host);
   else if (code == 407 && through_proxy() && ++proxy_asks_ <= kMaxLoginAsks)
-    asked = ask_proxy_login(*net_proxy_host);
+    asked = ask_proxy_login(*settings_.proxy_host);
   else if (code == 500 && ++ftp_asks_ <= kMaxLoginAsks)
     asked = ask_ftp_login(origin(), *host, ftp_login_allowed);
   if (!asked) {
@@ -299,6 +301,6 @@ int64_t NetIO_HTTP::read(char *buffer, size_t count) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_http_transport(const std::string &url, int64_t from) {
-  return std::make_unique<NetIO_HTTP>(url, from);
+std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &connection, int64_t from) {
+  return std::make_unique<NetIO_HTTP>(url, connection, from);
 }

@@ -34,11 +34,11 @@ int main(int argc, char **argv) {
   }
   const std::string url = argv[argc - 2], file = argv[argc - 1];
   LogSingleton::SetInstance(bench_log);
-  net_method = kNetMethodDirect;
+  const ConnectionSettings connection{kNetMethodDirect};
   const auto start = std::chrono::steady_clock::now();
   bool resumed = false;
-  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), resumed)
-                                : get_url_to_file(url, file, 0);
+  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), resumed, connection)
+                                : get_url_to_file(url, file, 0, connection);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result != 0 || continuing != resumed) {
     std::printf("failed\n");

@@ -57,9 +57,9 @@ public:
   std::exit(2);
 }
 
-void fetch(const std::string &url, const std::string &file, int64_t from) {
+void fetch(const std::string &url, const std::string &file, const ConnectionSettings &connection, int64_t from) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<NetIO> transport = NetIO::open(url, from);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection, from);
   int64_t bytes = 0;
   int64_t result = 0;
   if (transport) {
@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(host_log);
   ScriptedLogins logins;
   set_user_interface(&logins);
-  net_method = kNetMethodDirect;
+  ConnectionSettings connection{kNetMethodDirect};
   int wait_seconds = 0;
   int64_t from = 0;
   std::vector<std::string> rest;
@@ -100,14 +100,14 @@ int main(int argc, char **argv) {
     };
     if (a == "--method") {
       const std::string method = value();
-      net_method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
+      connection.method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
     } else if (a == "--proxy") {
       const std::string proxy = value();
       const size_t colon = proxy.rfind(':');
       if (colon == std::string::npos)
         usage("--proxy needs HOST:PORT");
-      net_proxy_host = proxy.substr(0, colon);
-      net_proxy_port = std::atoi(proxy.c_str() + colon + 1);
+      connection.proxy_host = proxy.substr(0, colon);
+      connection.proxy_port = std::atoi(proxy.c_str() + colon + 1);
     } else if (a == "--quiet") {
       unattended_mode = 1;
     } else if (a == "--wait") {
@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
   for (size_t i = 0; i < rest.size(); i += 2) {
     if (i > 0)
       std::this_thread::sleep_for(std::chrono::seconds(wait_seconds));
-    fetch(rest[i], rest[i + 1], from);
+    fetch(rest[i], rest[i + 1], connection, from);
   }
   host_log.exit(0);
 }
