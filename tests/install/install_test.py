@@ -485,7 +485,9 @@ def end_prefix_processes():
     wineserver = shutil.which("wineserver64", path="/usr/lib/wine:" + os.environ.get("PATH", "")) or "wineserver"
     env = wine_env()
     env["WINEPREFIX"] = env["ZELVAN_WINEPREFIX"]
-    subprocess.run([wineserver, "-k"], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+    # -w: the next run must not meet the server while it is going away.
+    for option in ("-k", "-w"):
+        subprocess.run([wineserver, option], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
 
 
 def pending_renames():
