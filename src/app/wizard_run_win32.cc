@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/run_context.h"
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -30,6 +31,7 @@
 #include "net/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
+#include "net/parallel_downloads.h"
 
 namespace {
 
@@ -40,13 +42,26 @@ int ended_or(int value) {
   return value;
 }
 
-// The long steps behind the progress page; each shows its boxes over the progress page.
-void install_worker_bodies(Wizard &wizard) {
+// The long steps behind the progress page; each shows its boxes over the progress page. The
+// closing message follows from what the download and the install report.
+void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
-  install_mirror_list_body();
-  bodies.catalogue = [](Progress &progress) { return ended_or(load_catalogues(progress)); };
-  bodies.download = [](Progress &progress) { return ended_or(download_packages(progress)); };
-  bodies.install = [](Progress &progress) { return ended_or(run_install(progress)); };
+  install_mirror_list_body(context.mirrors, context.connection);
+  bodies.catalogue = [&context](Progress &progress) {
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
+  };
+  bodies.download = [&context](Progress &progress) {
+    const DownloadOutcome download = download_packages(progress, context.connection);
+    context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
+    return ended_or(download.page);
+  };
+  bodies.install = [&context](Progress &progress) {
+    const InstallRun run = run_install(progress);
+    if (run.ended)
+      return ended_or(kRunEnds);
+    context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
+    return 0;
+  };
   bodies.postinstall = [&wizard](Progress &progress) {
     std::string failures;
     const int page = run_postinstall(progress, failures);
@@ -75,7 +90,8 @@ std::string native_settings_path(const std::string &url) {
 // when destroyed, the store itself last.
 class Settings {
 public:
-  Settings() : store_(settings_directory()), extra_keys_(store_) {
+  explicit Settings(RunContext &context)
+      : context_(context), store_(settings_directory()), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else
@@ -83,25 +99,27 @@ public:
                            << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
-    load_connection_settings(store_);
-    load_previous_mirror_choice(store_);
+    load_connection_settings(context_.connection, store_);
+    load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
+    load_parallel_downloads(store_);
   }
   ~Settings() {
-    save_mirror_choice(store_);
-    save_connection_settings(store_);
+    save_mirror_choice(context_.mirrors, store_);
+    save_connection_settings(context_.connection, store_);
     save_install_source(store_);
   }
 
 private:
+  RunContext &context_;
   SettingsStore store_;
   ExtraKeys extra_keys_;
 };
 
 } // namespace
 
-void run_wizard() {
-  Settings settings;
+void run_wizard(RunContext &context) {
+  Settings settings(context);
   Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
@@ -119,9 +137,9 @@ void run_wizard() {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard;
+    Wizard wizard(context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
-    install_worker_bodies(wizard);
+    install_worker_bodies(wizard, context);
     wizard.run();
     worker_bodies() = WorkerBodies();
   }

@@ -31,7 +31,8 @@ int refuse_damaged_database(const DamagedLine &damage) {
 
 } // namespace
 
-int load_catalogues(Progress &progress) {
+int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
+                    const ConnectionSettings &connection) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     return refuse_damaged_database(*damage);
   int count = 0;
@@ -46,8 +47,8 @@ int load_catalogues(Progress &progress) {
       newest_setup_version = visitor.setup_version();
     } else {
       forget_unreachable_hosts();
-      for (const MirrorSite &site : selected_sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress);
+      for (const MirrorSite &site : sites)
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.

@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -169,7 +170,7 @@ bool create_local_directory(LocalDirSystem &system, const std::string &path) {
 }
 
 int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
-                   std::string &refusal) {
+                   std::string &refusal, RunOutcome &outcome) {
   for (;;) {
     const LocalDirSystem::Probe probe = system.probe(dir);
     if (probe.state == LocalDirSystem::Probe::directory) {
@@ -192,7 +193,7 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
       if (unattended_mode != 0) {
         Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
                              << end_log;
-        exit_msg = msg::installation_incomplete;
+        outcome.closing_message = msg::installation_incomplete;
         return kChooserPage;
       }
       if (mbox("warning", MB_ICONWARNING | MB_OKCANCEL, msg::local_dir_missing, dir.c_str(),

@@ -15,6 +15,7 @@
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/progress_page_win32.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/unattended_end.h"
 #include "io/mount.h"
 #include "packages/install_source.h"
@@ -115,7 +116,7 @@ int LocalDirPage::handle_next() {
   }
   refusal_.clear();
   int task = 0;
-  const int next = local_dir_next(system, local_dir, install_source, task, refusal_);
+  const int next = local_dir_next(system, local_dir, install_source, task, refusal_, owner()->outcome());
   if (next == kProgressPage)
     progress_page().set_progress_task(task);
   return next;
@@ -124,6 +125,6 @@ int LocalDirPage::handle_next() {
 int LocalDirPage::handle_unattended() {
   const int next = handle_next();
   if (next == -1 && unattended_mode == 1)
-    end_unattended_run(refusal_);
+    end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

@@ -2,7 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 #include "packages/dependency_resolver.h"
 
 bool accept_missing_dependencies(bool select_checked) {
@@ -21,7 +21,7 @@ bool accept_missing_dependencies(bool select_checked) {
   return true;
 }
 
-void select_missing_dependencies_unattended() {
+void select_missing_dependencies_unattended(RunOutcome &outcome) {
   if (DependencyResolver::instance().select_missing() > 0)
-    exit_msg = msg::installation_incomplete;
+    outcome.closing_message = msg::installation_incomplete;
 }

@@ -5,6 +5,7 @@
 #include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
 #include "gui/layout_rules.h"
@@ -242,7 +243,7 @@ void PropSheet::stop_unattended_run(PropertyPage &page) {
   GetWindowTextA(page.window(), caption, sizeof caption);
   Log(LogLevel::Plain) << "Unattended run cannot go on: page " << page.id() << " (" << caption
                        << ") needs an answer from a person" << end_log;
-  exit_msg = msg::installation_incomplete;
+  outcome_.closing_message = msg::installation_incomplete;
   LogSingleton::GetInstance().exit(1);
 }
 

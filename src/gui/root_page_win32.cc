@@ -14,6 +14,7 @@
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/root_lock.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/unattended_end.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -177,6 +178,6 @@ int RootPage::handle_next() {
 int RootPage::handle_unattended() {
   const int next = handle_next();
   if (next == -1 && unattended_mode == 1)
-    end_unattended_run(refusal_);
+    end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

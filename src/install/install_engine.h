@@ -7,8 +7,11 @@
 // package to the version asked for.
 #pragma once
 
+#include "install/install_run.h"
+
 class Progress;
 
-// 0, or kRunEnds when the person chose to end the run after an installation error (the installed
-// database is written first).
-int run_install(Progress &progress);
+// The run's figures, from which the front end takes the closing message (outcome_after_install);
+// ended when the person chose to end the run after an installation error (the installed database
+// is written first).
+InstallRun run_install(Progress &progress);

@@ -12,7 +12,6 @@
 #include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
@@ -88,30 +87,33 @@ void warn_of_stray_file_lists(PackageDatabase &db, const std::vector<std::string
   }
 }
 
-// An upgrade that an earlier run left unfinished: while its new version was still being written,
-// what it wrote beside the old files goes and the old version stays; once the renames had begun,
-// they are finished and the new version recorded.
-void resume_upgrades(PackageDatabase &db, const std::vector<std::string> &setup_files, ExtractionContext &context) {
-  for (const std::string &name : setup_files) {
-    const std::optional<std::string> package = journal_package(name);
-    std::optional<UpgradeRecord> record;
-    if (!package || !(record = read_upgrade_journal(*package)))
-      continue;
-    auto found = db.packages.find(*package);
-    if (!record->renaming || record->version.empty() || found == db.packages.end() ||
-        !found->second->installed_version) {
-      Log(LogLevel::Plain) << "Removing what an unfinished upgrade of " << *package << " wrote beside its files"
-                           << end_log;
-      undo_upgrade(*package, record->written);
-      continue;
-    }
-    Log(LogLevel::Plain) << "Finishing the upgrade of " << *package << " to " << record->version
-                         << " that an earlier run began" << end_log;
-    PackageEntry &entry = *found->second;
-    const VersionHandle version =
-        recorded_version(entry, record->version, installed_record_file_name(entry.name, record->version));
-    complete_upgrade(entry, version, *record, context, false);
+// An upgrade left unfinished (by an earlier run, or by a failure that escaped it): while its new
+// version was still being written, what it wrote beside the old files goes and the old version
+// stays; once the renames had begun, they are finished and the new version recorded.
+void resume_upgrade(PackageDatabase &db, const std::string &package, ExtractionContext &context) {
+  std::optional<UpgradeRecord> record = read_upgrade_journal(package);
+  if (!record)
+    return;
+  auto found = db.packages.find(package);
+  if (!record->renaming || record->version.empty() || found == db.packages.end() ||
+      !found->second->installed_version) {
+    Log(LogLevel::Plain) << "Removing what an unfinished upgrade of " << package << " wrote beside its files"
+                         << end_log;
+    undo_upgrade(package, record->written);
+    return;
   }
+  Log(LogLevel::Plain) << "Finishing the upgrade of " << package << " to " << record->version
+                       << ", left unfinished" << end_log;
+  PackageEntry &entry = *found->second;
+  const VersionHandle version =
+      recorded_version(entry, record->version, installed_record_file_name(entry.name, record->version));
+  complete_upgrade(entry, version, *record, context, false);
+}
+
+void resume_upgrades(PackageDatabase &db, const std::vector<std::string> &setup_files, ExtractionContext &context) {
+  for (const std::string &name : setup_files)
+    if (const std::optional<std::string> package = journal_package(name))
+      resume_upgrade(db, *package, context);
 }
 
 int64_t package_file_size(const packagesource &file) {
@@ -216,6 +218,8 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
                           "/", context);
     } catch (const std::exception &e) {
       ++run.error_count;
+      // An upgrade the failure cut off is undone (or finished) now, not left for the next run.
+      resume_upgrade(db, entry->name, context);
       if (yesno(msg::installation_error, e.what()) != IDYES) {
         save_database(db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
@@ -263,9 +267,8 @@ void check_old_library() {
 
 } // namespace
 
-int run_install(Progress &progress) {
+InstallRun run_install(Progress &progress) {
   InstallRun run;
-  reboot_needed = false;
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -287,17 +290,14 @@ int run_install(Progress &progress) {
   const Queues queues = queue_packages(db, progress, run);
   remove_and_install(db, queues, context);
   if (run.ended)
-    return kRunEnds;
+    return run;
 
-  if (reboot_needed)
+  if (run.reboot_scheduled)
     note(msg::reboot_required);
   save_database(db);
   if (run.error_count == 0)
     check_old_library();
-  exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == msg::installation_incomplete && reboot_needed)
-    Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
-  return 0;
+  return run;
 }

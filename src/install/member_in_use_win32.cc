@@ -133,7 +133,7 @@ void schedule_reboot_replacement(const std::string &source, const std::string &t
       RegCloseKey(key);
     }
     Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
-    reboot_needed = true;
+    context.run.reboot_scheduled = true;
   } else {
     Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
                          << " (Win32 Error " << GetLastError() << ")" << end_log;

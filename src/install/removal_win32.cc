@@ -1,5 +1,6 @@
 #include "install/removal.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_set>
@@ -67,14 +68,16 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
   return plan;
 }
 
-void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts) {
+// listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
+void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
+                  const std::function<bool(const std::string &)> &listed_now) {
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
     if (!delete_file(native, replaced) && !replaced)
       ++run.error_count;
-    if (shortcuts.exists(native)) {
+    if (shortcuts.exists(native) && !listed_now(name + ".lnk")) {
       if (delete_file(native + ".lnk", false))
         shortcuts.forget(native);
       else
@@ -94,7 +97,8 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
-  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts);
+  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
+               [](const std::string &) { return false; });
   installed->remove_file_list();
   for (const std::string &directory : plan.directories)
     delete_directory(directory);
@@ -159,14 +163,15 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
                            const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
                            const InstalledFileIndex &index, ShortcutNames &shortcuts) {
   announce_uninstall(package, progress);
-  const RemovalPlan plan = planned_removal(old_only, package, index);
-  delete_files(plan, false, run, shortcuts);
-  std::unordered_set<std::string> listed_directories;
+  std::unordered_set<std::string> listed;
   for (const std::string &name : new_list)
-    if (!name.empty() && name.back() == '/')
-      listed_directories.insert(file_system_key("/" + name));
+    listed.insert(file_system_key("/" + name));
+  const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
+  const RemovalPlan plan = planned_removal(old_only, package, index);
+  // A shortcut or directory the new version has itself stays.
+  delete_files(plan, false, run, shortcuts, listed_now);
   for (const std::string &directory : plan.directories)
-    if (!listed_directories.count(file_system_key("/" + directory + "/")))
+    if (!listed_now(directory + "/"))
       delete_directory(directory);
   ++run.uninstalled_package_count;
 }

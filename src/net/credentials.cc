@@ -1,5 +1,7 @@
 #include "net/credentials.h"
 
+#include <mutex>
+
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/text.h"
@@ -7,11 +9,15 @@
 
 namespace {
 
+// Downloads run side by side: one login dialog at a time, and one writer of the credentials.
+std::mutex credentials_mutex;
+
 const int kProxyLoginDialog = 206;
 const int kServerLoginDialog = 207;
 const int kFtpLoginDialog = 208;
 
 bool ask(int dialog, Credentials &credentials, const std::string &origin, const std::string &host) {
+  std::lock_guard<std::mutex> hold(credentials_mutex);
   if (unattended_mode != 0) {
     Log(LogLevel::Plain) << "authentication required for " << host << end_log;
     return false;
@@ -45,6 +51,10 @@ void adopt_url_credentials(Credentials &credentials, const std::optional<std::st
                            const std::optional<std::string> &password, const std::string &origin) {
   if (!user)
     return;
+  std::lock_guard<std::mutex> hold(credentials_mutex);
+  // Every transfer from the same URL brings the same pair: it is written once.
+  if (credentials.user == user && credentials.password == password.value_or("") && credentials.origin == origin)
+    return;
   credentials.user = *user;
   credentials.password = password.value_or("");
   credentials.origin = origin;
@@ -64,7 +74,10 @@ bool ask_proxy_login(const std::string &proxy_host) {
 
 bool ask_ftp_login(const std::string &origin, const std::string &host, bool allowed) {
   Credentials &credentials = ftp_credentials();
-  credentials = Credentials();
+  {
+    std::lock_guard<std::mutex> hold(credentials_mutex);
+    credentials = Credentials();
+  }
   if (!allowed)
     return false;
   return ask(kFtpLoginDialog, credentials, origin, host);

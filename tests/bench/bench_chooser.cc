@@ -22,6 +22,7 @@
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/log.h"
+#include "frame/run_outcome.h"
 #include "gui/chooser_selection.h"
 #include "gui/pick_line.h"
 #include "gui/pick_view_model.h"
@@ -208,7 +209,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   PackageDatabase &db = PackageDatabase::instance();
-  apply_initial_actions(db, false, false, prepare_chooser_database(db));
+  RunOutcome outcome;
+  apply_initial_actions(db, false, false, prepare_chooser_database(db), outcome);
   const size_t packages = db.packages.size();
   const std::vector<std::string> names = listed_names(db);
 

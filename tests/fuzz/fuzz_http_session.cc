@@ -11,6 +11,7 @@
 #include <string>
 
 #include "memory_sockets.h"
+#include "net/netio.h"
 #include "net/transports.h"
 #include "session_checks.h"
 
@@ -62,13 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return 0;
   const uint8_t choice = data[0];
   start_session(choice & 4);
-  net_method = choice & 1 ? kNetMethodProxy : kNetMethodDirect;
-  net_proxy_host = "proxy.test";
-  net_proxy_port = 3128;
+  const ConnectionSettings connection{choice & 1 ? kNetMethodProxy : kNetMethodDirect, std::string("proxy.test"), 3128};
   const std::string scheme = (choice & 3) == 3 ? "ftp" : "http";
   const std::string url = scheme + "://" + (choice & 8 ? "anne:se%3Acret@" : "") + "mirror.test/zelvan/setup.ini";
   memory_sockets::start(data + 1, size - 1);
-  const std::unique_ptr<NetIO> transport = make_http_transport(url);
+  const std::unique_ptr<NetIO> transport = make_http_transport(url, connection, 0);
   const ReadOutcome read = read_to_end(*transport, size);
   if (transport->file_size > 0 && (read.total > transport->file_size || (read.last == 0 && read.total != transport->file_size)))
     std::abort();

@@ -7,6 +7,7 @@
 
 #include "discarding_log.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "memory_sockets.h"
 #include "net/credentials.h"
 #include "net/netio.h"
@@ -14,11 +15,11 @@
 #include "net/unreachable_hosts.h"
 
 // Every login dialog is answered; the transports bound how often they ask.
-class AnsweringLogins : public LoginPresenter {
+class AnsweringLogins : public UserInterface {
 public:
-  bool ask(int, Credentials &credentials) override {
-    credentials.user = "user";
-    credentials.password = "pass";
+  bool ask_login(int, std::optional<std::string> &user, std::optional<std::string> &password) override {
+    user = "user";
+    password = "pass";
     return true;
   }
 };
@@ -28,7 +29,7 @@ inline void start_session(bool attended) {
   static DiscardingLog log;
   static AnsweringLogins logins;
   LogSingleton::SetInstance(log);
-  set_login_presenter(&logins);
+  set_user_interface(&logins);
   unattended_mode = attended ? 0 : 1;
   server_credentials() = Credentials();
   proxy_credentials() = Credentials();

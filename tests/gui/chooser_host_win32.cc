@@ -29,6 +29,7 @@
 #include "frame/options.h"
 #include "frame/page_numbers.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -241,7 +242,8 @@ int main() {
     page.create();
     progress_page().create();
     last_page.create();
-    PropSheet sheet;
+    RunOutcome outcome;
+    PropSheet sheet(outcome);
     sheet.add_page(&page);
     sheet.add_page(&progress_page());
     sheet.add_page(&last_page);

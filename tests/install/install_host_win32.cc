@@ -113,8 +113,10 @@ void load_catalogue(const std::string &path) {
 } // namespace
 
 int main() {
+  RunOutcome outcome;
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
+  host_log.close_with(outcome);
   std::vector<std::string> args = command_line_arguments();
   args.erase(args.begin());
   std::string root, cache, catalogue, logs;
@@ -190,10 +192,12 @@ int main() {
     entry.installed_version->picked = true;
   }
 
+  const InstallRun run = run_install(progress);
   // The program's own entry ends the run the same way.
-  if (run_install(progress) == kRunEnds)
+  if (run.ended)
     host_log.exit(1);
-  std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
+  outcome = outcome_after_install(run, unattended_mode, outcome);
+  std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures);
   std::printf("postinstall %d\n", page);
@@ -202,5 +206,5 @@ int main() {
     std::fputs(failures.c_str(), text);
     std::fclose(text);
   }
-  host_log.exit(reboot_needed ? 118 : exit_msg == 117 ? 1 : 0);
+  host_log.exit(outcome.reboot_needed ? 118 : outcome.closing_message == 117 ? 1 : 0);
 }

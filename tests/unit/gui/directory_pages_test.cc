@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/directory_pages.h"
 #include "gui/unattended_end.h"
@@ -21,8 +22,8 @@ protected:
   ~DirectoryPagesTest() override {
     unattended_mode = 0;
     is_64bit = true;
-    exit_msg = 0;
   }
+  RunOutcome outcome;
   std::vector<std::string> box_texts() const {
     std::vector<std::string> texts;
     for (const ShownBox &box : boxes.shown())
@@ -268,14 +269,13 @@ TEST_F(DirectoryPagesTest, UnattendedRootChecksAnswerByThemselvesAndStillRefuse)
   EXPECT_TRUE(logged("mbox warning: " + target_mismatch_text(false)));
 
   try {
-    end_unattended_run(refusal);
+    end_unattended_run(outcome, refusal);
     FAIL();
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
   }
-  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(outcome.closing_message, 117);
   EXPECT_TRUE(logged("Unattended run cannot go on: " + refusal));
-  exit_msg = 0;
 }
 
 namespace {
@@ -353,7 +353,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryLoop) {
     system.catalogue = c.catalogue;
     int task = 0;
     std::string refusal;
-    EXPECT_EQ(local_dir_next(system, "D:\\cache", c.source, task, refusal), c.expected) << c.name;
+    EXPECT_EQ(local_dir_next(system, "D:\\cache", c.source, task, refusal, outcome), c.expected) << c.name;
     EXPECT_EQ(task, c.task) << c.name;
     EXPECT_EQ(static_cast<int>(scripted.shown().size()), c.boxes) << c.name;
     EXPECT_EQ(static_cast<int>(system.made.size()), c.made) << c.name;
@@ -369,19 +369,19 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   is_64bit = false;
   boxes.answer(IDOK);
   system.probes = {kMissing};
-  local_dir_next(system, "D:\\pkgs", local_install, task, refusal);
-  EXPECT_EQ(exit_msg, 0) << "a person chose to go on without it";
+  local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome);
+  EXPECT_EQ(outcome.closing_message, 0) << "a person chose to go on without it";
   boxes.answer(IDNO);
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   boxes.answer(IDYES);
   system.make_ok = false;
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   boxes.answer(IDABORT);
   boxes.answer(IDABORT);
   system.probes = {kDenied};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   system.probes = {kNoReason};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(box_texts(), (std::vector<std::string>{
                              "Local package directory D:\\pkgs not found.\nYou can still use setup-x86.exe to remove "
                              "installed\npackages, but there will be nothing to install.\n\nPress OK if that's what "
@@ -397,16 +397,15 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   // Unattended, the reason is logged and no box waits.
   unattended_mode = 1;
   system.probes = {kFile};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Could not change dir to D:\\pkgs: error 267 [0000010b]"));
   // A missing directory to install from leaves nothing to install: said so, and incomplete.
   system.probes = {kMissing};
-  EXPECT_EQ(local_dir_next(system, "D:\\pkgs", local_install, task, refusal), kChooserPage);
+  EXPECT_EQ(local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome), kChooserPage);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Local package directory D:\\pkgs not found: there is nothing to install"));
-  EXPECT_EQ(exit_msg, 117);
-  exit_msg = 0;
+  EXPECT_EQ(outcome.closing_message, 117);
   EXPECT_FALSE(create_local_directory(system, "")) << "an empty path is never made";
 }
 
