@@ -31,6 +31,9 @@ int make_directories(bool is_directory, const std::string &path, mode_t permissi
           return 1;
         break;
       case native_mkdir_result::exists:
+        // Another thread writing files into the same new directory may have made it a moment ago.
+        if (is_directory_there(long_form))
+          return 0;
         // Whatever stands there is someone's data: it is never deleted to make room.
         Log(LogLevel::Plain) << "\"" << path << "\" is a file where a directory is needed; it is left as it is"
                              << end_log;
