@@ -9,8 +9,11 @@ struct FilePool::Node {
   enum class State { Waiting, Runnable, Running, Done, Dropped };
   Job job;
   std::string key;
+  std::string link_key;
   State state = State::Waiting;
-  // Unfinished jobs this one waits for, and the jobs waiting for this one.
+  bool settled = false;
+  bool cancelled = false;
+  // Unsettled jobs this one waits for, and the jobs waiting for this one.
   int waiting = 0;
   std::vector<NodePointer> dependents;
   std::exception_ptr failure;
@@ -59,12 +62,9 @@ void FilePool::submit(Job job) {
       done_.wait(lock);
   queued_bytes_ += node->job.bytes;
   order_.push_back(node);
-  if (cancelled_) {
-    node->state = Node::State::Dropped;
-    return;
-  }
   if (!node->job.work) {
     node->state = Node::State::Done;
+    node->settled = true;
     return;
   }
   node->key = key_of(node->job.path);
@@ -72,8 +72,12 @@ void FilePool::submit(Job job) {
   for (size_t separator = node->key.find('/'); separator != std::string::npos;
        separator = node->key.find('/', separator + 1))
     wait_behind(node, node->key.substr(0, separator), false);
-  if (!node->job.link_target.empty())
-    wait_behind(node, key_of(node->job.link_target), false);
+  if (!node->job.link_target.empty()) {
+    node->link_key = key_of(node->job.link_target);
+    wait_behind(node, node->link_key, false);
+    // A later job on the target waits for the link to it.
+    latest_[node->link_key] = node;
+  }
   latest_[node->key] = node;
   if (node->waiting == 0)
     make_ready(node);
@@ -101,16 +105,18 @@ void FilePool::make_ready(const NodePointer &node) {
   ready_.notify_one();
 }
 
-void FilePool::finished(const NodePointer &node) {
-  auto latest = latest_.find(node->key);
-  if (latest != latest_.end() && latest->second == node)
-    latest_.erase(latest);
+void FilePool::settle(const NodePointer &node) {
+  node->settled = true;
+  for (const std::string *key : {&node->key, &node->link_key}) {
+    auto latest = latest_.find(*key);
+    if (latest != latest_.end() && latest->second == node)
+      latest_.erase(latest);
+  }
   std::vector<NodePointer> dependents;
   dependents.swap(node->dependents);
   for (const NodePointer &dependent : dependents)
     if (--dependent->waiting == 0)
       make_ready(dependent);
-  done_.notify_all();
 }
 
 void FilePool::run_thread() {
@@ -121,22 +127,26 @@ void FilePool::run_thread() {
       return;
     NodePointer node = std::move(runnable_.front());
     runnable_.pop_front();
-    if (cancelled_) {
+    if (node->cancelled) {
       node->state = Node::State::Dropped;
-      finished(node);
+      settle(node);
+      done_.notify_all();
       continue;
     }
     node->state = Node::State::Running;
     lock.unlock();
+    bool settled = true;
     try {
       LogHoldScope hold(node->log);
-      node->job.work();
+      settled = node->job.work();
     } catch (...) {
       node->failure = std::current_exception();
     }
     lock.lock();
     node->state = Node::State::Done;
-    finished(node);
+    if (settled)
+      settle(node);
+    done_.notify_all();
   }
 }
 
@@ -148,25 +158,25 @@ bool FilePool::report_head(std::unique_lock<std::mutex> &lock) {
     return false;
   order_.pop_front();
   const bool ran = node->state == Node::State::Done;
-  const size_t bytes = node->job.bytes;
   lock.unlock();
-  // The job's memory is given back here, outside the lock, and only then counted as free.
-  struct Release {
-    FilePool &pool;
-    NodePointer &node;
-    std::unique_lock<std::mutex> &lock;
-    size_t bytes;
-    ~Release() {
-      node.reset();
-      lock.lock();
-      pool.queued_bytes_ -= bytes;
-    }
-  } release{*this, node, lock, bytes};
-  node->log.replay();
-  if (node->failure)
-    std::rethrow_exception(node->failure);
-  if (node->job.report)
-    node->job.report(ran);
+  std::exception_ptr failure = node->failure;
+  try {
+    node->log.replay();
+    if (!failure && node->job.report)
+      node->job.report(ran);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  lock.lock();
+  if (!node->settled)
+    settle(node);
+  queued_bytes_ -= node->job.bytes;
+  // The job's memory is given back outside the lock.
+  lock.unlock();
+  node.reset();
+  lock.lock();
+  if (failure)
+    std::rethrow_exception(failure);
   return true;
 }
 
@@ -185,11 +195,15 @@ void FilePool::finish() {
 
 void FilePool::cancel() {
   std::lock_guard<std::mutex> lock(mutex_);
-  cancelled_ = true;
+  // Those waiting for a path are dropped once it is free, by the thread that takes them.
+  for (const NodePointer &node : order_)
+    if (node->state == Node::State::Waiting || node->state == Node::State::Runnable)
+      node->cancelled = true;
   while (!runnable_.empty()) {
     NodePointer node = std::move(runnable_.front());
     runnable_.pop_front();
     node->state = Node::State::Dropped;
-    finished(node);
+    settle(node);
   }
+  done_.notify_all();
 }

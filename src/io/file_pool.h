@@ -3,12 +3,14 @@
 // is a round trip to the Wine server), so one thread reads an archive or a file list in order and
 // hands each file's work to this pool.
 //
-// Jobs run on the pool's threads in any order, except that a job waits for the unfinished jobs
+// Jobs run on the pool's threads in any order, except that a job waits for the unsettled jobs
 // submitted before it on its own path, on each directory above it, on anything below it (unless
-// the job is a directory's) and on its hard link's target: a directory is there before its
-// members are made, a hard link after its file. Each job's report runs on the submitting thread,
-// one at a time in the order of submission, so that what the jobs found is logged and counted in
-// the order of the archive or the list.
+// the job is a directory's) and on its hard link's target, and for the hard links made to its
+// path before it: a directory is there before its members are made, a hard link after its file
+// and before a later one in its place. Each job's report runs on the submitting thread, one at a
+// time in the order of submission, so that what the jobs found is logged and counted in the
+// order of the archive or the list. A job is settled when its work ends, or, when the work says
+// its report still has to deal with the file (a target found busy), once its report has run.
 #pragma once
 
 #include <condition_variable>
@@ -34,11 +36,12 @@ public:
     std::string link_target;
     // What the job holds in memory until it is reported, counted against the pool's bound.
     size_t bytes = 0;
-    // Runs on a pool thread; what it logs is held back and logged just before its report. Empty
-    // for a job with nothing to do on disk: it waits for nothing and only keeps its report's
-    // place in the order.
-    std::function<void()> work;
-    // Runs on the submitting thread; ran is false when the pool was cancelled before the work
+    // Runs on a pool thread; what it logs is held back and logged just before its report. False
+    // when the report still has to deal with the file: later jobs on it wait for the report.
+    // Empty for a job with nothing to do on disk: it waits for nothing and only keeps its
+    // report's place in the order.
+    std::function<bool()> work;
+    // Runs on the submitting thread; ran is false when the job was cancelled before its work
     // started. An exception the work threw is thrown here in its place.
     std::function<void(bool ran)> report;
   };
@@ -61,7 +64,7 @@ public:
   void report_finished();
   // Waits for every job and reports them all.
   void finish();
-  // Jobs not started yet, and those submitted from now on, do not run (their reports say so).
+  // The jobs queued and not started yet do not run (their reports say so); later ones do.
   void cancel();
 
 private:
@@ -72,7 +75,8 @@ private:
   // With the lock held: links node to the unfinished jobs it must wait for.
   void wait_behind(const NodePointer &node, const std::string &key, bool with_below);
   void make_ready(const NodePointer &node);
-  void finished(const NodePointer &node);
+  // The node's path is free for the jobs waiting for it.
+  void settle(const NodePointer &node);
   // Reports the head of the order when it is finished; false when it is not (or there is none).
   bool report_head(std::unique_lock<std::mutex> &lock);
 
@@ -82,11 +86,10 @@ private:
   std::condition_variable done_;
   std::deque<NodePointer> runnable_;
   std::deque<NodePointer> order_;
-  // The latest unfinished job on each path, by its key.
+  // The latest unsettled job on each path (or hard link to it), by its key.
   std::map<std::string, NodePointer> latest_;
   size_t queued_bytes_ = 0;
   const size_t bound_;
-  bool cancelled_ = false;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -118,6 +119,7 @@ TEST(FilePool, ManySmallJobsKeepTheirOrderAndTheirDependencies) {
         std::this_thread::sleep_for(std::chrono::microseconds(directory || i % 13 == 9 ? 2000 : i % 5 * 50));
         Log(LogLevel::Detail) << "work " << i << end_log;
         disk.end(canonical, i);
+        return true;
       };
       job.report = [&reported, i](bool ran) { reported.push_back(std::to_string(i) + (ran ? "" : " dropped")); };
       expected_log.push_back("work " + std::to_string(i));
@@ -149,6 +151,7 @@ TEST(FilePool, QueuedBytesStayWithinTheBound) {
     job.work = [&] {
       gate.pass();
       ++ran;
+      return true;
     };
     job.report = [&outstanding, bytes](bool) { outstanding -= bytes; };
     pool.submit(std::move(job));
@@ -175,6 +178,7 @@ TEST(FilePool, AnExceptionOfTheWorkIsThrownInItsPlace) {
     job.work = [i] {
       if (i == 2)
         throw std::runtime_error("disk gone");
+      return true;
     };
     job.report = [&reported, i](bool) { reported.push_back(i); };
     pool.submit(std::move(job));
@@ -190,8 +194,8 @@ TEST(FilePool, AnExceptionOfTheWorkIsThrownInItsPlace) {
   EXPECT_EQ(reported, (std::vector<int>{0, 1, 3, 4}));
 }
 
-// Cancel lets the running jobs end and drops the rest, waiting ones and later ones alike; a job
-// with nothing to do keeps its place.
+// Cancel lets the running jobs end and drops those queued, waiting for a path or for a thread; a
+// job with nothing to do keeps its place, and jobs submitted later run.
 TEST(FilePool, CancelDropsWhatHasNotStarted) {
   Gate gate;
   std::atomic<int> started{0};
@@ -204,6 +208,7 @@ TEST(FilePool, CancelDropsWhatHasNotStarted) {
       job.work = [&] {
         ++started;
         gate.pass();
+        return true;
       };
     job.report = [&reported, path](bool ran) { reported.push_back(path + (ran ? " ran" : " dropped")); };
     pool.submit(std::move(job));
@@ -219,8 +224,44 @@ TEST(FilePool, CancelDropsWhatHasNotStarted) {
   submit("d", true);
   gate.open();
   pool.finish();
-  EXPECT_EQ(started.load(), 2);
-  EXPECT_EQ(reported, (std::vector<std::string>{"a ran", "b ran", "a/x dropped", "c dropped", "note ran", "d dropped"}));
+  EXPECT_EQ(started.load(), 3);
+  EXPECT_EQ(reported, (std::vector<std::string>{"a ran", "b ran", "a/x dropped", "c dropped", "note ran", "d ran"}));
+}
+
+// A job whose target was busy is dealt with again by its report (a retry): a later job on the
+// same file, or on a link's target, waits for that report, not only for the work.
+TEST(FilePool, AnUnsettledJobHoldsItsPathUntilItsReport) {
+  std::mutex mutex;
+  std::vector<std::string> events;
+  auto note = [&](const std::string &event) {
+    std::lock_guard<std::mutex> lock(mutex);
+    events.push_back(event);
+  };
+  FilePool pool(4);
+  auto submit = [&](const std::string &path, const std::string &link, bool settled) {
+    FilePool::Job job;
+    job.path = path;
+    job.link_target = link;
+    job.work = [&note, path, settled] {
+      note("work " + path);
+      return settled;
+    };
+    job.report = [&note, path](bool) {
+      // Long enough for a job that did not wait to slip in.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      note("report " + path);
+    };
+    pool.submit(std::move(job));
+  };
+  submit("busy", "", false);
+  submit("BUSY", "", true);
+  submit("link", "target", false);
+  submit("target", "", true);
+  pool.finish();
+  auto at = [&](const std::string &event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+  EXPECT_LT(at("report busy"), at("work BUSY"));
+  EXPECT_LT(at("report link"), at("work target"));
+  EXPECT_EQ(events.size(), 8u);
 }
 
 TEST(FilePool, ThreadCountFromTheSettingOrTheProcessors) {
