@@ -21,6 +21,8 @@
 #include "install/script_environment.h"
 #include "install/standard_dirs.h"
 #include "io/dirwalk.h"
+#include "io/file_pool.h"
+#include "io/file_pool_threads.h"
 #include "io/filename.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
@@ -163,16 +165,15 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
   // Removal keeps the files another package lists, extraction the directories holding them.
   InstalledFileIndex index;
   index.add_installed_packages(db);
-  if (!queues.uninstall.empty()) {
-    ShortcutNames shortcuts;
-    for (PackageEntry *entry : queues.uninstall) {
-      if (stopped(run))
-        return;
-      uninstall_package(*entry, run, progress, index, shortcuts);
-      // A package being replaced is recorded again once its new version is extracted.
-      if (!entry->installed_version)
-        save_database(owner, db);
-    }
+  ShortcutNames shortcuts;
+  FilePool pool(file_pool_threads());
+  for (PackageEntry *entry : queues.uninstall) {
+    if (stopped(run))
+      return;
+    uninstall_package(*entry, run, progress, index, shortcuts, pool);
+    // A package being replaced is recorded again once its new version is extracted.
+    if (!entry->installed_version)
+      save_database(owner, db);
   }
   ExtractionContext context{owner, progress, run, index};
   for (PackageEntry *entry : queues.install) {

@@ -10,6 +10,7 @@
 #include "install/script.h"
 #include "io/dirwalk.h"
 
+class FilePool;
 class InstalledFileIndex;
 class PackageEntry;
 class Progress;
@@ -42,6 +43,6 @@ private:
 // desired version) loses its installed version; one being replaced keeps it until the extraction
 // of its new version replaces it. A file that could not be deleted counts as an error, unless the
 // package is being replaced: the extraction of its new version then writes the file again (or
-// schedules that for the next reboot).
+// schedules that for the next reboot). The files are deleted on pool, the directories after them.
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts);
+                       ShortcutNames &shortcuts, FilePool &pool);

@@ -1,6 +1,7 @@
 #include "install/removal.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "install/installed_file_index.h"
 #include "install/removal_plan.h"
 #include "io/dirwalk.h"
+#include "io/file_pool.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -53,7 +55,8 @@ bool delete_file(const std::string &native, bool replaced) {
   return false;
 }
 
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts) {
+void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
+                  FilePool &pool) {
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = plan_removal(
@@ -64,19 +67,39 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
   for (const std::string &name : plan.shared)
     Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
   const bool replaced = static_cast<bool>(entry.desired_version);
+  // The deletions run on the pool; what each found is counted here, in the list's order.
+  struct Deletion {
+    bool file_kept = false;
+    bool shortcut_kept = false;
+  };
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
-    if (!delete_file(native, replaced) && !replaced)
-      ++run.error_count;
-    if (shortcuts.exists(native)) {
-      if (delete_file(native + ".lnk", false))
+    const bool shortcut = shortcuts.exists(native);
+    auto deletion = std::make_shared<Deletion>();
+    FilePool::Job job;
+    job.path = native;
+    job.bytes = sizeof(Deletion) + native.size();
+    job.work = [deletion, native, shortcut, replaced] {
+      deletion->file_kept = !delete_file(native, replaced);
+      if (shortcut)
+        deletion->shortcut_kept = !delete_file(native + ".lnk", false);
+      return true;
+    };
+    job.report = [deletion, native, shortcut, replaced, &run, &shortcuts](bool ran) {
+      if ((!ran || deletion->file_kept) && !replaced)
+        ++run.error_count;
+      if (!shortcut)
+        return;
+      if (ran && !deletion->shortcut_kept)
         shortcuts.forget(native);
       else
         ++run.error_count;
-    }
+    };
+    pool.submit(std::move(job));
   }
+  pool.finish();
   installed->remove_file_list();
   for (const std::string &directory : plan.directories) {
     const std::string native = to_native_path("/" + directory);
@@ -136,12 +159,12 @@ void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
 }
 
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts) {
+                       ShortcutNames &shortcuts, FilePool &pool) {
   progress.set_action_text("Uninstalling...");
   progress.set_package_text(entry.name);
   Log(LogLevel::Plain) << "Uninstalling " << entry.name << end_log;
   if (entry.installed_version)
-    remove_files(entry, run, index, shortcuts);
+    remove_files(entry, run, index, shortcuts, pool);
   ++run.uninstalled_package_count;
   // A package being replaced stays recorded at its old version until its new version is in place:
   // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.
