@@ -6,7 +6,7 @@
 
 namespace {
 
-const size_t kPiece = 256 * 1024;
+const size_t kLargestStep = size_t(16) << 20;
 
 // The held data as an entry's stream: it ends where the archive's did, with its error.
 class held_data : public io_stream {
@@ -68,19 +68,19 @@ std::unique_ptr<archive_held_entry> archive_held_entry::take(archive &source) {
     held->mtime_ = entry->get_mtime();
     held->declared_size_ = entry->get_size();
     if (held->type_ == ARCHIVE_FILE_REGULAR) {
-      // The size comes from the archive: memory is taken as the data arrives, not on its word.
-      held->data_.reserve(std::min(held->declared_size_, kPiece));
-      for (;;) {
-        const size_t have = held->data_.size();
-        held->data_.resize(have + kPiece);
-        const int64_t got = entry->read(held->data_.data() + have, kPiece);
-        held->data_.resize(have + static_cast<size_t>(got > 0 ? got : 0));
+      // The size comes from the archive: memory beyond kLargestStep is taken only as the data
+      // arrives, not on its word. Most members are read in one step of exactly their size.
+      std::vector<unsigned char> &data = held->data_;
+      while (data.size() < held->declared_size_) {
+        const size_t have = data.size();
+        data.resize(have + std::min(held->declared_size_ - have, kLargestStep));
+        const int64_t got = entry->read(data.data() + have, data.size() - have);
+        data.resize(have + static_cast<size_t>(got > 0 ? got : 0));
         if (got <= 0) {
           held->read_failed_ = got < 0;
           break;
         }
       }
-      held->data_.shrink_to_fit();
     }
   }
   source.skip_file();
