@@ -59,7 +59,7 @@ void FilePool::submit(Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
   while (queued_bytes_ > 0 && queued_bytes_ + node->job.bytes > bound_)
     if (!report_head(lock))
-      done_.wait(lock);
+      wait_for_done(lock);
   queued_bytes_ += node->job.bytes;
   order_.push_back(node);
   if (!node->job.work) {
@@ -102,7 +102,9 @@ void FilePool::wait_behind(const NodePointer &node, const std::string &key, bool
 void FilePool::make_ready(const NodePointer &node) {
   node->state = Node::State::Runnable;
   runnable_.push_back(node);
-  ready_.notify_one();
+  // Waking a thread is a round trip to the Wine server; a busy thread takes the job by itself.
+  if (idle_threads_ > 0)
+    ready_.notify_one();
 }
 
 void FilePool::settle(const NodePointer &node) {
@@ -122,7 +124,9 @@ void FilePool::settle(const NodePointer &node) {
 void FilePool::run_thread() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    ++idle_threads_;
     ready_.wait(lock, [this] { return stopping_ || !runnable_.empty(); });
+    --idle_threads_;
     if (runnable_.empty())
       return;
     NodePointer node = std::move(runnable_.front());
@@ -130,7 +134,7 @@ void FilePool::run_thread() {
     if (node->cancelled) {
       node->state = Node::State::Dropped;
       settle(node);
-      done_.notify_all();
+      notify_done();
       continue;
     }
     node->state = Node::State::Running;
@@ -146,8 +150,19 @@ void FilePool::run_thread() {
     node->state = Node::State::Done;
     if (settled)
       settle(node);
-    done_.notify_all();
+    notify_done();
   }
+}
+
+void FilePool::notify_done() {
+  if (submitter_waiting_)
+    done_.notify_all();
+}
+
+void FilePool::wait_for_done(std::unique_lock<std::mutex> &lock) {
+  submitter_waiting_ = true;
+  done_.wait(lock);
+  submitter_waiting_ = false;
 }
 
 bool FilePool::report_head(std::unique_lock<std::mutex> &lock) {
@@ -190,7 +205,7 @@ void FilePool::finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!order_.empty())
     if (!report_head(lock))
-      done_.wait(lock);
+      wait_for_done(lock);
 }
 
 void FilePool::cancel() {
@@ -205,5 +220,5 @@ void FilePool::cancel() {
     node->state = Node::State::Dropped;
     settle(node);
   }
-  done_.notify_all();
+  notify_done();
 }

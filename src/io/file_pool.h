@@ -77,6 +77,9 @@ private:
   void make_ready(const NodePointer &node);
   // The node's path is free for the jobs waiting for it.
   void settle(const NodePointer &node);
+  // Wakes the submitting thread when it waits for a job to finish.
+  void notify_done();
+  void wait_for_done(std::unique_lock<std::mutex> &lock);
   // Reports the head of the order when it is finished; false when it is not (or there is none).
   bool report_head(std::unique_lock<std::mutex> &lock);
 
@@ -89,6 +92,8 @@ private:
   // The latest unsettled job on each path (or hard link to it), by its key.
   std::map<std::string, NodePointer> latest_;
   size_t queued_bytes_ = 0;
+  unsigned idle_threads_ = 0;
+  bool submitter_waiting_ = false;
   const size_t bound_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
