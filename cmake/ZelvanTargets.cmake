@@ -14,10 +14,15 @@ function(zelvan_sources out dir suffix)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# zelvan_library(name [EXCLUDE file...] [LIBRARIES lib...])
+# zelvan_library(name [SOURCES file...] [EXCLUDE file...] [LIBRARIES lib...]): the directory's
+# files, or only those SOURCES names where one directory holds more than one library.
 function(zelvan_library name)
-  cmake_parse_arguments(arg "" "" "EXCLUDE;LIBRARIES" ${ARGN})
-  zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} .cc)
+  cmake_parse_arguments(arg "" "" "SOURCES;EXCLUDE;LIBRARIES" ${ARGN})
+  if(arg_SOURCES)
+    list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} .cc)
+  endif()
   foreach(excluded ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()

@@ -7,8 +7,8 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
+#include "catalogue/mirror_signature.h"
 #include "catalogue/newest_catalogue.h"
-#include "catalogue/signature_check.h"
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -50,7 +50,7 @@ Fetched fetch(const std::string &url, bool verify, HWND owner) {
 
 // What the one box about a mirror says.
 struct MirrorFailure {
-  unsigned number = 0; // 104 (not got) or 131 (signature failed to verify)
+  msg::Id number; // not got, or the signature failed to verify
   std::string file;
   std::string reason;
 };
@@ -65,9 +65,9 @@ std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::stri
     return std::nullopt;
   const std::string signature = url_for_log(url + ".sig");
   if (!fetched.signature)
-    return MirrorFailure{104, signature, fetched.signature_failure};
+    return MirrorFailure{msg::cannot_get, signature, fetched.signature_failure};
   if (!verify_catalogue_signature(*fetched.data, *fetched.signature, owner))
-    return MirrorFailure{131, signature, std::string()};
+    return MirrorFailure{msg::signature_failed, signature, std::string()};
   return std::nullopt;
 }
 
@@ -164,7 +164,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   if (cancel_requested())
     return 0;
   const std::optional<MirrorFailure> failure =
-      text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{104, "setup.ini", text.data_failure};
+      text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
   if (failure) {
     if (!reported)
       report(*failure, site, owner);

@@ -36,7 +36,7 @@ void check_newest_catalogue(HWND owner) {
   io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///etc/setup", 0755);
   const uint32_t stored = stored_timestamp();
   if (stored != 0 && newest_timestamp != 0 && stored > newest_timestamp) {
-    if (yesno(owner, 105) != IDYES)
+    if (yesno(owner, msg::older_catalogue) != IDYES)
       LogSingleton::GetInstance().exit(1);
     if (unattended_mode != 0)
       Log(LogLevel::Plain) << "Going on with a catalogue older than the one installed from last time (" << newest_timestamp
@@ -52,5 +52,5 @@ void check_newest_catalogue(HWND owner) {
                            ", our setup_version is " + setup_version;
   system_debug_output(line.c_str());
   if (!newest_setup_version.empty() && compare_versions(setup_version, newest_setup_version) < 0)
-    note(owner, 115, setup_version, newest_setup_version.c_str());
+    note(owner, msg::newer_setup_available, setup_version, newest_setup_version.c_str());
 }

@@ -4,7 +4,7 @@
 #include "io/io_stream.h"
 
 void signature_note(HWND owner, int64_t number, const char *text) {
-  note(owner, 132, static_cast<int>(number), text);
+  note(owner, msg::gcrypt_error, static_cast<int>(number), text);
 }
 
 PacketBody::PacketBody(io_stream &stream, int64_t start, int64_t length)

@@ -11,7 +11,6 @@
 #include "io/io_stream.h"
 #include "io/mount.h"
 #include "io/url_user_info.h"
-#include "net/geturl.h"
 #include "packages/gcrypt_init.h"
 
 namespace {
@@ -41,9 +40,11 @@ KeyOptions command_line_key_options() {
   return options;
 }
 
-CatalogueVerifier::CatalogueVerifier() : builtin_key_(builtin_key_text(), builtin_key_length()) {}
+CatalogueVerifier::CatalogueVerifier(KeyFileFetch fetch)
+    : fetch_(std::move(fetch)), builtin_key_(builtin_key_text(), builtin_key_length()) {}
 
-CatalogueVerifier::CatalogueVerifier(std::string builtin_key) : builtin_key_(std::move(builtin_key)) {}
+CatalogueVerifier::CatalogueVerifier(KeyFileFetch fetch, std::string builtin_key)
+    : fetch_(std::move(fetch)), builtin_key_(std::move(builtin_key)) {}
 
 // By default the remembered keys are written back but not used; with -u they are used and only
 // the one that verifies is kept; with -U they are used and all kept.
@@ -90,7 +91,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
     command_line_keys.push_back(std::move(key));
   }
   for (const std::string &url : options.key_urls) {
-    std::unique_ptr<io_stream> file = get_url_to_membuf(url, owner, kPublicKeyLimit);
+    std::unique_ptr<io_stream> file = fetch_(url);
     if (!file)
       continue;
     std::vector<SexpPtr> keys = read_public_keys(*file, owner);
@@ -126,9 +127,4 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
   if (static_cast<size_t>(found) >= first_other)
     store_key(keys[static_cast<size_t>(found)]);
   return true;
-}
-
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner) {
-  static CatalogueVerifier verifier;
-  return verifier.verify(catalogue, signature, owner, command_line_key_options());
 }

@@ -2,6 +2,8 @@
 // or were told to use.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,6 @@
 #include "frame/win32_types.h"
 
 class io_stream;
-
-// True when an accepted key verifies the signature over the catalogue's exact bytes. The keys are
-// tried in this order: the built-in key, those of -S, those of the -K files (each file's from its
-// last to its first), and with -u or -U the keys remembered from earlier runs. A key other than the
-// built-in one that verifies is remembered. Both streams are read from their start.
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner);
 
 // Remembers a key in "extrakeys" unless it is there already.
 void store_key(gcry_sexp_t key);
@@ -31,19 +27,27 @@ struct KeyOptions {
 };
 KeyOptions command_line_key_options();
 
+// Brings a -K public key file whole into memory; nullptr when it could not be had.
+typedef std::function<std::unique_ptr<io_stream>(const std::string &url)> KeyFileFetch;
+
 // The checks of one process: the remembered keys are taken from "extrakeys" at the first check and
-// kept; the command line's keys are read again for every check.
+// kept; the command line's keys are read again for every check, the -K files through fetch.
 class CatalogueVerifier {
 public:
-  CatalogueVerifier();
+  explicit CatalogueVerifier(KeyFileFetch fetch);
   // Another key in place of the built-in one.
-  explicit CatalogueVerifier(std::string builtin_key);
+  CatalogueVerifier(KeyFileFetch fetch, std::string builtin_key);
 
+  // True when an accepted key verifies the signature over the catalogue's exact bytes. The keys
+  // are tried in this order: the built-in key, those of -S, those of the -K files (each file's
+  // from its last to its first), and with -u or -U the keys remembered from earlier runs. A key
+  // other than the built-in one that verifies is remembered. Both streams are read from their start.
   bool verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options);
 
 private:
   void take_remembered_keys(const KeyOptions &options);
 
+  KeyFileFetch fetch_;
   std::string builtin_key_;
   bool remembered_taken_ = false;
   std::vector<SexpPtr> untrusted_keys_;

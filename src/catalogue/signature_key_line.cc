@@ -1,6 +1,7 @@
 #include "catalogue/signature_key_line.h"
 
 #include "catalogue/signature_handles.h"
+#include "frame/text.h"
 
 namespace {
 
@@ -16,19 +17,6 @@ bool is_token(const char *data, size_t length) {
   return true;
 }
 
-std::string base64(const unsigned char *data, size_t length) {
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (size_t i = 0; i < length; i += 3) {
-    const unsigned a = data[i], b = i + 1 < length ? data[i + 1] : 0, c = i + 2 < length ? data[i + 2] : 0;
-    text += digits[a >> 2];
-    text += digits[((a & 3) << 4) | (b >> 4)];
-    text += i + 1 < length ? digits[((b & 15) << 2) | (c >> 6)] : '=';
-    text += i + 2 < length ? digits[c & 63] : '=';
-  }
-  return text;
-}
-
 void append_list(std::string &line, gcry_sexp_t list) {
   line += '(';
   const int count = gcry_sexp_length(list);
@@ -42,7 +30,7 @@ void append_list(std::string &line, gcry_sexp_t list) {
       else if (is_token(data, length))
         line.append(data, length);
       else
-        line += '|' + base64(reinterpret_cast<const unsigned char *>(data), length) + '|';
+        line += '|' + base64(std::string(data, length)) + '|';
     } else if (SexpPtr inner{gcry_sexp_nth(list, n)}) {
       append_list(line, inner.get());
     }

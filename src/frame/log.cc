@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "frame/file_sink.h"
 #include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/system.h"
-#include "io/io_stream.h"
 
 LogSingleton *LogSingleton::instance_ = nullptr;
 
@@ -177,18 +177,18 @@ void LogFile::write_file(const FileRecord &file) {
     return;
   writing_ = true;
   const std::string url = "file://" + file.path;
-  io_stream::mkpath_p(PATH_TO_FILE, url, 0755);
-  std::unique_ptr<io_stream> out = io_stream::open(url, file.append ? "at" : "wt", 0644);
-  if (!out)
-    fatal(nullptr, 111, file.path.c_str());
+  std::string text;
   for (const LogEntry &entry : entries()) {
     if (!file.verbose && entry.level == static_cast<int>(LogLevel::Detail))
       continue;
-    out->write(entry.text.data(), entry.text.size());
+    text += entry.text;
     if (entry.text.empty() || entry.text.back() != '\n')
-      out->write("\n", 1);
+      text += '\n';
   }
-  out.reset();
+  FileSink &sink = file_sink();
+  sink.make_parent_directories(url);
+  if (!sink.write_file(url, text, file.append))
+    fatal(nullptr, msg::cannot_write_log, file.path.c_str());
   writing_ = false;
 }
 

@@ -41,7 +41,7 @@ int unattended_answer(unsigned type) {
   }
 }
 
-std::string format_text(unsigned number, va_list args) {
+std::string format_text(msg::Id number, va_list args) {
   std::string format;
   if (!system_load_string(number, format)) {
     // A box the program cannot even word is a failure of the program, never a success.
@@ -55,7 +55,7 @@ std::string format_text(unsigned number, va_list args) {
   return text;
 }
 
-int vmbox(HWND owner, const char *kind, unsigned type, unsigned number, va_list args) {
+int vmbox(HWND owner, const char *kind, unsigned type, msg::Id number, va_list args) {
   return text_box(owner, kind, format_text(number, args), kBoxCaption, type);
 }
 
@@ -93,7 +93,7 @@ BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : 
 
 void set_box_presenter(BoxPresenter *presenter) { current_presenter = presenter; }
 
-int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...) {
+int mbox(HWND owner, const char *kind, unsigned type, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   int result = vmbox(owner, kind, type, number, args);
@@ -101,7 +101,7 @@ int mbox(HWND owner, const char *kind, unsigned type, unsigned number, ...) {
   return result;
 }
 
-int note(HWND owner, unsigned number, ...) {
+int note(HWND owner, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   int result = vmbox(owner, "note", MB_OK, number, args);
@@ -109,7 +109,7 @@ int note(HWND owner, unsigned number, ...) {
   return result;
 }
 
-int note_with_reason(HWND owner, const std::string &reason, unsigned number, ...) {
+int note_with_reason(HWND owner, const std::string &reason, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   std::string text = format_text(number, args);
@@ -119,7 +119,7 @@ int note_with_reason(HWND owner, const std::string &reason, unsigned number, ...
   return text_box(owner, "note", text, kBoxCaption, MB_OK);
 }
 
-int yesno(HWND owner, unsigned number, ...) {
+int yesno(HWND owner, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   int result = vmbox(owner, "yesno", MB_YESNO, number, args);
@@ -127,7 +127,7 @@ int yesno(HWND owner, unsigned number, ...) {
   return result;
 }
 
-void fatal(HWND owner, unsigned number, ...) {
+void fatal(HWND owner, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   vmbox(owner, "fatal", MB_OK, number, args);
@@ -145,6 +145,6 @@ void system_error_exit(const char *caption, unsigned long code) {
 void report_uncaught_exception(const char *thread, const std::exception &e) {
   const std::string type = type_name(e);
   if (const Exception *own = dynamic_cast<const Exception *>(&e))
-    fatal(nullptr, 123, thread, type.c_str(), own->what(), own->errNo());
-  fatal(nullptr, 122, thread, type.c_str(), e.what());
+    fatal(nullptr, msg::uncaught_own_exception, thread, type.c_str(), own->what(), own->errNo());
+  fatal(nullptr, msg::uncaught_exception, thread, type.c_str(), e.what());
 }

@@ -1,7 +1,6 @@
 #include "frame/process_security_win32.h"
 
 #include "frame/log.h"
-#include "io/mount.h"
 
 ProcessSecurity process_security;
 
@@ -68,8 +67,8 @@ ProcessSecurity::~ProcessSecurity() {
     CloseHandle(token_);
 }
 
-void ProcessSecurity::initialise() {
-  std::call_once(initialised_, [this] {
+void ProcessSecurity::initialise(bool all_users) {
+  std::call_once(initialised_, [this, all_users] {
     create_sids();
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | TOKEN_ADJUST_PRIVILEGES,
                           &token_)) {
@@ -84,7 +83,7 @@ void ProcessSecurity::initialise() {
     if (!read_user_and_group())
       return;
     // An installation for all users leaves new files grouped with Administrators.
-    if (install_for == 525)
+    if (all_users)
       set_group_to_administrators();
   });
 }
@@ -208,7 +207,7 @@ void ProcessSecurity::restore_initial_group() {
 }
 
 bool ProcessSecurity::is_administrator() {
-  initialise();
+  initialise(true);
   BOOL member = FALSE;
   if (!administrators_) {
     log_failure("CheckTokenMembership(administratorsSID)", ERROR_INVALID_SID);
@@ -224,7 +223,7 @@ bool ProcessSecurity::is_administrator() {
 PSECURITY_DESCRIPTOR ProcessSecurity::make_security_descriptor(const std::string &path, PSID owner, PSID group,
                                                                mode_t mode, SECURITY_DESCRIPTOR &descriptor,
                                                                AclStorage &storage) {
-  initialise();
+  initialise(true);
   PACL acl = reinterpret_cast<PACL>(storage.bytes);
   if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION))
     log_failure("InitializeSecurityDescriptor(" + path + ")");

@@ -23,8 +23,10 @@ public:
   ~ProcessSecurity();
 
   // Runs once; later calls do nothing. Start-up calls it before anything creates a file, and the
-  // descriptor and administrator operations call it themselves when nobody has.
-  void initialise();
+  // descriptor and administrator operations call it themselves when nobody has, as for the
+  // default installation for all users. An installation for all users leaves new files grouped
+  // with Administrators.
+  void initialise(bool all_users);
   bool is_administrator();
   // Builds a descriptor whose access list follows mode (POSIX bits; 040000 asks for inheritable
   // entries on a directory). owner and group nullptr mean the user and the current primary group.

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "frame/settings_key_stream.h"
-#include "io/io_stream.h"
+#include "frame/file_sink.h"
 
 namespace {
 
@@ -47,10 +46,6 @@ void SettingsStore::set(const std::string &name, const std::string &value) {
   entries_.push_back({name, value});
 }
 
-std::unique_ptr<io_stream> SettingsStore::open_key_stream(const std::string &name) {
-  return std::make_unique<io_stream_key>(*this, name);
-}
-
 // The local package directory's file wins; otherwise the root's, whether or not it exists yet, so
 // that a first run saves its settings under the root it installed.
 void SettingsStore::load() {
@@ -58,20 +53,16 @@ void SettingsStore::load() {
   if (dir.empty() || (dir.back() != '\\' && dir.back() != '/'))
     dir += "/";
   url_ = "file://" + dir + kSettingsFile;
-  std::unique_ptr<io_stream> in = io_stream::open(url_, "rt", 0);
-  if (!in) {
+  FileSink &sink = file_sink();
+  std::string text;
+  if (!sink.read_file(url_, text)) {
     url_ = std::string("zelfile:///etc/setup/") + kSettingsFile;
-    in = io_stream::open(url_, "rt", 0);
+    if (!sink.read_file(url_, text))
+      return;
   }
-  if (!in)
-    return;
   read_ = true;
-  for (const SettingsEntry &entry : read_settings(*in))
+  for (const SettingsEntry &entry : parse_settings(text))
     set(entry.name, entry.value);
 }
 
-void SettingsStore::save() const {
-  std::unique_ptr<io_stream> out = io_stream::open(url_, "wb", 0644);
-  if (out)
-    write_settings(*out, entries_);
-}
+void SettingsStore::save() const { file_sink().write_file(url_, format_settings(entries_), false); }

@@ -3,15 +3,12 @@
 // writes it back before the store goes.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "frame/settings_format.h"
-
-class io_stream;
 
 class SettingsStore {
 public:
@@ -28,8 +25,6 @@ public:
   std::optional<std::string> get(const std::string &name) const;
   // Replaces the value in its place, or appends the setting.
   void set(const std::string &name, const std::string &value);
-  // A stream whose append_line calls collect the setting's lines; destroying it sets the value.
-  std::unique_ptr<io_stream> open_key_stream(const std::string &name);
   // The file the settings came from and go back to; whether it was there to be read.
   const std::string &url() const { return url_; }
   bool was_read() const { return read_; }

@@ -1,7 +1,5 @@
 #include "frame/settings_format.h"
 
-#include "io/io_stream.h"
-
 namespace {
 
 // Leading blanks and tabs, the comment and trailing white space go.
@@ -71,19 +69,4 @@ std::string format_settings(const std::vector<SettingsEntry> &entries) {
     }
   }
   return text;
-}
-
-std::vector<SettingsEntry> read_settings(io_stream &in) {
-  std::string text;
-  char buffer[4096];
-  int64_t got;
-  // Read to the end rather than trusting the size: text mode may shorten the content.
-  while ((got = in.read(buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<size_t>(got));
-  return parse_settings(text);
-}
-
-void write_settings(io_stream &out, const std::vector<SettingsEntry> &entries) {
-  std::string text = format_settings(entries);
-  out.write(text.data(), text.size());
 }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-class io_stream;
-
 struct SettingsEntry {
   std::string name;
   std::string value; // lines joined with "\n"
@@ -16,7 +14,3 @@ struct SettingsEntry {
 std::vector<SettingsEntry> parse_settings(const std::string &text);
 // Every value line is written behind a tab; an empty value as a line holding only a tab.
 std::string format_settings(const std::vector<SettingsEntry> &entries);
-
-// The whole content of the stream, parsed.
-std::vector<SettingsEntry> read_settings(io_stream &in);
-void write_settings(io_stream &out, const std::vector<SettingsEntry> &entries);

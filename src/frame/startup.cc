@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "frame/log.h"
+#include "frame/message_ids.h"
 #include "frame/options.h"
 
 bool select_architecture(const std::string &arch, bool &is_64bit) {
@@ -37,7 +38,7 @@ void register_starting_log_files(LogFile &log, const std::string &dir) {
 }
 
 int exit_status(int exit_msg, bool reboot_needed) {
-  if (exit_msg == 116 || exit_msg == 117)
+  if (exit_msg == msg::download_incomplete || exit_msg == msg::installation_incomplete)
     return 1;
   return reboot_needed ? 118 : 0;
 }

@@ -1,4 +1,4 @@
-// The portable steps of start-up; the entry itself is in main_win32.cc.
+// The portable steps of start-up; the entry itself is in app/main_win32.cc.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "frame/string_table.h"
 
 const StringTableEntry string_table[] = {
-#define STRING_TEXT(number, text) {number, text},
+#define STRING_TEXT(number, name, text) {number, text},
 #include "res/strings.def"
 #undef STRING_TEXT
 };

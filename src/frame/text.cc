@@ -72,6 +72,22 @@ std::string format_int(int value) {
   return out.str();
 }
 
+std::string base64(const std::string &bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const size_t length = bytes.size();
+  std::string text;
+  for (size_t i = 0; i < length; i += 3) {
+    const unsigned a = static_cast<unsigned char>(bytes[i]);
+    const unsigned b = i + 1 < length ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    const unsigned c = i + 2 < length ? static_cast<unsigned char>(bytes[i + 2]) : 0;
+    text += digits[a >> 2];
+    text += digits[((a & 3) << 4) | (b >> 4)];
+    text += i + 1 < length ? digits[((b & 15) << 2) | (c >> 6)] : '=';
+    text += i + 2 < length ? digits[c & 63] : '=';
+  }
+  return text;
+}
+
 char *new_cstring(const std::string &s) {
   char *copy = new char[s.size() + 1];
   std::memcpy(copy, s.c_str(), s.size() + 1);

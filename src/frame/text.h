@@ -19,6 +19,18 @@ std::string format_int(int value);
 // The bytes as lower-case hexadecimal digits, two a byte: digests as catalogues and logs give them.
 std::string hex_text(const void *bytes, size_t length);
 
+// RFC 4648 base64, padded with "=".
+std::string base64(const std::string &bytes);
+
+// Character classes of the ASCII formats the program reads, asking no locale.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// A blank or a tab.
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+// A blank, a tab or a line end: C's white space.
+inline bool is_space(char c) { return is_blank(c) || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+// Either of the separators Windows takes in a path.
+inline bool is_separator(char c) { return c == '/' || c == '\\'; }
+
 // A heap copy of s, zero-terminated; the caller frees it with delete[].
 char *new_cstring(const std::string &s);
 

@@ -144,12 +144,12 @@ void ChooserPage::handle_init() {
   clear_busy();
   just_measured_ = true;
 
-  set_tooltip(kKeepRadio, 125);
-  set_tooltip(kCurrRadio, 127);
-  set_tooltip(kExpRadio, 128);
-  set_tooltip(kViewButton, 129);
-  set_tooltip(kHideObsolete, 130);
-  set_tooltip(kSearchEdit, 133);
+  set_tooltip(kKeepRadio, msg::keep_tooltip);
+  set_tooltip(kCurrRadio, msg::curr_tooltip);
+  set_tooltip(kExpRadio, msg::exp_tooltip);
+  set_tooltip(kViewButton, msg::view_tooltip);
+  set_tooltip(kHideObsolete, msg::hide_obsolete_tooltip);
+  set_tooltip(kSearchEdit, msg::search_tooltip);
 }
 
 void ChooserPage::handle_activate() {

@@ -1,5 +1,6 @@
 #include "gui/chooser_selection.h"
 
+#include "frame/message_ids.h"
 #include "frame/state.h"
 #include "frame/text.h"
 #include "packages/install_source.h"
@@ -50,6 +51,6 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
       entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
   }
   if (log_unmet_command_line_requests(db, missing_archives) > 0)
-    exit_msg = 117;
+    exit_msg = msg::installation_incomplete;
 }
 

@@ -18,13 +18,11 @@
 
 namespace {
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
 bool has_drive(const std::string &path) {
   return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-std::string string_text(unsigned number, ...) {
+std::string string_text(msg::Id number, ...) {
   std::string format;
   if (!system_load_string(number, format))
     return std::string();
@@ -131,7 +129,7 @@ int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
                const std::function<ImageWidth()> &installed_width, std::string &refusal) {
   const std::string &root = choice.root;
   if (!is_absolute_root(root)) {
-    note(owner, 109);
+    note(owner, msg::root_not_absolute);
     refusal = "the install directory \"" + root + "\" is not absolute";
     return -1;
   }
@@ -142,11 +140,11 @@ int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
              MB_OK | MB_ICONERROR);
     return -1;
   }
-  if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(owner, 100) != IDYES) {
+  if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(owner, msg::root_at_drive_root) != IDYES) {
     refusal = "the root of a drive was refused as the root";
     return -1;
   }
-  if (root.find(' ') != std::string::npos && yesno(owner, 101) != IDYES) {
+  if (root.find(' ') != std::string::npos && yesno(owner, msg::root_has_spaces) != IDYES) {
     refusal = "a root with blanks was refused";
     return -1;
   }
@@ -162,11 +160,11 @@ int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
 bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path) {
   if (path.empty())
     return false;
-  if (unattended_mode == 0 && mbox(owner, "yesno", MB_YESNO | MB_ICONERROR, 136, path.c_str()) != IDYES)
+  if (unattended_mode == 0 && mbox(owner, "yesno", MB_YESNO | MB_ICONERROR, msg::create_directory, path.c_str()) != IDYES)
     return false;
   if (system.make_directories(path, 0755))
     return true;
-  note(owner, 137, path.c_str());
+  note(owner, msg::cannot_create_directory, path.c_str());
   return false;
 }
 
@@ -194,10 +192,10 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
       if (unattended_mode != 0) {
         Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
                              << end_log;
-        exit_msg = 117;
+        exit_msg = msg::installation_incomplete;
         return kChooserPage;
       }
-      if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, 138, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)
+      if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, msg::local_dir_missing, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)
         return kChooserPage;
       refusal = "the local package directory " + dir + " was not found";
       return -1;
@@ -205,12 +203,12 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
     const std::string error = probe.error ? system.error_text(probe.error) : std::string("(unknown error)");
     // Going on with a directory that cannot be read is for a person to decide.
     if (unattended_mode != 0) {
-      Log(LogLevel::Plain) << string_text(114, dir.c_str(), error.c_str(), static_cast<unsigned>(probe.error))
+      Log(LogLevel::Plain) << string_text(msg::cannot_change_dir, dir.c_str(), error.c_str(), static_cast<unsigned>(probe.error))
                            << end_log;
       refusal = "the local package directory " + dir + " cannot be used";
       return -1;
     }
-    switch (mbox(owner, "warning", MB_ICONWARNING | MB_ABORTRETRYIGNORE, 114, dir.c_str(), error.c_str(),
+    switch (mbox(owner, "warning", MB_ICONWARNING | MB_ABORTRETRYIGNORE, msg::cannot_change_dir, dir.c_str(), error.c_str(),
                  static_cast<unsigned>(probe.error))) {
     case IDRETRY:
       continue;

@@ -50,7 +50,7 @@ std::string absolute_directory(const std::string &path) {
   return wide_to_utf8(full);
 }
 
-std::string string_text(unsigned number) {
+std::string string_text(msg::Id number) {
   std::string text;
   system_load_string(number, text);
   return text;
@@ -90,7 +90,7 @@ LocalDirPage::LocalDirPage() { add_layout(kLocalDirRules); }
 bool LocalDirPage::create() { return create_page(command_hook, 209); }
 
 void LocalDirPage::handle_activate() {
-  set_control_text(window(), 588, string_text(install_source == local_install ? 135 : 134));
+  set_control_text(window(), 588, string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
   set_control_text(window(), 540, local_dir);
 }
 

@@ -23,5 +23,5 @@ bool accept_missing_dependencies(HWND owner, bool select_checked) {
 
 void select_missing_dependencies_unattended() {
   if (DependencyResolver::instance().select_missing() > 0)
-    exit_msg = 117;
+    exit_msg = msg::installation_incomplete;
 }

@@ -260,7 +260,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
     const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, unattended_retries);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
-      exit_msg = 117;
+      exit_msg = msg::installation_incomplete;
       LogSingleton::GetInstance().exit(1);
     }
     owner()->set_active_page(step.page);

@@ -240,7 +240,7 @@ void PropSheet::stop_unattended_run(PropertyPage &page) {
   GetWindowTextA(page.window(), caption, sizeof caption);
   Log(LogLevel::Plain) << "Unattended run cannot go on: page " << page.id() << " (" << caption
                        << ") needs an answer from a person" << end_log;
-  exit_msg = 117;
+  exit_msg = msg::installation_incomplete;
   LogSingleton::GetInstance().exit(1);
 }
 

@@ -168,7 +168,7 @@ bool Window::make_tooltip_window() {
   return true;
 }
 
-void Window::set_tooltip(int control, int string_number) {
+void Window::set_tooltip(int control, msg::Id string_number) {
   if (add_tool(control))
     tooltips_[control] = Tip{string_number, ""};
 }

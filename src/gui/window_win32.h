@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/message_ids.h"
+
 // The window procedure of every class whose windows are made for a Window object (passed as the
 // creation parameter): it attaches the object on WM_NCCREATE and hands it every message after.
 LRESULT CALLBACK window_first_message_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -47,7 +49,7 @@ public:
   bool set_control_font(int control, const char *face, int points, int weight, bool italic = false,
                         bool underline = false, bool strike_out = false);
   // A tooltip for the control showing a text of the string table, or a text of its own.
-  void set_tooltip(int control, int string_number);
+  void set_tooltip(int control, msg::Id string_number);
   void set_tooltip_text(int control, const std::string &text);
   // TTN_GETDISPINFOA for one of this window's tooltips: true when it was answered.
   bool answer_tooltip(LPARAM lparam);

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "frame/cancellation.h"
 #include "frame/exception.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -20,6 +22,7 @@
 #include "install/removal.h"
 #include "install/script_environment.h"
 #include "install/standard_dirs.h"
+#include "install/upgrade_pass.h"
 #include "io/dirwalk.h"
 #include "io/file_pool.h"
 #include "io/file_pool_threads.h"
@@ -29,6 +32,7 @@
 #include "io/mount.h"
 #include "io/native_file.h"
 #include "packages/installed_db.h"
+#include "packages/installed_db_lines.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
 #include "packages/package_source.h"
@@ -60,29 +64,56 @@ void save_database(HWND owner, PackageDatabase &db) {
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  fatal(owner, 103, "Package Database", text && *text ? text : "(unknown error)");
+  fatal(owner, msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
+
+// The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
+class SetupFileNames : public FindVisitor {
+public:
+  void visit_file(const DirWalk &, const FindEntry &entry) override { names.push_back(entry.name); }
+  std::vector<std::string> names;
+};
 
 // A file list left by a package the database does not name: a run that ended during extraction,
 // or a database written by hand. Its files stay on the disk untracked.
-class StrayFileListVisitor : public FindVisitor {
-public:
-  explicit StrayFileListVisitor(PackageDatabase &db) : db_(db) {}
-  void visit_file(const DirWalk &, const FindEntry &entry) override {
-    const std::string name = entry.name;
+void warn_of_stray_file_lists(PackageDatabase &db, const std::vector<std::string> &setup_files) {
+  for (const std::string &name : setup_files) {
     const std::optional<size_t> suffix = ends_with_nocase(name, ".lst.gz");
     if (!suffix || *suffix == 0)
-      return;
+      continue;
     const std::string package = name.substr(0, *suffix);
-    auto found = db_.packages.find(package);
-    if (found == db_.packages.end() || !found->second->installed_version)
+    auto found = db.packages.find(package);
+    if (found == db.packages.end() || !found->second->installed_version)
       Log(LogLevel::Plain) << "Warning: /etc/setup/" << name << " belongs to no package the installed database "
                            << "names; the files it lists are not tracked" << end_log;
   }
+}
 
-private:
-  PackageDatabase &db_;
-};
+// An upgrade that an earlier run left unfinished: while its new version was still being written,
+// what it wrote beside the old files goes and the old version stays; once the renames had begun,
+// they are finished and the new version recorded.
+void resume_upgrades(PackageDatabase &db, const std::vector<std::string> &setup_files, ExtractionContext &context) {
+  for (const std::string &name : setup_files) {
+    const std::optional<std::string> package = journal_package(name);
+    std::optional<UpgradeRecord> record;
+    if (!package || !(record = read_upgrade_journal(*package)))
+      continue;
+    auto found = db.packages.find(*package);
+    if (!record->renaming || record->version.empty() || found == db.packages.end() ||
+        !found->second->installed_version) {
+      Log(LogLevel::Plain) << "Removing what an unfinished upgrade of " << *package << " wrote beside its files"
+                           << end_log;
+      undo_upgrade(*package, record->written);
+      continue;
+    }
+    Log(LogLevel::Plain) << "Finishing the upgrade of " << *package << " to " << record->version
+                         << " that an earlier run began" << end_log;
+    PackageEntry &entry = *found->second;
+    const VersionHandle version =
+        recorded_version(entry, record->version, installed_record_file_name(entry.name, record->version));
+    complete_upgrade(entry, version, *record, context, false);
+  }
+}
 
 int64_t package_file_size(const packagesource &file) {
   if (file.size > 0)
@@ -96,7 +127,7 @@ bool checked(HWND owner, const VersionHandle &version, Progress &progress, Insta
   try {
     verify_source_md5(first_package_file(version), progress);
   } catch (const Exception &e) {
-    if (yesno(owner, 124, e.what()) == IDYES) {
+    if (yesno(owner, msg::skip_package, e.what()) == IDYES) {
       PackageEntry::set_picked(version, false, nullptr);
       Log(LogLevel::Plain) << "Skipping " << version->name() << " " << version->canonical_version() << ": " << e.what()
                            << end_log;
@@ -159,23 +190,25 @@ bool stopped(InstallRun &run) {
   return true;
 }
 
-void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, Progress &progress, InstallRun &run) {
+bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry) {
+  return std::find(queue.begin(), queue.end(), entry) != queue.end();
+}
+
+void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
+  Progress &progress = context.progress;
+  InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
     run_preremove_scripts(*entry, progress);
-  // Removal keeps the files another package lists, extraction the directories holding them.
-  InstalledFileIndex index;
-  index.add_installed_packages(db);
-  ShortcutNames shortcuts;
-  FilePool pool(file_pool_threads());
   for (PackageEntry *entry : queues.uninstall) {
+    // A package being replaced loses its old files only once its new version is in place.
+    if (queued(queues.install, entry))
+      continue;
     if (stopped(run))
       return;
-    uninstall_package(*entry, run, progress, index, shortcuts, pool);
-    // A package being replaced is recorded again once its new version is extracted.
+    uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
     if (!entry->installed_version)
       save_database(owner, db);
   }
-  ExtractionContext context{owner, progress, run, index};
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
       return;
@@ -184,7 +217,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, P
                           "/", context);
     } catch (const std::exception &e) {
       ++run.error_count;
-      if (yesno(owner, 120, e.what()) != IDYES) {
+      if (yesno(owner, msg::installation_error, e.what()) != IDYES) {
         save_database(owner, db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
         LogSingleton::GetInstance().exit(1);
@@ -242,19 +275,27 @@ void run_install(HWND owner, Progress &progress) {
 
   PackageDatabase &db = PackageDatabase::instance();
   progress.set_action_text("Calculating...");
-  StrayFileListVisitor strays(db);
-  DirWalk(to_native_path("/etc/setup")).walk(strays, 0);
+  SetupFileNames setup_files;
+  DirWalk(to_native_path("/etc/setup")).walk(setup_files, 0);
+  // Removal keeps the files another package lists, extraction the directories holding them.
+  InstalledFileIndex index;
+  index.add_installed_packages(db);
+  ShortcutNames shortcuts;
+  FilePool pool(file_pool_threads());
+  ExtractionContext context{owner, progress, run, index, shortcuts, [&] { save_database(owner, db); }, pool};
+  resume_upgrades(db, setup_files.names, context);
+  warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(owner, db, progress, run);
-  remove_and_install(owner, db, queues, progress, run);
+  remove_and_install(owner, db, queues, context);
 
   if (reboot_needed)
-    note(owner, 118);
+    note(owner, msg::reboot_required);
   save_database(owner, db);
   if (run.error_count == 0)
     check_old_library(owner);
   exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == 117 && reboot_needed)
+  if (exit_msg == msg::installation_incomplete && reboot_needed)
     Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
 }

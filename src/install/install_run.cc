@@ -1,15 +1,17 @@
 #include "install/install_run.h"
 
+#include "frame/message_ids.h"
+
 int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current) {
   // A failure outweighs the reboot it may have scheduled: the run is incomplete either way, and
   // so is a run found incomplete before the install (a request it could not carry out).
-  if (run.error_count > 0 || current == 117)
-    return 117;
+  if (run.error_count > 0 || current == msg::installation_incomplete)
+    return msg::installation_incomplete;
   if (reboot_scheduled)
-    return 118;
+    return msg::reboot_required;
   if (unattended_mode != 0)
     return current;
   if (run.installed_file_count > 0)
-    return 107;
-  return run.uninstalled_package_count > 0 ? 112 : 106;
+    return msg::installation_complete;
+  return run.uninstalled_package_count > 0 ? msg::uninstalls_complete : msg::nothing_needed;
 }

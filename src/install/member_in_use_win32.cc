@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "frame/log.h"
@@ -11,6 +12,7 @@
 #include "install/in_use_dialog_win32.h"
 #include "install/install_run.h"
 #include "install/process_list_win32.h"
+#include "install/upgrade_journal.h"
 #include "io/archive.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -86,19 +88,11 @@ void wait_for_stopped(const std::wstring &module) {
   }
 }
 
-} // namespace
-
-void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
-                           ExtractionContext &context) {
-  const std::string native = native_target(package, relative);
-  const std::string reason = not_in_use_reason(tar, package, native);
-  if (!reason.empty()) {
-    Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
-    ++context.run.error_count;
-    package.error_in_package = true;
-    tar.skip_file();
-    return;
-  }
+// Asks (or, unattended, decides) whether to try again while the target is held, stopping the
+// processes that hold it before each new try. try_again gives an extraction result: done, busy
+// again, or failed (counted here). kTargetBusy when the package goes on without the file.
+int retry_while_in_use(const std::string &native, const std::string &relative, PackageExtraction &package,
+                       ExtractionContext &context, const std::function<int()> &try_again) {
   const std::wstring module = long_path(native);
   for (int attempt = 0; !package.ignore_in_use; ++attempt) {
     const std::vector<DWORD> processes = processes_with_module(module);
@@ -113,21 +107,67 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
       stop_process(pid, attempt, module);
     if (!processes.empty())
       wait_for_stopped(module);
-    const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path);
-    if (result == archive::kExtracted)
-      return;
+    const int result = try_again();
     if (result == archive::kFailed) {
       Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << end_log;
       ++context.run.error_count;
       package.error_in_package = true;
-      return;
     }
+    if (result != archive::kTargetBusy)
+      return result;
   }
-  if (NoReplaceOnRebootOption) {
+  return archive::kTargetBusy;
+}
+
+// Asks the system to move source over target at the next reboot.
+void schedule_reboot_replacement(const std::string &source, const std::string &target, ExtractionContext &context) {
+  const std::wstring source_wide = long_path(source);
+  const std::wstring target_wide = long_path(target);
+  if (MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
+    HKEY key;
+    const REGSAM view = is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0,
+                      KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
+      const DWORD allow = 1;
+      RegSetValueExW(key, L"AllowProtectedRenames", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&allow), sizeof allow);
+      RegCloseKey(key);
+    }
+    Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
+    reboot_needed = true;
+  } else {
+    Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
+                         << " (Win32 Error " << GetLastError() << ")" << end_log;
     ++context.run.error_count;
-    Log(LogLevel::Plain) << "Not replacing in-use file " << package.prefix_url << package.prefix_path << relative
-                         << end_log;
+  }
+}
+
+void not_replacing(const std::string &relative, PackageExtraction &package, ExtractionContext &context) {
+  ++context.run.error_count;
+  Log(LogLevel::Plain) << "Not replacing in-use file " << package.prefix_url << package.prefix_path << relative
+                       << end_log;
+  package.error_in_package = true;
+}
+
+} // namespace
+
+void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
+                           ExtractionContext &context) {
+  const std::string native = native_target(package, relative);
+  const std::string reason = not_in_use_reason(tar, package, native);
+  if (!reason.empty()) {
+    Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
+    ++context.run.error_count;
     package.error_in_package = true;
+    tar.skip_file();
+    return;
+  }
+  const int result = retry_while_in_use(native, relative, package, context, [&] {
+    return archive::extract_current(tar, package.prefix_url, package.prefix_path);
+  });
+  if (result != archive::kTargetBusy)
+    return;
+  if (NoReplaceOnRebootOption) {
+    not_replacing(relative, package, context);
     tar.skip_file();
     return;
   }
@@ -147,24 +187,45 @@ bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtract
     return true;
   }
   const std::string target = native_target(package, relative);
-  const std::string source = target + ".new";
-  const std::wstring source_wide = long_path(source);
-  const std::wstring target_wide = long_path(target);
-  if (MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
-    HKEY key;
-    const REGSAM view = is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0,
-                      KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
-      const DWORD allow = 1;
-      RegSetValueExW(key, L"AllowProtectedRenames", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&allow), sizeof allow);
-      RegCloseKey(key);
-    }
-    Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
-    reboot_needed = true;
-  } else {
-    Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
-                         << " (Win32 Error " << GetLastError() << ")" << end_log;
-    ++context.run.error_count;
-  }
+  schedule_reboot_replacement(target + ".new", target, context);
   return false;
+}
+
+void rename_member_in_use(const std::string &relative, PackageExtraction &package, ExtractionContext &context) {
+  const std::string target = native_target(package, relative);
+  const std::string beside = target + kBesideSuffix;
+  const uint32_t attributes = native_get_attributes(long_path(target));
+  if (attributes != kNoAttributes && (attributes & kAttributeDirectory)) {
+    Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative
+                         << ": a directory stands in its place" << end_log;
+    ++context.run.error_count;
+    package.error_in_package = true;
+    native_unlink(beside);
+    return;
+  }
+  // A read-only file refuses to be replaced as it refuses to be written; the old one goes all the same.
+  if (attributes != kNoAttributes && (attributes & kAttributeReadOnly) &&
+      native_set_attributes(long_path(target), attributes & ~kAttributeReadOnly) &&
+      native_rename_replacing(beside, target) == 0)
+    return;
+  const int result = retry_while_in_use(target, relative, package, context, [&] {
+    return native_rename_replacing(beside, target) == 0 ? archive::kExtracted : archive::kTargetBusy;
+  });
+  if (result != archive::kTargetBusy)
+    return;
+  if (NoReplaceOnRebootOption) {
+    not_replacing(relative, package, context);
+    native_unlink(beside);
+    return;
+  }
+  // The replacement at reboot takes the ".new" name, as for a file extracted in place.
+  if (native_rename_replacing(beside, target + ".new") != 0) {
+    Log(LogLevel::Plain) << "Unable to install file " << package.prefix_url << package.prefix_path << relative
+                         << ".new" << end_log;
+    ++context.run.error_count;
+    package.error_in_package = true;
+    native_unlink(beside);
+    return;
+  }
+  schedule_reboot_replacement(target + ".new", target, context);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/cancellation.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -15,7 +15,9 @@
 #include "install/installed_file_index.h"
 #include "install/member_names.h"
 #include "install/member_placement.h"
+#include "install/removal.h"
 #include "install/script.h"
+#include "install/upgrade_pass.h"
 #include "io/archive_tar.h"
 #include "io/compress.h"
 #include "io/filename.h"
@@ -37,7 +39,7 @@ void install_progress(ExtractionContext &context, int64_t bytes) {
 }
 
 void cannot_read(ExtractionContext &context, const std::string &path, const char *why) {
-  note(context.owner, 108, path.c_str(), why);
+  note(context.owner, msg::cannot_read, path.c_str(), why);
   ++context.run.error_count;
 }
 
@@ -86,9 +88,11 @@ std::string kept_directory(archive &tar, const std::string &relative, const Pack
   return kept_directory_reason((package.prefix_path + relative).substr(1), entry.name, context.index);
 }
 
-// listed: the names written to the list, in the form the list holds them.
+// listed: the names written to the list, in the form the list holds them. With a journal (an
+// upgrade) every member is written beside its target.
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
-                     std::vector<std::string> &listed, PackageExtraction &package, ExtractionContext &context) {
+                     std::vector<std::string> &listed, UpgradeJournal *journal, PackageExtraction &package,
+                     ExtractionContext &context) {
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
     // A confirmed Cancel stops between two members; the package cut off stays recorded as before.
     if (cancel_requested()) {
@@ -117,18 +121,62 @@ void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileLis
       }
       if (is_postinstall_script(*relative))
         entry.desired_version->add_script(package.prefix_path + *relative);
-      const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path);
-      if (result == archive::kFailed)
+      const int result = journal ? write_member_beside(tar, *relative, *journal)
+                                 : archive::extract_current(tar, package.prefix_url, package.prefix_path);
+      if (result == archive::kFailed) {
         extraction_failed(context, *relative, package);
-      else if (result == archive::kTargetBusy)
+      } else if (result == archive::kTargetBusy && journal) {
+        // No file holds a name written beside: its directory could not be made.
+        tar.skip_file();
+        extraction_failed(context, *relative, package);
+      } else if (result == archive::kTargetBusy) {
         extract_member_in_use(tar, *relative, package, context);
+      }
     }
     install_progress(context, file.tell());
     ++context.run.installed_file_count;
   }
 }
 
+void record_new_version(PackageEntry &entry, const VersionHandle &version, ExtractionContext &context) {
+  entry.set_installed_version(version);
+  context.save_database();
+}
+
 } // namespace
+
+void complete_upgrade(PackageEntry &entry, const VersionHandle &version, UpgradeRecord &record,
+                      ExtractionContext &context, bool drop_old_list) {
+  const std::string &name = entry.name;
+  const std::string prefix_url = "zelfile://", prefix_path = "/";
+  PackageExtraction package{prefix_url, prefix_path};
+  if (!record.removing) {
+    rename_written_members(record.written,
+                           [&](const std::string &relative) { rename_member_in_use(relative, package, context); });
+    const std::vector<std::string> old_only =
+        old_only_names(read_file_list(file_list_url(name)), new_file_list(name, record.written));
+    if (!start_removing(name, record, old_only))
+      Log(LogLevel::Plain) << "Warning: unable to write " << upgrade_journal_url(name)
+                           << ": a run ended now would leave files only the old version had" << end_log;
+    record.old_only = old_only;
+  }
+  // The old list names the wrong files once the new one could not be written.
+  if (drop_old_list)
+    io_stream::remove(file_list_url(name));
+  else
+    replace_file_list(name);
+  const std::vector<std::string> new_list = read_file_list(file_list_url(name));
+  // Every member in place (or waiting for the reboot): the new version is whole, and recorded
+  // before anything of the old one goes. A member that could not be placed keeps the package
+  // recorded as it was, so that the next run upgrades it again.
+  if (!package.error_in_package)
+    record_new_version(entry, version, context);
+  remove_old_only_files(name, record.old_only, new_list, context.run, context.progress, context.index,
+                        context.shortcuts, context.pool);
+  context.index.remove_package(name);
+  context.index.add_package(name, new_list);
+  io_stream::remove(upgrade_journal_url(name));
+}
 
 void install_one_package(PackageEntry &entry, const VersionHandle &version, const packagesource &file,
                          const std::string &prefix_url, const std::string &prefix_path, ExtractionContext &context) {
@@ -173,9 +221,22 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
     }
   }
 
+  // Replacing an installed version: the old one stays whole until the new one is written.
+  std::unique_ptr<UpgradeJournal> journal;
+  if (version->type() == package_binary && entry.installed_version) {
+    journal.reset(new UpgradeJournal(entry.name, version->canonical_version()));
+    if (!journal->ok()) {
+      Log(LogLevel::Plain) << "Unable to write " << upgrade_journal_url(entry.name) << ": " << entry.name
+                           << " stays at its installed version" << end_log;
+      ++context.run.error_count;
+      journal.reset();
+      undo_upgrade(entry.name, {});
+      return;
+    }
+  }
   std::unique_ptr<FileListWriter> list;
   if (version->type() == package_binary) {
-    list.reset(new FileListWriter(entry.name));
+    list.reset(new FileListWriter(entry.name, journal ? kBesideSuffix : ""));
     if (list->status() != FileListWriter::Writing) {
       announce_list_failure(*list, entry.name);
       list.reset();
@@ -185,17 +246,38 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
   Log(LogLevel::Plain) << "Extracting from " << cached << end_log;
   PackageExtraction package{prefix_url, prefix_path};
   std::vector<std::string> listed;
-  extract_members(*tar, raw, entry, list.get(), listed, package, context);
-  if (list) {
+  extract_members(*tar, raw, entry, list.get(), listed, journal.get(), package, context);
+  // An archive that fails between two members would otherwise pass for a shorter one.
+  if (tar->error() && !package.error_in_package) {
+    cannot_read(context, cached, "Damaged or truncated archive");
+    package.error_in_package = true;
+  }
+  const bool list_written = static_cast<bool>(list);
+  const bool upgrade = static_cast<bool>(journal);
+  list.reset();
+  tar.reset();
+  if (upgrade && package.error_in_package) {
+    const std::vector<std::string> written = journal->record().written;
+    journal.reset();
+    undo_upgrade(entry.name, written);
+    Log(LogLevel::Plain) << entry.name << " stays at " << entry.installed_version->canonical_version()
+                         << ": its new version could not be written whole" << end_log;
+  } else if (upgrade) {
+    if (!journal->start_renaming())
+      Log(LogLevel::Plain) << "Warning: unable to write " << upgrade_journal_url(entry.name)
+                           << ": a run ended now could not finish the upgrade" << end_log;
+    UpgradeRecord record = journal->record();
+    journal.reset();
+    complete_upgrade(entry, version, record, context, !list_written);
+  } else if (list_written) {
     context.index.remove_package(entry.name);
     context.index.add_package(entry.name, listed);
   }
-  list.reset();
-  tar.reset();
 
   context.run.total_bytes_done += context.run.package_bytes;
   install_progress(context, 0);
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  if (version->type() == package_binary && !package.error_in_package)
+  // An upgrade records its new version itself, the moment it is whole.
+  if (version->type() == package_binary && !upgrade && !package.error_in_package)
     entry.set_installed_version(version);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "install/script.h"
 #include "io/dirwalk.h"
@@ -46,3 +47,10 @@ private:
 // schedules that for the next reboot). The files are deleted on pool, the directories after them.
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
                        ShortcutNames &shortcuts, FilePool &pool);
+
+// The removal of what only an upgraded package's old version listed (old_only, entries of its old
+// list), once the new version is in place: the files go as in a removal for good, and the
+// directories that became empty unless the new version lists them (new_list).
+void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,
+                           const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
+                           const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,19 +56,21 @@ bool delete_file(const std::string &native, bool replaced) {
   return false;
 }
 
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
-                  FilePool &pool) {
-  const VersionHandle installed = entry.installed_version;
-  const std::string &package = entry.name;
-  const RemovalPlan plan = plan_removal(
-      listed_files(installed), [&](const std::string &name) { return index.listed_by_other(name, package); });
+// What removing list deletes for package, with the entries it leaves alone logged.
+RemovalPlan planned_removal(const std::vector<std::string> &list, const std::string &package,
+                            const InstalledFileIndex &index) {
+  const RemovalPlan plan =
+      plan_removal(list, [&](const std::string &name) { return index.listed_by_other(name, package); });
   for (const std::string &name : plan.refused)
     Log(LogLevel::Plain) << "Not removing " << name << " of " << package << ": the name leads outside the install root"
                          << end_log;
   for (const std::string &name : plan.shared)
     Log(LogLevel::Detail) << "Keeping /" << name << ": another installed package lists it" << end_log;
-  const bool replaced = static_cast<bool>(entry.desired_version);
-  // The deletions run on the pool; what each found is counted here, in the list's order.
+  return plan;
+}
+
+// The deletions run on the pool; what each found is counted here, in the list's order.
+void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts, FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -100,13 +103,24 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
     pool.submit(std::move(job));
   }
   pool.finish();
+}
+
+void delete_directory(const std::string &directory) {
+  const std::string native = to_native_path("/" + directory);
+  const std::wstring long_form = long_path(native);
+  if (!long_form.empty() && native_delete(long_form, true))
+    Log(LogLevel::Detail) << "rmdir " << native << end_log;
+}
+
+void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
+                  FilePool &pool) {
+  const VersionHandle installed = entry.installed_version;
+  const std::string &package = entry.name;
+  const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
+  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts, pool);
   installed->remove_file_list();
-  for (const std::string &directory : plan.directories) {
-    const std::string native = to_native_path("/" + directory);
-    const std::wstring long_form = long_path(native);
-    if (!long_form.empty() && native_delete(long_form, true))
-      Log(LogLevel::Detail) << "rmdir " << native << end_log;
-  }
+  for (const std::string &directory : plan.directories)
+    delete_directory(directory);
   index.remove_package(package);
 }
 
@@ -115,6 +129,12 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
 std::pair<std::string, std::string> shortcut_of(const std::string &native_file) {
   const size_t separator = native_file.find_last_of("/\\");
   return {native_file.substr(0, separator + 1), ascii_lower(native_file.substr(separator + 1) + ".lnk")};
+}
+
+void announce_uninstall(const std::string &package, Progress &progress) {
+  progress.set_action_text("Uninstalling...");
+  progress.set_package_text(package);
+  Log(LogLevel::Plain) << "Uninstalling " << package << end_log;
 }
 
 } // namespace
@@ -158,11 +178,25 @@ void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
   try_run_script("/etc/preremove/", entry.name, ".bat");
 }
 
+void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,
+                           const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
+                           const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool) {
+  announce_uninstall(package, progress);
+  const RemovalPlan plan = planned_removal(old_only, package, index);
+  delete_files(plan, false, run, shortcuts, pool);
+  std::unordered_set<std::string> listed_directories;
+  for (const std::string &name : new_list)
+    if (!name.empty() && name.back() == '/')
+      listed_directories.insert(file_system_key("/" + name));
+  for (const std::string &directory : plan.directories)
+    if (!listed_directories.count(file_system_key("/" + directory + "/")))
+      delete_directory(directory);
+  ++run.uninstalled_package_count;
+}
+
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
                        ShortcutNames &shortcuts, FilePool &pool) {
-  progress.set_action_text("Uninstalling...");
-  progress.set_package_text(entry.name);
-  Log(LogLevel::Plain) << "Uninstalling " << entry.name << end_log;
+  announce_uninstall(entry.name, progress);
   if (entry.installed_version)
     remove_files(entry, run, index, shortcuts, pool);
   ++run.uninstalled_package_count;

@@ -111,7 +111,7 @@ int extract_directory(archive &source, std::string destination, size_t keep) {
 } // namespace
 
 int archive::extract_current(archive &source, const std::string &url_prefix, const std::string &path_prefix,
-                             const std::string &suffix) {
+                             const std::string &suffix, const std::string &link_suffix) {
   const std::string name = source.next_file_name();
   if (name.empty())
     return kFailed;
@@ -130,7 +130,7 @@ int archive::extract_current(archive &source, const std::string &url_prefix, con
       return refuse(source, name + " as a hard link to " + target);
     if (!ends_in_a_name(target))
       return refuse(source, name + " as a hard link to " + target, "which names a directory");
-    return extract_link(source, destination, url_prefix + path_prefix + target, IO_STREAM_HARDLINK);
+    return extract_link(source, destination, url_prefix + path_prefix + target + link_suffix, IO_STREAM_HARDLINK);
   }
   case ARCHIVE_FILE_SYMLINK:
     return extract_link(source, destination, url_prefix + source.link_target(), IO_STREAM_SYMLINK);

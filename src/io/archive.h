@@ -35,9 +35,10 @@ public:
   // Any other failure; the entry has been consumed.
   static constexpr int kFailed = 9;
 
-  // Writes the current entry to url_prefix + path_prefix + its name + suffix. An entry whose name
-  // or hard-link target has a ".." component is refused (kFailed, nothing written), and so is any
-  // entry but a directory whose name or hard-link target does not end in a name ("." or "bin/").
+  // Writes the current entry to url_prefix + path_prefix + its name + suffix; a hard link links to
+  // its target + link_suffix. An entry whose name or hard-link target has a ".." component is
+  // refused (kFailed, nothing written), and so is any entry but a directory whose name or
+  // hard-link target does not end in a name ("." or "bin/").
   static int extract_current(archive &source, const std::string &url_prefix, const std::string &path_prefix,
-                             const std::string &suffix = "");
+                             const std::string &suffix = "", const std::string &link_suffix = "");
 };

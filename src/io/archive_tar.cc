@@ -89,8 +89,13 @@ bool archive_tar::read_block(unsigned char *block) {
   size_t have = 0;
   while (have < kBlockSize) {
     int64_t got = parent_ ? parent_->read(block + have, kBlockSize - have) : -1;
-    if (got <= 0)
+    // An end between two blocks ends the archive; a failed read, or one block cut short, is damage
+    // that must not pass for its end.
+    if (got <= 0) {
+      if (got < 0 || have > 0)
+        error_number_ = EIO;
       return false;
+    }
     have += static_cast<size_t>(got);
   }
   return true;

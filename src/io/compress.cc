@@ -32,23 +32,13 @@ std::unique_ptr<compress> compress::decompress(std::unique_ptr<io_stream> &paren
     return nullptr;
   std::unique_ptr<compress> wrapper = wrapper_for(head, static_cast<size_t>(got), parent);
   if (wrapper && wrapper->error()) {
-    parent.reset(wrapper->release_original());
+    parent = std::move(wrapper->original_);
     return nullptr;
   }
   return wrapper;
 }
 
-compress::compress(std::unique_ptr<io_stream> parent) : original_(parent.release()) {}
-
-compress::~compress() {
-  if (owns_original_)
-    delete original_;
-}
-
-io_stream *compress::release_original() {
-  owns_original_ = false;
-  return original_;
-}
+compress::compress(std::unique_ptr<io_stream> parent) : original_(std::move(parent)) {}
 
 int compress::set_mtime(time_t mtime) { return original_ ? original_->set_mtime(mtime) : 1; }
 

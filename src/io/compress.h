@@ -14,8 +14,6 @@ public:
   // left empty. Otherwise nullptr, and parent stays with the caller.
   static std::unique_ptr<compress> decompress(std::unique_ptr<io_stream> &parent);
 
-  ~compress() override;
-
   // Passed to the parent.
   int set_mtime(time_t mtime) override;
   time_t get_mtime() override;
@@ -28,9 +26,12 @@ public:
   // At most kPeekSize bytes.
   int64_t peek(void *buffer, size_t length) override;
   int error() override { return error_number_; }
-
-  // The wrapper stops owning its parent and returns it; the caller destroys it, after the wrapper.
-  io_stream *release_original();
+  // A decompressed stream only goes forward: its position is the count of bytes handed out (taken
+  // in, by the gzip writer), and a seek fails (-1) without disturbing it.
+  int64_t tell() override { return delivered_; }
+  int seek(int64_t, io_stream_seek_t) override { return -1; }
+  // Decompressors do not write (-1); the gzip writer does.
+  int64_t write(const void *, size_t) override { return -1; }
 
   static constexpr size_t kPeekSize = 512;
 
@@ -43,16 +44,15 @@ protected:
   // Keeps the error number of a failure that the base class detects.
   virtual void set_error(int number) { error_number_ = number; }
 
-  io_stream *original_;
+  std::unique_ptr<io_stream> original_;
   int error_number_ = 0;
-  // Decompressed bytes handed out so far.
+  // Decompressed bytes handed out so far; the gzip writer counts the bytes it was given.
   int64_t delivered_ = 0;
 
 private:
   // Copies out bytes read ahead, first in first out.
   size_t take_peeked(unsigned char *out, size_t length);
 
-  bool owns_original_ = true;
   // Bytes read ahead (for peek, or for small reads) are peek_buffer_[peek_start_, peek_end_).
   unsigned char peek_buffer_[kPeekSize];
   size_t peek_start_ = 0;

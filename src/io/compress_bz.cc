@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <stdexcept>
 
 compress_bz::compress_bz(std::unique_ptr<io_stream> parent) : compress(std::move(parent)) {
   if (!original_) {
@@ -92,7 +91,3 @@ int64_t compress_bz::read_more(void *buffer, size_t length) {
     return -1;
   return produced;
 }
-
-int64_t compress_bz::write(const void *, size_t) { throw std::logic_error("compress_bz::write is not implemented"); }
-
-int compress_bz::seek(int64_t, io_stream_seek_t) { throw std::logic_error("compress_bz::seek is not implemented"); }

@@ -10,10 +10,6 @@ public:
   explicit compress_bz(std::unique_ptr<io_stream> parent);
   ~compress_bz() override;
 
-  int64_t write(const void *buffer, size_t length) override;
-  // The count of decompressed bytes handed out.
-  int64_t tell() override { return delivered_; }
-  int seek(int64_t offset, io_stream_seek_t whence) override;
 
 private:
   static const size_t kInputSize = 4096;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 #include <zlib.h>
 
@@ -309,6 +308,7 @@ int64_t compress_gz::write(const void *buffer, size_t length) {
     done += piece;
   }
   member_length_ += static_cast<uLong>(length);
+  delivered_ += static_cast<int64_t>(length);
   return static_cast<int64_t>(length);
 }
 
@@ -335,9 +335,5 @@ void compress_gz::finish_writing() {
   if (original_->write(trailer, sizeof trailer) != static_cast<int64_t>(sizeof trailer))
     z_err_ = Z_ERRNO;
 }
-
-int64_t compress_gz::tell() { throw std::logic_error("compress_gz::tell is not implemented"); }
-
-int compress_gz::seek(int64_t, io_stream_seek_t) { throw std::logic_error("compress_gz::seek is not implemented"); }
 
 int compress_gz::error() { return z_err_ == Z_OK || z_err_ == Z_STREAM_END ? 0 : z_err_; }

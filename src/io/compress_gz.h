@@ -20,8 +20,6 @@ public:
   int64_t read(void *buffer, size_t length) override;
   int64_t write(const void *buffer, size_t length) override;
   int64_t peek(void *buffer, size_t length) override;
-  int64_t tell() override;
-  int seek(int64_t offset, io_stream_seek_t whence) override;
   // 0 while the last zlib step was fine, else its result (Z_DATA_ERROR, Z_STREAM_ERROR, ...).
   int error() override;
 

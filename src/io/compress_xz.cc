@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 #include "frame/system.h"
@@ -175,9 +174,3 @@ int64_t compress_xz::read_more(void *buffer, size_t length) {
     return -1;
   return produced;
 }
-
-int64_t compress_xz::write(const void *, size_t) { throw std::logic_error("compress_xz::write is not implemented"); }
-
-int64_t compress_xz::tell() { throw std::logic_error("compress_xz::tell is not implemented"); }
-
-int compress_xz::seek(int64_t, io_stream_seek_t) { throw std::logic_error("compress_xz::seek is not implemented"); }

@@ -10,9 +10,6 @@ public:
   explicit compress_xz(std::unique_ptr<io_stream> parent);
   ~compress_xz() override;
 
-  int64_t write(const void *buffer, size_t length) override;
-  int64_t tell() override;
-  int seek(int64_t offset, io_stream_seek_t whence) override;
 
   // Scores for the first bytes of a stream: 0 when they are not of the format.
   static int bid_xz(const unsigned char *head, size_t length);

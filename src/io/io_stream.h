@@ -39,9 +39,9 @@ public:
   // Forces what was written onto the storage device, so that a rename that follows cannot
   // outlive the data after a power loss. 0 when done; streams with nothing to force succeed.
   virtual int sync() { return 0; }
-  // Only the settings-key stream collects lines.
-  virtual void append_line(const std::string &) {}
-  virtual void append_line(const char *) {}
+  // Hands what was written to the system, so that it outlives the process (not a power loss).
+  // 0 when done; streams with nothing to hand over succeed.
+  virtual int flush() { return 0; }
 
   // The URL operations. Each throws std::invalid_argument for a URL no provider serves.
   static void register_provider(IOStreamProvider &provider, const std::string &prefix);

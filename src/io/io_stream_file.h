@@ -26,6 +26,7 @@ public:
   int seek(int64_t offset, io_stream_seek_t whence) override;
   int error() override;
   int sync() override;
+  int flush() override;
 
 protected:
   // For streams that find their native path themselves.

@@ -77,11 +77,15 @@ int64_t io_stream_file::write(const void *buffer, size_t length) {
   return file_ ? static_cast<int64_t>(std::fwrite(buffer, 1, length, file_)) : 0;
 }
 
-int io_stream_file::sync() {
+int io_stream_file::flush() {
   if (!file_)
     return EBADF;
-  if (std::fflush(file_) != 0)
-    return errno ? errno : EIO;
+  return std::fflush(file_) == 0 ? 0 : errno ? errno : EIO;
+}
+
+int io_stream_file::sync() {
+  if (int failed = flush())
+    return failed;
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
   return FlushFileBuffers(handle) ? 0 : EIO;
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "frame/text.h"
 #include "frame/utf8.h"
 
 namespace {
@@ -25,8 +26,6 @@ bool forbidden_in_names(wchar_t c) {
     return false;
   }
 }
-
-bool is_separator(char c) { return c == '/' || c == '\\'; }
 
 // An embedded zero would silently shorten the path and name another file.
 bool to_wide(const std::string &text, std::wstring &wide) {

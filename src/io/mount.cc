@@ -12,9 +12,6 @@ int install_for = 525;
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
 void skip_blanks(const std::string &line, size_t &at) {
   while (at < line.size() && is_blank(line[at]))
     ++at;

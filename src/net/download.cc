@@ -99,7 +99,7 @@ int download_one(packagesource &file, HWND owner) {
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
-    fatal(owner, 119, file.canonical_name());
+    fatal(owner, msg::corrupt_local_copy, file.canonical_name());
   }
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -151,7 +151,7 @@ int download_packages(HWND owner, Progress &progress) {
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
-        fatal(owner, 119, entry.name.c_str());
+        fatal(owner, msg::corrupt_local_copy, entry.name.c_str());
       }
     });
   }
@@ -169,8 +169,8 @@ int download_packages(HWND owner, Progress &progress) {
     if (install_source != download_only)
       return kInstallFollows;
     // A run already found incomplete (a request it could not carry out) keeps saying so.
-    if (unattended_mode == 0 && exit_msg != 117)
-      exit_msg = 110;
+    if (unattended_mode == 0 && exit_msg != msg::installation_incomplete)
+      exit_msg = msg::download_complete;
     return kDesktopPage;
   }
   if (unattended_mode != 0) {
@@ -182,13 +182,13 @@ int download_packages(HWND owner, Progress &progress) {
       return kSitePage;
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
-    exit_msg = 117;
+    exit_msg = msg::installation_incomplete;
     LogSingleton::GetInstance().exit(1);
   }
-  if (yesno(owner, 116) == IDYES)
+  if (yesno(owner, msg::download_incomplete) == IDYES)
     return kSitePage;
   if (install_source != download_only)
     return kInstallFollows;
-  exit_msg = 116;
+  exit_msg = msg::download_incomplete;
   return kDesktopPage;
 }

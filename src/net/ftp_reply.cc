@@ -1,8 +1,8 @@
 #include "net/ftp_reply.h"
 
-namespace {
+#include "frame/text.h"
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // The code at the start of line when it starts with three digits.
 std::optional<int> leading_code(const std::string &line) {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frame/cancellation.h"
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
@@ -173,7 +173,7 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
   std::unique_ptr<io_stream> file = io_stream::open(file_url, "wb", 0644);
   if (!file) {
     const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-    fatal(owner, 103, path.c_str(), why.c_str());
+    fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
   }
   if (transport->file_size > 0)
     shown.expected = transport->file_size;

@@ -7,7 +7,6 @@
 namespace {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the scheme at the start of text (RFC 3986: a letter, then letters, digits,
 // "+", "-" and "."), followed by ":"; 0 when the text has none.

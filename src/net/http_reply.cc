@@ -4,13 +4,6 @@
 
 #include "frame/text.h"
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-} // namespace
-
 std::optional<int> parse_status_line(const std::string &line) {
   const std::string prefix = "HTTP/";
   if (line.compare(0, prefix.size(), prefix) != 0)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "frame/text.h"
+
 namespace {
 
 const char kHex[] = "0123456789ABCDEF";
@@ -47,25 +49,6 @@ bool plain_host(const std::string &host) {
     if (c < 0x21 || c >= 0x7F || c == '@' || c == '/')
       return false;
   return true;
-}
-
-std::string base64(const std::string &bytes) {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string encoded;
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned value = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                           static_cast<unsigned char>(bytes[i + 2]);
-    encoded += {alphabet[value >> 18], alphabet[(value >> 12) & 63], alphabet[(value >> 6) & 63], alphabet[value & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned value = static_cast<unsigned char>(bytes[i]) << 16;
-    encoded += {alphabet[value >> 18], alphabet[(value >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const unsigned value = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
-    encoded += {alphabet[value >> 18], alphabet[(value >> 12) & 63], alphabet[(value >> 6) & 63], '='};
-  }
-  return encoded;
 }
 
 std::string basic_authorization(const std::string &user, const std::string &password) {

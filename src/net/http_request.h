@@ -15,9 +15,6 @@ std::string host_field(const std::string &host, int port, int default_port);
 // blanks, control characters, "@" or "/".
 bool plain_host(const std::string &host);
 
-// RFC 4648 Base64 with "=" padding.
-std::string base64(const std::string &bytes);
-
 // The value of an Authorization or Proxy-Authorization field for these credentials.
 std::string basic_authorization(const std::string &user, const std::string &password);
 

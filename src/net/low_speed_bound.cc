@@ -2,9 +2,18 @@
 
 int low_speed_seconds = 60;
 
-std::string low_speed_failure() {
-  return "sent less than " + std::to_string(kLowSpeedBytes) + " bytes in " + std::to_string(low_speed_seconds) +
-         " seconds";
+std::string bound_seconds(uint32_t milliseconds) {
+  std::string text = std::to_string(milliseconds / 1000);
+  if (milliseconds % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + milliseconds % 1000).substr(1);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    text += "." + fraction;
+  }
+  return text;
+}
+
+std::string LowSpeedBound::failure() const {
+  return "sent less than " + std::to_string(kLowSpeedBytes) + " bytes in " + bound_seconds(window_ms_) + " seconds";
 }
 
 LowSpeedBound::LowSpeedBound(uint32_t window_ms) : window_ms_(window_ms) {}

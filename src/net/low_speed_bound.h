@@ -10,8 +10,8 @@ const int64_t kLowSpeedBytes = 1024;
 // 60; tests shorten it.
 extern int low_speed_seconds;
 
-// "sent less than 1024 bytes in 60 seconds", after the peer's name in the log.
-std::string low_speed_failure();
+// A bound for the log, in seconds: "30", or "0.25" for a bound a test shortened.
+std::string bound_seconds(uint32_t milliseconds);
 
 class LowSpeedBound {
 public:
@@ -23,6 +23,8 @@ public:
   void add(uint32_t waited_ms, int64_t bytes);
   // The window is over and less than kLowSpeedBytes came in it.
   bool exceeded() const { return waited_ms_ >= window_ms_; }
+  // "sent less than 1024 bytes in 60 seconds", after the peer's name in the log.
+  std::string failure() const;
 
 private:
   const uint32_t window_ms_;

@@ -15,7 +15,7 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store) {
     if (!own->empty())
       return own;
   std::string address;
-  if (!system_load_string(102, address) || address.empty())
+  if (!system_load_string(msg::mirror_list_url, address) || address.empty())
     return std::nullopt;
   return address;
 }

@@ -75,7 +75,7 @@ HINTERNET root() {
   if (root_handle)
     return root_handle;
   if (!LoadLibraryA("wininet.dll")) {
-    note(nullptr, 113);
+    note(nullptr, msg::internet_library_missing);
     return nullptr;
   }
   InternetAttemptConnect(0);
@@ -348,7 +348,7 @@ public:
     const ULONGLONG started = GetTickCount64();
     if (!helper_.run(read_some(count), low_speed_first ? int((left + 999) / 1000) : kTransferTimeoutSeconds)) {
       if (low_speed_first)
-        TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+        TransferFailure() << url_for_log(url) << " " << low_speed_.failure();
       else
         TransferFailure() << "No data from " << url_for_log(url) << " for " << kTransferTimeoutSeconds << " seconds";
       give_up_on_host();
@@ -362,7 +362,7 @@ public:
     }
     low_speed_.add(uint32_t(GetTickCount64() - started), int64_t(request.data.size()));
     if (!request.data.empty() && low_speed_.exceeded()) {
-      TransferFailure() << url_for_log(url) << " " << low_speed_failure();
+      TransferFailure() << url_for_log(url) << " " << low_speed_.failure();
       give_up_on_host();
       return -1;
     }

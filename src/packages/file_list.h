@@ -6,14 +6,19 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class io_stream;
 
 // "zelfile:///etc/setup/" + package name + ".lst.gz".
 std::string file_list_url(const std::string &package_name);
 
-// Writes one package's file list: created ("wb", permission 0644) and compressed with gzip at
-// level 9 when constructed, finished when destroyed.
+// The entries of the file list at url, in order; empty when there is none or it cannot be read.
+std::vector<std::string> read_file_list(const std::string &url);
+
+// Writes one package's file list (at file_list_url + suffix: an upgrade writes its new list beside
+// the old one): created ("wb", permission 0644) and compressed with gzip at level 9 when
+// constructed, finished when destroyed.
 class FileListWriter {
 public:
   enum Status {
@@ -24,7 +29,7 @@ public:
     CannotCompress,
   };
 
-  explicit FileListWriter(const std::string &package_name);
+  explicit FileListWriter(const std::string &package_name, const std::string &suffix = "");
   ~FileListWriter();
 
   // Whether the list is being written; the install engine goes on without a list otherwise.

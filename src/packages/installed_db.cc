@@ -33,9 +33,7 @@ void add_installed_record(PackageDatabase &db, const ReadRecord &read) {
     }
     entry = slot.get();
   }
-  VersionHandle version(new zelpackage(record.name, record.file_name, read.version, 1, package_binary));
-  entry->add_version(version);
-  entry->set_installed_version(version);
+  entry->set_installed_version(recorded_version(*entry, read.version, record.file_name));
   entry->desired_version = entry->installed_version;
 }
 
@@ -105,6 +103,13 @@ int write_whole_file(const std::string &url, const std::string &content) {
 }
 
 } // namespace
+
+VersionHandle recorded_version(PackageEntry &entry, const std::string &canonical_version,
+                               const std::string &file_name) {
+  VersionHandle version(new zelpackage(entry.name, file_name, canonical_version, 1, package_binary));
+  entry.add_version(version);
+  return *entry.version_set.find(version);
+}
 
 void load_installed_database(PackageDatabase &db) {
   db.loaded = true;

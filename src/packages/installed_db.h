@@ -3,6 +3,10 @@
 // writing from the package database.
 #pragma once
 
+#include <string>
+
+#include "packages/version_handle.h"
+
 class PackageDatabase;
 class PackageEntry;
 class PackageRequirement;
@@ -13,6 +17,11 @@ class PackageRequirement;
 // (or cut off before its end), or that cannot be read to its end, leaves db empty too and records
 // the first such line in db's installed_db_damage: the run must then change nothing.
 void load_installed_database(PackageDatabase &db);
+
+// The version record of entry for canonical_version as the installed database makes one (file_name:
+// the record's archive name): the entry's own when it knows that version, else a new one added to it.
+VersionHandle recorded_version(PackageEntry &entry, const std::string &canonical_version,
+                               const std::string &file_name);
 
 // Writes every package of db that has an installed version. The new content is written to
 // "installed.db.new" and then renamed over "installed.db" in one step, so the old database stays

@@ -14,19 +14,17 @@ namespace {
 // Enough of a damaged line to recognise it by.
 const size_t kShownLineLength = 80;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
 // Up to count leading blank-separated words of line.
 std::vector<std::string> leading_words(const std::string &line, size_t count) {
   std::vector<std::string> words;
   size_t at = 0;
   while (words.size() < count) {
-    while (at < line.size() && is_blank(line[at]))
+    while (at < line.size() && is_space(line[at]))
       ++at;
     if (at == line.size())
       break;
     size_t end = at;
-    while (end < line.size() && !is_blank(line[end]))
+    while (end < line.size() && !is_space(line[end]))
       ++end;
     words.push_back(line.substr(at, end - at));
     at = end;
@@ -91,6 +89,10 @@ std::string describe_damaged_line(const DamagedLine &line) {
   return "line " + std::to_string(line.number) + " (\"" + shown + "\")";
 }
 
+std::string installed_record_file_name(const std::string &name, const std::string &canonical_version) {
+  return name + "-" + canonical_version + ".tar.bz2";
+}
+
 std::string installed_record_line(const std::string &name, const std::string &canonical_version) {
-  return name + " " + name + "-" + canonical_version + ".tar.bz2 0\n";
+  return name + " " + installed_record_file_name(name, canonical_version) + " 0\n";
 }

@@ -38,5 +38,8 @@ struct DamagedLine {
 // not printable ASCII written as \xNN and a long text cut short.
 std::string describe_damaged_line(const DamagedLine &line);
 
+// The made-up archive name of a record: name + "-" + canonical_version + ".tar.bz2".
+std::string installed_record_file_name(const std::string &name, const std::string &canonical_version);
+
 // The record line of a package installed in canonical_version, with its "\n".
 std::string installed_record_line(const std::string &name, const std::string &canonical_version);

@@ -82,10 +82,18 @@ void PackageMap::reorder(const std::vector<uint32_t> &positions) const {
   std::vector<uint32_t> moved_to(entries_.size(), gone);
   Entries ordered;
   ordered.reserve(positions.size());
+  std::string names;
+  names.reserve(packed_names_.size());
+  std::vector<PackedName> names_at;
+  names_at.reserve(positions.size());
   for (uint32_t position : positions) {
     moved_to[position] = static_cast<uint32_t>(ordered.size());
     ordered.push_back(std::move(entries_[position]));
+    names_at.push_back(PackedName{static_cast<uint32_t>(names.size()), packed_at_[position].size});
+    names += packed_name(position);
   }
+  packed_names_.swap(names);
+  packed_at_.swap(names_at);
   // The pairs left behind leave the map; they are destroyed on return, when the map no longer
   // holds them.
   ordered.swap(entries_);
@@ -105,7 +113,7 @@ void PackageMap::settle() const {
     return;
   std::vector<uint32_t> positions(entries_.size());
   std::iota(positions.begin(), positions.end(), 0);
-  auto by_name = [this](uint32_t a, uint32_t b) { return entries_[a].first < entries_[b].first; };
+  auto by_name = [this](uint32_t a, uint32_t b) { return packed_name(a) < packed_name(b); };
   auto tail = positions.begin() + static_cast<std::ptrdiff_t>(sorted_);
   if (!tail_sorted_)
     std::sort(tail, positions.end(), by_name);
@@ -124,6 +132,8 @@ std::unique_ptr<PackageEntry> &PackageMap::operator[](const std::string &name) {
   else if (sorted_ < position && key < entries_.back().first)
     tail_sorted_ = false;
   entries_.emplace_back(key, nullptr);
+  packed_at_.push_back(PackedName{static_cast<uint32_t>(packed_names_.size()), static_cast<uint32_t>(key.size())});
+  packed_names_ += key;
   add_to_index(position);
   return entries_.back().second;
 }
@@ -151,6 +161,7 @@ PackageMap::iterator PackageMap::erase(iterator at) {
   // Destroyed once the map no longer holds it: entries may look at the database meanwhile.
   value_type leaving = std::move(entries_[position]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  packed_at_.erase(packed_at_.begin() + static_cast<std::ptrdiff_t>(position));
   sorted_ = entries_.size();
   return entries_.begin() + static_cast<std::ptrdiff_t>(position);
 }
@@ -168,6 +179,8 @@ void PackageMap::clear() {
   Entries leaving;
   leaving.swap(entries_);
   slots_.clear();
+  packed_names_.clear();
+  packed_at_.clear();
   sorted_ = 0;
   tail_sorted_ = true;
   leaving.clear();

@@ -89,6 +89,10 @@ private:
   void reorder(const std::vector<uint32_t> &positions) const;
   // Gives every pair a slot again, as after growing.
   void index_all() const;
+  // The name of the pair at that position, from packed_names_.
+  std::string_view packed_name(size_t position) const {
+    return std::string_view(packed_names_.data() + packed_at_[position].offset, packed_at_[position].size);
+  }
 
   // Sorted up to sorted_; the names after that wait in the order added, and tail_sorted_ tells
   // whether they happen to be in order among themselves.
@@ -96,6 +100,15 @@ private:
   mutable size_t sorted_ = 0;
   mutable bool tail_sorted_ = true;
   mutable std::vector<Slot> slots_;
+  // Every pair's name once more, the bytes one after the other in the pairs' order (those of
+  // erased pairs stay until the next reordering): putting the waiting names in their places
+  // compares these, which lie side by side, instead of the interned copies spread over the heap.
+  struct PackedName {
+    uint32_t offset;
+    uint32_t size;
+  };
+  mutable std::string packed_names_;
+  mutable std::vector<PackedName> packed_at_;
 };
 
 template <typename Predicate> void PackageMap::erase_if(Predicate leaving) {

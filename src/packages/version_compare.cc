@@ -1,10 +1,9 @@
 #include "packages/version_compare.h"
 
+#include "frame/text.h"
 #include "packages/package_version.h"
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The end of the run starting at from whose characters are digits exactly when digits is set.
 size_t run_end(const std::string &text, size_t from, bool digits) {
@@ -37,7 +36,8 @@ int compare_texts(const std::string &a, size_t a_begin, size_t a_end, const std:
 } // namespace
 
 int compare_versions(const std::string &a, const std::string &b) {
-  if (a == b)
+  // Version texts are interned: equal ones are mostly the same copy, whose bytes need not be read.
+  if (&a == &b || a == b)
     return 0;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {

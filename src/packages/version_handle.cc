@@ -5,25 +5,27 @@
 #include "frame/text.h"
 #include "packages/package_version.h"
 
-VersionHandle::VersionHandle(_packageversion *record)
-    : record_(record == &_defaultversion::instance() ? nullptr : record) {
+VersionHandle::VersionHandle(_packageversion *record) {
+  if (record && record != &_defaultversion::instance())
+    bits_ = reinterpret_cast<uintptr_t>(record) | (record->name().empty() ? 0 : kNamed);
   acquire();
 }
 
-VersionHandle::VersionHandle(const VersionHandle &other) : record_(other.record_) { acquire(); }
+VersionHandle::VersionHandle(const VersionHandle &other) : bits_(other.bits_) { acquire(); }
 
 VersionHandle &VersionHandle::operator=(const VersionHandle &other) {
   // Through a copy, so that assigning a handle to itself never destroys the record.
   VersionHandle copy(other);
-  std::swap(record_, copy.record_);
+  std::swap(bits_, copy.bits_);
   return *this;
 }
 
 VersionHandle::~VersionHandle() { release(); }
 
-_packageversion *VersionHandle::record() const { return record_ ? record_ : &_defaultversion::instance(); }
-
-VersionHandle::operator bool() const { return !record()->name().empty(); }
+_packageversion *VersionHandle::record() const {
+  _packageversion *record = counted();
+  return record ? record : &_defaultversion::instance();
+}
 
 bool VersionHandle::operator==(const VersionHandle &other) const {
   if (record() == other.record())
@@ -39,12 +41,13 @@ bool VersionHandle::operator<(const VersionHandle &other) const {
 }
 
 void VersionHandle::acquire() {
-  if (record_)
-    ++record_->references_;
+  if (_packageversion *record = counted())
+    ++record->references_;
 }
 
 void VersionHandle::release() {
-  if (record_ && --record_->references_ == 0)
-    delete record_;
-  record_ = nullptr;
+  _packageversion *record = counted();
+  bits_ = 0;
+  if (record && --record->references_ == 0)
+    delete record;
 }

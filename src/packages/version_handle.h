@@ -3,6 +3,8 @@
 // which stands for "no version" and is never destroyed.
 #pragma once
 
+#include <cstdint>
+
 class _packageversion;
 
 class VersionHandle {
@@ -15,8 +17,10 @@ public:
   VersionHandle &operator=(const VersionHandle &other);
   ~VersionHandle();
 
-  // False for the null handle and for any record with an empty name.
-  explicit operator bool() const;
+  // False for the null handle and for any record with an empty name. Answered by the handle
+  // alone: walks over every package of a catalogue ask it of each, and reading each record would
+  // cost a cache miss apiece.
+  explicit operator bool() const { return (bits_ & kNamed) != 0; }
 
   // Never nullptr.
   _packageversion *operator->() const { return record(); }
@@ -31,9 +35,13 @@ public:
   bool operator<(const VersionHandle &other) const;
 
 private:
+  // Set in bits_ when the record has a name, which a record never changes. Records are aligned to
+  // at least eight bytes, so the lowest bit of their address is free.
+  static const uintptr_t kNamed = 1;
+  _packageversion *counted() const { return reinterpret_cast<_packageversion *>(bits_ & ~kNamed); }
   void acquire();
   void release();
-  // nullptr stands for the null record, whose count is never touched: it lives for the process
-  // and may be referred to from any thread.
-  _packageversion *record_ = nullptr;
+  // The record's address and the kNamed bit; 0 stands for the null record, whose count is never
+  // touched: it lives for the process and may be referred to from any thread.
+  uintptr_t bits_ = 0;
 };

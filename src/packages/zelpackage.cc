@@ -92,8 +92,14 @@ void zelpackage::remove_file_list() {
 
 bool zelpackage::read_list_line(std::string &line) {
   char buffer[line_capacity];
-  if (!list_ || !list_->gets(buffer, sizeof buffer))
+  if (!list_)
     return false;
+  // A list read to its end is closed: an open handle would keep an upgrade from renaming the new
+  // list over it.
+  if (!list_->gets(buffer, sizeof buffer)) {
+    list_.reset();
+    return false;
+  }
   line = buffer;
   return true;
 }

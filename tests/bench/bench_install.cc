@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(bench_log);
   unattended_mode = 1;
   is_64bit = true;
-  process_security.initialise();
+  process_security.initialise(install_for == 525);
   read_mounts(argv[2]);
   return installing ? install(argv[3]) : remove();
 }

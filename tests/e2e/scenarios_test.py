@@ -627,10 +627,12 @@ def killed_during_upgrade_then_run_again(w):
         # The extraction's line, not the removal's "unlink" of the old file of that name.
         lines.wait_for(lambda line: line.endswith("zelfile:///usr/share/bulk/0100.txt"), RUN_TIMEOUT)
         process.kill()
-    # Both old versions' files are gone, and neither new version is in place: both stay recorded
-    # at their old versions, so that the next run upgrades them again.
-    w.test.assertFalse(os.path.exists(w.path("usr/bin/tail.exe")))
+    # Neither package lost anything: both are whole and recorded at their old versions, so that
+    # the next run upgrades them again.
     w.test.assertEqual(w.database(), {"bulk": "1.0-1", "tail": "1.0-1"})
+    for name in ("bulk", "tail"):
+        for member, content in w.described[(name, "1.0-1")].items():
+            w.test.assertEqual(w.read(member), content, member)
     run = w.run(*site, "-g")
     w.check(run, installed={"bulk": "2.0-1", "tail": "2.0-1"})
     w.plan(run, upgrade="bulk tail")

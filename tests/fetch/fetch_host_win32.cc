@@ -21,6 +21,7 @@
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
 #include "frame/command_line_win32.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/options.h"
@@ -32,6 +33,7 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "io/mount.h"
+#include "io/stream_file_sink.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
@@ -111,11 +113,12 @@ int main() {
   if (!GetOption::GetInstance().parse_options(static_cast<int>(program.size()), argv.data(), nullptr))
     usage("the program options were refused");
 
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_box_presenter(&boxes);
-  process_security.initialise();
+  process_security.initialise(install_for == 525);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());

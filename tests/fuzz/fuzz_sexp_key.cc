@@ -1,4 +1,4 @@
-// fuzz-libraries: catalogue scripted_transports
+// fuzz-libraries: catalogue_signature test_support
 // Arbitrary text as a key given on the command line as an S-expression, checked against fixed
 // detached DSA, RSA and Ed25519 signatures of a fixed catalogue; the seeds hold the keys that made
 // them in several forms.
@@ -8,14 +8,15 @@
 #include <string>
 
 #include "catalogue/signature_check.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
 #include "io/io_stream_memory.h"
+#include "io/stream_file_sink.h"
 #include "memory_provider.h"
 #include "quiet_signature_checks.h"
-#include "scripted_transports.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ const Signature kSignatures[] = {
 void set_up() {
   quiet_signature_checks();
   static bool ready = [] {
-    peers.clear(); // no key file is fetched; this links the native transports
+    set_file_sink(stream_file_sink());
     memory_provider("file://").files["/fuzz-run/setup.rc"] = "";
     static SettingsStore store("/fuzz-run");
     static ExtraKeys keys(store);
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     catalogue.seek(0, IO_SEEK_SET);
     signature.write(made.octets, made.size);
     signature.seek(0, IO_SEEK_SET);
-    CatalogueVerifier verifier;
+    CatalogueVerifier verifier([](const std::string &) { return std::unique_ptr<io_stream>(); }); // no -K file
     const bool verified = verifier.verify(catalogue, signature, nullptr, options);
     ExtraKeys &remembered = ExtraKeys::instance();
     if (verified && remembered.num_keys() == 0)

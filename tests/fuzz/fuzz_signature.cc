@@ -1,4 +1,4 @@
-// fuzz-libraries: catalogue
+// fuzz-libraries: catalogue_signature
 // Arbitrary bytes as an OpenPGP public-key file and a detached signature file: two octets give the
 // key file's length, the key file follows, the rest is the signature of a fixed catalogue. The
 // keys found check the signature; each key's remembered line must read back as the same line.

@@ -23,6 +23,7 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/local_catalogues.h"
 #include "frame/command_line_win32.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/options.h"
@@ -39,6 +40,7 @@
 #include "gui/worker_bodies.h"
 #include "io/dirwalk.h"
 #include "io/mount.h"
+#include "io/stream_file_sink.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
@@ -208,6 +210,7 @@ int main() {
     usage("the program options were refused");
 
   hinstance = GetModuleHandleA(nullptr);
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);

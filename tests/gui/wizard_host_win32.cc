@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "frame/cancellation.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
@@ -46,6 +47,7 @@
 #include "gui/worker_bodies.h"
 #include "install/shortcuts_win32.h"
 #include "io/mount.h"
+#include "io/stream_file_sink.h"
 #include "net/connection_settings.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
@@ -290,6 +292,7 @@ int source_number(const std::string &name) {
 
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);

@@ -26,6 +26,7 @@
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/cancellation.h"
 #include "frame/command_line_win32.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
@@ -36,6 +37,7 @@
 #include "install/postinstall.h"
 #include "io/io_stream.h"
 #include "io/mount.h"
+#include "io/stream_file_sink.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -110,6 +112,7 @@ void load_catalogue(const std::string &path) {
 } // namespace
 
 int main() {
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
   std::vector<std::string> args = command_line_arguments();
   args.erase(args.begin());
@@ -158,7 +161,7 @@ int main() {
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_box_presenter(&boxes);
-  process_security.initialise();
+  process_security.initialise(install_for == 525);
   is_64bit = true;
   read_mounts(root);
   local_dir = cache;

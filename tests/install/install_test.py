@@ -2,6 +2,7 @@
 removal, hostile and odd archives, scripts and their environment, files in use, and a run killed
 halfway. Fixtures are made here with tarfile; the engine runs in install_host."""
 
+import contextlib
 import gzip
 import lzma
 import os
@@ -143,7 +144,8 @@ class Upgrade(unittest.TestCase):
             self.assertEqual(second.returncode, 0, second.stdout + second.stderr)
             self.assertEqual(s.read("var/log/order.txt"), "post-1\npreremove-1\npost-2\n")
             log = s.full_log()
-            steps = ["Running preremove script for  alpha", "Uninstalling alpha", "Extracting from",
+            # The old version's files go once the new version is in place.
+            steps = ["Running preremove script for  alpha", "Extracting from", "Uninstalling alpha",
                      "etc/postinstall/alpha.sh\""]
             positions = [log.rfind(step) for step in steps]
             self.assertEqual(positions, sorted(positions), positions)
@@ -473,6 +475,15 @@ def Holder(how, path):
     return file_holder.Holder(standin("holder.exe"), how, path, wine_env())
 
 
+def end_prefix_processes():
+    """Ends every process of these tests' Wine prefix. A run killed while it starts the kill
+    stand-in leaves that child behind, and it keeps the run's output open for ever."""
+    wineserver = shutil.which("wineserver64", path="/usr/lib/wine:" + os.environ.get("PATH", "")) or "wineserver"
+    env = wine_env()
+    env["WINEPREFIX"] = env["ZELVAN_WINEPREFIX"]
+    subprocess.run([wineserver, "-k"], env=env, capture_output=True, timeout=60, stdin=subprocess.DEVNULL)
+
+
 def pending_renames():
     result = subprocess.run([wine_run(), "reg", "query", r"HKLM\System\CurrentControlSet\Control\Session Manager",
                              "/v", "PendingFileRenameOperations"], capture_output=True, text=True, timeout=60,
@@ -484,6 +495,160 @@ def restart_wine():
     """wineboot -r: what Wine does at a restart, the pending renames included."""
     subprocess.run([wine_run(), "wineboot", "-r"], capture_output=True, timeout=120, stdin=subprocess.DEVNULL,
                    env=wine_env())
+
+
+# What an upgrade writes beside a file until it renames it over the file, and its journal.
+BESIDE = ".zelvan-setup-new"
+JOURNAL = "etc/setup/bulk.upgrade"
+
+
+class Bulk:
+    """Two versions of a package of 1,500 files (and a module in their midst): the new one changes
+    every file, drops 300 the old one had and adds 100."""
+
+    def __init__(self):
+        self.old = self.contents(1, {"usr/share/bulk/old/%04d.txt" % i: b"only in 1\n" for i in range(300)})
+        with open(standin("standin_module.dll"), "rb") as f:
+            self.old["usr/lib/bulk.dll"] = f.read()
+        self.new = self.contents(2, {"usr/share/bulk/new/%04d.txt" % i: b"only in 2\n" for i in range(100)})
+        self.new["usr/lib/bulk.dll"] = b"new module"
+
+    @staticmethod
+    def contents(version, extra):
+        files = {}
+        for i in range(1500):
+            files["usr/share/bulk/%04d.txt" % i] = b"%d of %d\n" % (i, version)
+            if i == 750:
+                files["usr/lib/bulk.dll"] = None
+        files.update(extra)
+        return files
+
+    @staticmethod
+    def archive(files):
+        return archive_bytes([Member(name, data) for name, data in files.items()])
+
+    def add_to(self, mirror, damaged=False):
+        mirror.add("bulk", Version("1-1", self.archive(self.old)))
+        new = self.archive(self.new)
+        if damaged:
+            # Garbage in the middle of the compressed stream: the archive fails halfway through.
+            middle = len(new) // 2
+            new = new[:middle] + bytes(4096) + new[middle + 4096:]
+        return mirror.add("bulk", Version("2-1", new))
+
+
+class InterruptedUpgrades(unittest.TestCase):
+    """An upgrade of a 1,500-file package killed at chosen points, and one that fails: the package
+    is always at its old version, whole and recorded, or at its new one (with the journal the next
+    run needs to get there), and the next run brings it to the new version with nothing left beside."""
+
+    def state(self, s, bulk):
+        """Which state the disk is in ("old", "writing", "renaming", "removing", "new"); fails
+        unless each file is whole at a version the journal and installed.db allow."""
+        journal = s.read(JOURNAL).split("\n") if os.path.exists(s.path(JOURNAL)) else None
+        recorded = {HEADER + "bulk bulk-1-1.tar.bz2 0\n": 1, HEADER + "bulk bulk-2-1.tar.bz2 0\n": 2}[s.database()]
+
+        def content(name):
+            path = s.path(name)
+            if not os.path.exists(path):
+                return None
+            with open(path, "rb") as f:
+                return f.read()
+
+        if journal is None or "renaming" not in journal:
+            if recorded == 1:
+                # The old version whole: every file of the old list with its old content.
+                for name, data in bulk.old.items():
+                    self.assertEqual(content(name), data, name)
+                self.assertEqual(s.file_list("bulk"), "".join(n + "\n" for n in bulk.old))
+                if journal is None:
+                    self.assertEqual(beside_files(s.root), [])
+                return "old" if journal is None else "writing"
+            self.assertIsNone(journal)
+        if recorded == 2 or "removing" in journal:
+            for name, data in bulk.new.items():
+                self.assertEqual(content(name), data, name)
+            if journal is None:
+                self.assertEqual(beside_files(s.root), [])
+                return "new"
+            # (installed.db names the new version a moment after the journal does.)
+            return "removing"
+        # Between the renames: each member is the old file or the new one, and the new one is
+        # there (in place or beside) for the next run to finish with.
+        self.assertEqual(recorded, 1)
+        for name, data in bulk.new.items():
+            now = content(name)
+            self.assertIn(now, (data, bulk.old.get(name)), name)
+            if now != data:
+                self.assertEqual(content(name + BESIDE), data, name)
+        for name, data in bulk.old.items():
+            if name not in bulk.new:
+                self.assertEqual(content(name), data, name)
+        return "renaming"
+
+    def finished(self, s, bulk, run):
+        self.assertEqual(run.returncode, 0, run.stdout)
+        self.assertEqual(self.state(s, bulk), "new")
+        self.assertEqual(s.file_list("bulk"), "".join(n + "\n" for n in bulk.new))
+        for name in bulk.old:
+            if name not in bulk.new:
+                self.assertFalse(os.path.exists(s.path(name)), name)
+        self.assertFalse(os.path.exists(s.path("usr/share/bulk/old")))
+
+    def installed_old(self, base, damaged=False):
+        s = Scenario(base)
+        bulk = Bulk()
+        new = bulk.add_to(s.mirror, damaged)
+        first = s.run("--quiet", "--want", "bulk=1-1")
+        self.assertEqual(first.returncode, 0, first.stdout)
+        self.assertEqual(self.state(s, bulk), "old")
+        return s, bulk, new
+
+    def test_killed_while_writing_renaming_or_removing_the_old_files(self):
+        def line_of(name):
+            return lambda line: line == "Installing file zelfile:///" + name
+
+        def unlink_of(name):
+            return lambda line: line.startswith("unlink ") and line.replace("\\", "/").endswith("/" + name)
+
+        # Where the run is killed, and the states it may then be found in.
+        points = [("writing, early", line_of("usr/share/bulk/0100.txt"), ("writing",)),
+                  ("writing, late", line_of("usr/share/bulk/0900.txt"), ("writing",)),
+                  ("writing, the last member", line_of("usr/share/bulk/new/0099.txt"),
+                   ("writing", "renaming", "removing", "new")),
+                  ("renaming, at a module in use", lambda line: "kill.exe\" -TERM" in line, ("renaming",)),
+                  ("removing what only the old version had", unlink_of("usr/share/bulk/old/0050.txt"),
+                   ("removing", "new"))]
+        for title, point, states in points:
+            with self.subTest(title), scratch_dir("killed-upgrade") as base:
+                s, bulk, _ = self.installed_old(base)
+                held = title.startswith("renaming")
+                holder = Holder("--load", s.path("usr/lib/bulk.dll")) if held else contextlib.nullcontext()
+                with holder:
+                    process, lines = s.start("--quiet", "--want", "bulk=2-1")
+                    with ended(process):
+                        lines.wait_for(point, 180)
+                        process.kill()
+                        if held:
+                            end_prefix_processes()
+                self.assertIn(self.state(s, bulk), states)
+                again = s.run("--quiet", "--want", "bulk=2-1")
+                self.finished(s, bulk, again)
+
+    def test_an_archive_that_fails_halfway_leaves_the_old_version(self):
+        with scratch_dir("damaged-upgrade") as base:
+            s, bulk, new = self.installed_old(base, damaged=True)
+            failed = s.run("--quiet", "--want", "bulk=2-1")
+            self.assertEqual(failed.returncode, 1, failed.stdout)
+            self.assertEqual(self.state(s, bulk), "old")
+            self.assertFalse(os.path.exists(s.path(JOURNAL)))
+            self.assertIn("bulk stays at 1-1: its new version could not be written whole", s.full_log())
+            new.data = Bulk.archive(bulk.new)
+            self.finished(s, bulk, s.run("--quiet", "--want", "bulk=2-1"))
+
+
+def beside_files(root):
+    return sorted(os.path.join(d, f) for d, _, files in os.walk(root) for f in files if f.endswith(BESIDE))
 
 
 class FilesInUse(unittest.TestCase):
@@ -539,9 +704,11 @@ class FilesInUse(unittest.TestCase):
             self.assertEqual(result.returncode, 1, result.stdout)
             self.assertEqual(s.read("usr/lib/held.dll"), "old")
             log = s.full_log()
-            self.assertNotIn("the new version's copy replaces it\n", log)
-            self.assertRegex(log, r"unable to remove \S*held\.dll \([^)\n]+\): the new version's copy replaces it "
-                                  r"only if it is free by then, as -r replaces nothing at reboot\n")
+            self.assertNotIn("the new version's copy replaces it", log)
+            self.assertIn("Not replacing in-use file zelfile:///usr/lib/held.dll", log)
+            # Not whole at the new version, so still recorded at the old one, with nothing left beside.
+            self.assertEqual(s.database(), HEADER + "held held-1-1.tar.bz2 0\n")
+            self.assertEqual(beside_files(s.root), [])
 
     def test_a_module_holder_is_named_and_stopped_with_rising_force(self):
         # kill-honours lists the signals the kill stand-in acts on; with none the system ends it.
@@ -579,18 +746,22 @@ class FilesInUse(unittest.TestCase):
                     # The first stop leaves the holder running: the run waits for it to end.
                     lines.wait_for(lambda line: "kill.exe\" -TERM" in line, 120)
                     process.kill()
-            # Both old versions went; the first package's new one is recorded, the second one is still
-            # recorded at its old version, as its new one was not in place.
+                    end_prefix_processes()
+            # The first package's new version is recorded and its old one gone; the second one, killed
+            # between its renames, is still recorded at its old version, whose files are all there.
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-1-1.tar.bz2 0\n")
             self.assertEqual(s.read("usr/share/first/v2"), "2")
-            for gone in ("usr/share/first/v1", "usr/share/second/v1"):
-                self.assertFalse(os.path.exists(s.path(gone)), gone)
+            self.assertFalse(os.path.exists(s.path("usr/share/first/v1")))
+            self.assertEqual(s.read("usr/share/second/v1"), "1")
+            self.assertEqual(s.read("usr/lib/mod.dll" + BESIDE), "new module")
             # The next run with the same options replaces the cut-off package again.
             again = s.run("--quiet", "--want", "first=2-1", "--want", "second=2-1")
             self.assertEqual(again.returncode, 0, again.stdout)
             self.assertEqual(s.database(), HEADER + "first first-2-1.tar.bz2 0\nsecond second-2-1.tar.bz2 0\n")
             self.assertEqual(s.file_list("second"), "usr/share/second/v2\nusr/lib/mod.dll\n")
             self.assertEqual(s.read("usr/lib/mod.dll"), "new module")
+            self.assertFalse(os.path.exists(s.path("usr/share/second/v1")))
+            self.assertEqual(beside_files(s.root), [])
 
     def test_a_directory_that_cannot_be_made_is_no_file_in_use(self):
         with scratch_dir("in-use-dir") as base:

@@ -5,7 +5,7 @@ process-wide). Serves a directory on a free port of 127.0.0.1 and prints "port N
 
 Its passive replies always name 203.0.113.7 (TEST-NET-3, which no one answers), an address a
 client must never use. "zel" with password "pa55" may log in. --busy-after answers "421" to every
-PASV after the first N.
+PASV after the first N. A refused login is answered at once.
 """
 
 import argparse
@@ -43,6 +43,8 @@ def main():
     Handler.authorizer = authorizer
     Handler.masquerade_address = MASQUERADE
     Handler.timeout = args.idle_timeout
+    # A refused login is answered at once: pyftpdlib's own pause would outlast a shortened bound.
+    Handler.auth_failed_timeout = 0
     server = ThreadedFTPServer(("127.0.0.1", 0), Handler)
     print("port %d" % server.socket.getsockname()[1], flush=True)
     sys.stdout.close()

@@ -1,7 +1,8 @@
-"""The program's own HTTP and FTP transports under Wine (transport_host) against peers on 127.0.0.1
-that the tests start: http.server handlers with faults put in on purpose, a fake proxy, raw sockets
-that accept and then say nothing, pyftpdlib for FTP and squid as a real proxy. The hang cases must end within the
-transports' bounds, so every run of the host has a timeout of its own."""
+"""The program's own HTTP and FTP transports (transport_host) against peers on 127.0.0.1 that the
+tests start: http.server handlers with faults put in on purpose, a fake proxy, raw sockets that
+accept and then say nothing, pyftpdlib for FTP and squid as a real proxy. The same table runs a
+Windows host (a .exe) under Wine and a native one (BSD sockets, with the sanitizers). The hang cases
+must end within the transports' bounds, so every run of the host has a timeout of its own."""
 
 import base64
 import http.server
@@ -18,20 +19,50 @@ import harness  # noqa: E402
 from harness import Config, scratch_dir, wine_run, windows_path  # noqa: E402
 from loopback_peers import HostilePeer, SquidPeer  # noqa: E402
 
-# The transports' bounds (kConnectTimeoutSeconds, kTransferTimeoutSeconds) and what a hang case may
-# take on top for Wine's start and a loaded machine.
-TRANSFER_BOUND = 30
-SLACK = 15
 HOST_TIMEOUT = 240
-# The low-speed window the hostile cases run with (the program's is 60 seconds).
-LOW_SPEED_WINDOW = 3
 
 
-def wine_env():
-    """A Wine prefix of these tests' own."""
+class Bounds:
+    """The connections' bounds a run of the host keeps (seconds), the low-speed window of the
+    hostile cases, what a hang case may take on top for the host's start and a loaded machine, and
+    how often the dripping peer sends its byte (more often than the transfer bound, so that only
+    the low-speed window can end it)."""
+
+    def __init__(self, connect, transfer, low_speed, hostile_low_speed, slack, drip_interval):
+        self.connect, self.transfer, self.low_speed = connect, transfer, low_speed
+        self.hostile_low_speed, self.slack, self.drip_interval = hostile_low_speed, slack, drip_interval
+
+    def option(self, low_speed=None):
+        chosen = (self.connect, self.transfer, self.low_speed if low_speed is None else low_speed)
+        return ["--bounds-ms", "%d,%d,%d" % tuple(round(b * 1000) for b in chosen)]
+
+    @staticmethod
+    def text(seconds):
+        """A bound as the log writes it: "30", "0.5"."""
+        return ("%.3f" % seconds).rstrip("0").rstrip(".")
+
+
+# Under Wine the program's own bounds (kConnectTimeoutSeconds, kTransferTimeoutSeconds, a low-speed
+# window of 60 seconds), only the hostile cases' window shortened to 3; natively all of them
+# shortened, so that each hang case takes a fraction of a second.
+WINE_BOUNDS = Bounds(15, 30, 60, hostile_low_speed=3, slack=15, drip_interval=1.0)
+NATIVE_BOUNDS = Bounds(1, 0.5, 1, hostile_low_speed=1, slack=5, drip_interval=0.1)
+
+
+def under_wine():
+    return Config.host.endswith(".exe")
+
+
+def bounds():
+    return WINE_BOUNDS if under_wine() else NATIVE_BOUNDS
+
+
+def host_env():
+    """Under Wine, a prefix of these tests' own."""
     env = dict(os.environ)
-    env.pop("DISPLAY", None)
-    env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix-net")
+    if under_wine():
+        env.pop("DISPLAY", None)
+        env["ZELVAN_WINEPREFIX"] = os.path.join(os.path.dirname(Config.artifacts), "wineprefix-net")
     return env
 
 
@@ -52,12 +83,13 @@ class Result:
 class Run:
     """One run of the host over some URLs, each copied to a file of its own."""
 
-    def __init__(self, base, urls, *options, timeout=HOST_TIMEOUT):
+    def __init__(self, base, urls, *options, timeout=HOST_TIMEOUT, low_speed=None):
         self.files = [os.path.join(base, "out%d.bin" % i) for i in range(len(urls))]
-        pairs = [item for url, path in zip(urls, self.files) for item in (url, windows_path(path))]
-        command = [wine_run(), Config.host] + list(options) + pairs
+        local = windows_path if under_wine() else os.path.abspath
+        pairs = [item for url, path in zip(urls, self.files) for item in (url, local(path))]
+        command = ([wine_run()] if under_wine() else []) + [Config.host] + bounds().option(low_speed) + list(options) + pairs
         done = subprocess.run(command, capture_output=True, timeout=timeout, stdin=subprocess.DEVNULL,
-                              env=wine_env())
+                              env=host_env())
         self.status = done.returncode
         self.output = done.stdout.decode("latin-1").replace("\r", "")
         self.results = [Result(line) for line in self.output.splitlines() if line.startswith("result ")]
@@ -303,17 +335,17 @@ class Http(unittest.TestCase):
         ])
         silent_first, silent_again, stall, other = run.results
         self.assertFalse(silent_first.opened)
-        self.assertGreaterEqual(silent_first.seconds, TRANSFER_BOUND - 1)
-        self.assertLess(silent_first.seconds, TRANSFER_BOUND + SLACK)
+        self.assertGreaterEqual(silent_first.seconds, bounds().transfer * 0.95)
+        self.assertLess(silent_first.seconds, bounds().transfer + bounds().slack)
         # A host that timed out is not asked again in the same pass.
         self.assertFalse(silent_again.opened)
         self.assertLess(silent_again.seconds, 2)
         self.assertEqual(len(silent.accepted), 1)
-        self.assertEqual(run.count("sent nothing for 30 seconds"), 2, run.output)
+        self.assertEqual(run.count("sent nothing for %s seconds" % Bounds.text(bounds().transfer)), 2, run.output)
         self.assertTrue(stall.opened)
         self.assertEqual(stall.bytes, 100)
         self.assertLess(stall.read, 0)
-        self.assertLess(stall.seconds, TRANSFER_BOUND + SLACK)
+        self.assertLess(stall.seconds, bounds().transfer + bounds().slack)
         self.assertFalse(other.opened)
         self.assertEqual(slow.paths(), ["/stall"])
 
@@ -452,26 +484,27 @@ class Http(unittest.TestCase):
         self.assertNotIn(b"\r\nAuthorization", peer.requests[-1].raw)
 
 
-# Servers that never end what they send: the kind, what the log says, the most the transfer may
-# take (Wine's start included).
+# Servers that never end what they send: the kind, what the log says, whether the low-speed
+# window must run out first (on top of the host's start).
 HOSTILE = [
-    ("endless-header", "sent a line longer than 8192 bytes", SLACK),
-    ("endless-interim", "sent a reply head longer than 65536 bytes", SLACK),
-    ("endless-greeting", "sent a line longer than 8192 bytes", SLACK),
-    ("drip", "sent less than 1024 bytes in %d seconds" % LOW_SPEED_WINDOW, LOW_SPEED_WINDOW + SLACK),
+    ("endless-header", "sent a line longer than 8192 bytes", False),
+    ("endless-interim", "sent a reply head longer than 65536 bytes", False),
+    ("endless-greeting", "sent a line longer than 8192 bytes", False),
+    ("drip", "sent less than 1024 bytes in {low_speed} seconds", True),
 ]
 
 
 class Hostile(unittest.TestCase):
     def test_replies_that_never_end_are_left_within_the_bounds(self):
         s = Scenario(self)
-        for kind, logged, bound in HOSTILE:
+        for kind, logged, after_low_speed in HOSTILE:
             with self.subTest(kind):
-                peer = s.hostile(kind)
-                run = s.run([peer.url("f")], "--quiet", "--low-speed-seconds", str(LOW_SPEED_WINDOW))
+                peer = s.hostile(kind, interval=bounds().drip_interval if kind == "drip" else None)
+                window = bounds().hostile_low_speed
+                run = s.run([peer.url("f")], "--quiet", low_speed=window)
                 (result,) = run.results
-                self.assertLess(result.seconds, bound, run.output)
-                self.assertIn(logged, run.output)
+                self.assertLess(result.seconds, bounds().slack + (window if after_low_speed else 0), run.output)
+                self.assertIn(logged.format(low_speed=Bounds.text(window)), run.output)
                 # Failed, not taken as a whole body.
                 self.assertTrue(not result.opened or result.read < 0, run.output)
 

@@ -22,14 +22,16 @@ class Config:
 
 
 def parse_config():
-    """Reads --exe, --source and --artifacts; the rest goes to unittest."""
+    """Reads --exe (absent for a host's own tests), --source and --artifacts; the rest goes to
+    unittest."""
     parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--exe", required=True)
+    parser.add_argument("--exe")
     parser.add_argument("--source", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--host")
     args, rest = parser.parse_known_args()
-    Config.exe, Config.source, Config.artifacts = (os.path.abspath(p) for p in (args.exe, args.source, args.artifacts))
+    Config.exe = os.path.abspath(args.exe) if args.exe else None
+    Config.source, Config.artifacts = (os.path.abspath(p) for p in (args.source, args.artifacts))
     Config.host = os.path.abspath(args.host) if args.host else None
     os.makedirs(Config.artifacts, exist_ok=True)
     return [sys.argv[0]] + rest

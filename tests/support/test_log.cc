@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/file_sink.h"
+#include "io/stream_file_sink.h"
+
 namespace {
 std::unique_ptr<TestLog> current;
 const size_t kStampLength = sizeof "2026/01/01 00:00:00 " - 1;
@@ -25,6 +28,8 @@ std::vector<std::string> TestLog::messages() const {
 }
 
 TestLog &fresh_test_log() {
+  // The log and the settings reach their files as the program's do.
+  set_file_sink(stream_file_sink());
   auto next = std::make_unique<TestLog>();
   LogSingleton::SetInstance(*next);
   current = std::move(next);

@@ -21,7 +21,8 @@ protected:
   [[noreturn]] void end_process(int status) override { throw ProcessEnded{status}; }
 };
 
-// A new TestLog, made the process-wide log; the previous test's log is discarded.
+// A new TestLog, made the process-wide log writing through the stream layer; the previous test's
+// log is discarded.
 TestLog &fresh_test_log();
 
 // Keeps the log's echo on standard output out of the test report; shows it when the test failed.

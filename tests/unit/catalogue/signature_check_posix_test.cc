@@ -5,6 +5,7 @@
 
 #include "scripted_transports.h"
 
+#include "catalogue/mirror_signature.h"
 #include "net/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
@@ -42,7 +43,7 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   KeyRun run;
-  CatalogueVerifier verifier;
+  CatalogueVerifier verifier{fetch_public_key_file};
 };
 
 TEST_F(FetchedKeys, AKeyOverAnUnauthenticatedConnectionIsUsedWithAWarning) {

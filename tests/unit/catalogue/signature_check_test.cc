@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "catalogue/builtin_key.h"
+#include "catalogue/mirror_signature.h"
 #include "frame/settings_format.h"
 #include "io/mount.h"
 #include "scripted_boxes.h"
@@ -65,7 +66,7 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   std::unique_ptr<KeyRun> run = std::make_unique<KeyRun>();
-  CatalogueVerifier verifier;
+  CatalogueVerifier verifier{fetch_public_key_file};
 };
 
 #define NEED_GPG()                                                                                                     \
@@ -176,7 +177,7 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     new_run({});
     KeyOptions given;
     given.key_urls = {gpg_fixture_url(std::string(name) + ".pub")};
-    CatalogueVerifier first_process;
+    CatalogueVerifier first_process{fetch_public_key_file};
     EXPECT_TRUE(check_with(first_process, catalogue, signature, given));
     const std::vector<std::string> lines = run->remembered();
     ASSERT_EQ(lines.size(), 1u);
@@ -185,7 +186,7 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     // The settings' line, read back by the next run, verifies with -u.
     const std::string saved = parse_settings(format_settings({{"extrakeys", lines[0]}}))[0].value;
     new_run({saved});
-    CatalogueVerifier next_process;
+    CatalogueVerifier next_process{fetch_public_key_file};
     KeyOptions untrusted;
     untrusted.use_untrusted = true;
     EXPECT_TRUE(check_with(next_process, catalogue, signature, untrusted));
@@ -371,7 +372,7 @@ TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
 
 TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered) {
   const TestKey &builtin = test_key_a();
-  CatalogueVerifier with_key(builtin.public_text);
+  CatalogueVerifier with_key(fetch_public_key_file, builtin.public_text);
   KeyOptions plain, untrusted, keep = sexpr(test_key_b().public_text);
   untrusted.use_untrusted = true;
   keep.keep_untrusted = true;
@@ -382,7 +383,7 @@ TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered
   // -U remembers every command-line key, but never the built-in one.
   EXPECT_EQ(run->remembered(), std::vector<std::string>{line_of(test_key_b().public_text)});
 
-  CatalogueVerifier broken("(public-key (dsa");
+  CatalogueVerifier broken(fetch_public_key_file, "(public-key (dsa");
   EXPECT_FALSE(check_with(broken, kCatalogue, signature_file(builtin, kCatalogue), plain));
   ASSERT_EQ(notes().size(), 1u);
   EXPECT_NE(notes()[0].find(" while creating pubkey s-expr."), std::string::npos);
@@ -420,7 +421,7 @@ TEST_F(SignatureCheck, RememberedKeysOnTheNextRun) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     new_run({b, a, "(not a key"});
-    CatalogueVerifier fresh_process;
+    CatalogueVerifier fresh_process{fetch_public_key_file};
     KeyOptions options;
     options.use_untrusted = c.use;
     options.keep_untrusted = c.keep;
@@ -437,7 +438,7 @@ TEST_F(SignatureCheck, KeysRememberedForAnotherRootAreNeverUsed) {
   read_mounts("C:\\Another root");
   KeyOptions options;
   options.use_untrusted = true;
-  CatalogueVerifier fresh_process;
+  CatalogueVerifier fresh_process{fetch_public_key_file};
   EXPECT_FALSE(check_with(fresh_process, kCatalogue, signature_file(test_key_b(), kCatalogue), options));
   read_mounts(root);
   const std::vector<std::string> lines = log.messages();

@@ -39,7 +39,7 @@ std::string unwritable_path(const fs::path &dir) { return dir.string(); }
 // The program prepares its token at start-up; the first file the log creates would otherwise do
 // it, logging into the files being written.
 TestLog &watched_log() {
-  static bool prepared = (fresh_test_log(), process_security.initialise(), true);
+  static bool prepared = (fresh_test_log(), process_security.initialise(true), true);
   (void)prepared;
   return fresh_test_log();
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "frame/process_security_win32.h"
-#include "io/mount.h"
 #include "test_log.h"
 
 namespace {
@@ -118,11 +117,7 @@ const unsigned kInherit = INHERIT_ONLY_ACE | OBJECT_INHERIT_ACE | CONTAINER_INHE
 class ProcessSecurityTest : public ::testing::Test {
 protected:
   // Installing for the current user only leaves the token's group alone.
-  void SetUp() override {
-    install_for = 526;
-    security.initialise();
-  }
-  void TearDown() override { install_for = 525; }
+  void SetUp() override { security.initialise(false); }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   ProcessSecurity security;
@@ -163,16 +158,15 @@ TEST_F(ProcessSecurityTest, InitialiseReportsNoFailure) {
     rights_reported |= line == "User has backup/restore rights" || line == "User has NO backup/restore rights";
   EXPECT_TRUE(rights_reported);
   // A second call changes nothing and logs nothing.
-  security.initialise();
+  security.initialise(false);
   EXPECT_EQ(log.messages(), lines);
 }
 
 TEST_F(ProcessSecurityTest, AllUsersInstallationGroupsNewFilesWithAdministrators) {
   const std::string admins = sid_text(Sid(WinBuiltinAdministratorsSid).get());
-  install_for = 525;
   ProcessSecurity all_users;
   const size_t before = log.messages().size();
-  all_users.initialise();
+  all_users.initialise(true);
   std::vector<std::string> lines = log.messages();
   auto switched = std::find(lines.begin(), lines.end(), "Changing gid to Administrators");
   if (owner_change_error()) {

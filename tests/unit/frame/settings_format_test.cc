@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "frame/settings_format.h"
-#include "io/io_stream_memory.h"
 
 namespace {
 
@@ -62,10 +61,8 @@ TEST(SettingsFormat, WritesEveryValueLineBehindATab) {
   EXPECT_EQ(format_settings({}), "");
 }
 
-TEST(SettingsFormat, StreamRoundTripKeepsNamesAndNonEmptyLines) {
-  io_stream_memory stream;
-  write_settings(stream, entries({{"last-cache", "C:\\cache"}, {"empty", ""}, {"mirrors-lst", "m1\n\nm2"}}));
-  ASSERT_EQ(stream.seek(0, IO_SEEK_SET), 0);
+TEST(SettingsFormat, RoundTripKeepsNamesAndNonEmptyLines) {
+  const std::string text = format_settings(entries({{"last-cache", "C:\\cache"}, {"empty", ""}, {"mirrors-lst", "m1\n\nm2"}}));
   Pairs expected = {{"last-cache", "C:\\cache"}, {"empty", ""}, {"mirrors-lst", "m1\nm2"}};
-  EXPECT_EQ(pairs(read_settings(stream)), expected);
+  EXPECT_EQ(pairs(parse_settings(text)), expected);
 }

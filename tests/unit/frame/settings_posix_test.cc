@@ -2,12 +2,13 @@
 // runs the same paths over real files.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "frame/file_sink.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
+#include "io/stream_file_sink.h"
 #include "memory_provider.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    set_file_sink(stream_file_sink());
     native.clear();
     root.clear();
   }
@@ -75,26 +77,6 @@ TEST_F(SettingsStoreTest, LaterValueWinsAtTheFirstPlace) {
   SettingsStore again("/c");
   EXPECT_EQ(again.get("b"), std::optional<std::string>("two\nlines"));
   EXPECT_EQ(again.get("c"), std::optional<std::string>(""));
-}
-
-TEST_F(SettingsStoreTest, KeyStreamCollectsLines) {
-  SettingsStore store("/c");
-  {
-    std::unique_ptr<io_stream> key = store.open_key_stream("last-mirror");
-    key->append_line("http://a/");
-    key->append_line(std::string("http://b/"));
-    // It is a stream of lines only: nothing to read or write.
-    char buffer[8];
-    EXPECT_EQ(key->write("x", 1), 0);
-    EXPECT_EQ(key->read(buffer, sizeof buffer), 0);
-    EXPECT_EQ(key->gets(buffer, sizeof buffer), nullptr);
-    EXPECT_EQ(key->error(), 0);
-    EXPECT_EQ(store.get("last-mirror"), std::nullopt);
-  }
-  EXPECT_EQ(store.get("last-mirror"), std::optional<std::string>("http://a/\nhttp://b/"));
-  // An empty list still replaces the setting.
-  store.open_key_stream("last-mirror").reset();
-  EXPECT_EQ(store.get("last-mirror"), std::optional<std::string>(""));
 }
 
 TEST_F(SettingsStoreTest, InstanceIsTheLiveStore) {

@@ -55,3 +55,22 @@ TEST(TextHelpers, AsciiLowerLeavesOtherBytesAlone) {
   EXPECT_EQ(ascii_lower("Usr/BIN/X.LNK"), "usr/bin/x.lnk");
   EXPECT_EQ(ascii_lower("\xC3\x84@[`{"), "\xC3\x84@[`{");
 }
+
+TEST(TextHelpers, Base64OfTheStandard) {
+  // RFC 4648, section 10, and bytes beyond the alphabet.
+  const struct {
+    std::string bytes, encoded;
+  } cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xff\xfe\x00", 3), "//4A"},
+      {"\xfb\xff", "+/8="},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(base64(c.bytes), c.encoded) << c.bytes;
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,20 @@ std::unique_ptr<class compress> wrap(const std::string &bytes) {
   std::unique_ptr<io_stream> parent = memory_stream(bytes);
   return compress::decompress(parent);
 }
+
+// A parent that also keeps what it was given in a string of the test's, to be read after the
+// writer that owns the parent is gone.
+class CopyingWrites : public io_stream_memory {
+public:
+  explicit CopyingWrites(std::string &copy) : copy_(copy) {}
+  int64_t write(const void *buffer, size_t length) override {
+    copy_.append(static_cast<const char *>(buffer), length);
+    return io_stream_memory::write(buffer, length);
+  }
+
+private:
+  std::string &copy_;
+};
 
 // A parent that accepts no bytes.
 class RefusingWrites : public io_stream_memory {
@@ -215,47 +228,41 @@ TEST(Decompress, PeekedBytesComeBackFirst) {
   }
 }
 
-TEST(Decompress, UnsupportedOperationsThrowNamingThemselves) {
-  auto gz = wrap(gzip_bytes("x")), bz = wrap(bzip2_bytes("x")), xz = wrap(xz_bytes("x"));
-  auto message = [](const std::function<void()> &operation) {
-    try {
-      operation();
-    } catch (const std::logic_error &e) {
-      return std::string(e.what());
-    }
-    return std::string("nothing thrown");
-  };
-  EXPECT_EQ(message([&] { gz->tell(); }), "compress_gz::tell is not implemented");
-  EXPECT_EQ(message([&] { gz->seek(0, IO_SEEK_SET); }), "compress_gz::seek is not implemented");
-  EXPECT_EQ(message([&] { bz->seek(0, IO_SEEK_SET); }), "compress_bz::seek is not implemented");
-  EXPECT_EQ(message([&] { bz->write("x", 1); }), "compress_bz::write is not implemented");
-  EXPECT_EQ(message([&] { xz->tell(); }), "compress_xz::tell is not implemented");
-  EXPECT_EQ(message([&] { xz->seek(0, IO_SEEK_SET); }), "compress_xz::seek is not implemented");
-  EXPECT_EQ(message([&] { xz->write("x", 1); }), "compress_xz::write is not implemented");
-
-  EXPECT_EQ(gz->write("x", 1), -1) << "a gzip reader does not write";
+TEST(Decompress, ADecompressedStreamOnlyGoesForward) {
+  for (const Format &format : kFormats) {
+    SCOPED_TRACE(format.name);
+    auto stream = wrap(format.encode("hello"));
+    ASSERT_TRUE(stream);
+    char buffer[3];
+    ASSERT_EQ(stream->read(buffer, 3), 3);
+    EXPECT_EQ(stream->tell(), 3);
+    EXPECT_EQ(stream->seek(0, IO_SEEK_SET), -1);
+    EXPECT_EQ(stream->write("x", 1), -1) << "a reader does not write";
+    EXPECT_EQ(read_all(*stream), "lo") << "a refused seek leaves the position where it was";
+    EXPECT_EQ(stream->tell(), 5);
+  }
+  auto gz = wrap(gzip_bytes("x"));
+  EXPECT_EQ(gz->write("x", 1), -1);
   EXPECT_EQ(gz->error(), Z_STREAM_ERROR);
-  auto counted = wrap(bzip2_bytes("hello"));
-  char buffer[3];
-  counted->read(buffer, 3);
-  EXPECT_EQ(counted->tell(), 3);
+
+  std::string bytes;
+  compress_gz writer(std::make_unique<CopyingWrites>(bytes), "w9");
+  ASSERT_EQ(writer.write("abcd", 4), 4);
+  EXPECT_EQ(writer.tell(), 4) << "the writer counts what it was given";
+  EXPECT_EQ(writer.seek(0, IO_SEEK_SET), -1);
 }
 
 TEST(GzipWriter, W9OutputIsGzipWithTheFixedHeader) {
   const std::string data = sample_text(100000);
-  auto *sink = new io_stream_memory;
+  std::string bytes;
   {
-    compress_gz writer(std::unique_ptr<io_stream>(sink), "w9");
-    writer.release_original();
+    compress_gz writer(std::make_unique<CopyingWrites>(bytes), "w9");
     ASSERT_EQ(writer.error(), 0);
     for (size_t at = 0; at < data.size(); at += 7000) {
       std::string piece = data.substr(at, 7000);
       ASSERT_EQ(writer.write(piece.data(), piece.size()), static_cast<int64_t>(piece.size()));
     }
   }
-  std::unique_ptr<io_stream> written(sink);
-  written->seek(0, IO_SEEK_SET);
-  std::string bytes = read_all(*written);
   EXPECT_EQ(bytes.substr(0, 10), std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x0b", 10));
   // zlib's own gzip reader checks the trailer too.
   std::string inflated(data.size() + 1, '\0');
@@ -290,15 +297,13 @@ TEST(GzipWriter, FileListWrittenAndReadBackLineByLine) {
   std::vector<std::string> names;
   for (int i = 0; i < 3000; ++i)
     names.push_back("usr/share/doc/package/file" + std::to_string(i) + (i % 7 ? ".txt" : "/"));
-  auto *sink = new io_stream_memory;
+  std::string bytes;
   {
-    compress_gz list(std::unique_ptr<io_stream>(sink), "w9");
-    list.release_original();
+    compress_gz list(std::make_unique<CopyingWrites>(bytes), "w9");
     for (const std::string &name : names)
       list.write((name + "\n").data(), name.size() + 1);
   }
-  std::unique_ptr<io_stream> written(sink);
-  written->seek(0, IO_SEEK_SET);
+  std::unique_ptr<io_stream> written = memory_stream(bytes);
   auto stream = compress::decompress(written);
   ASSERT_TRUE(stream);
   std::vector<std::string> lines;

@@ -4,25 +4,6 @@
 
 namespace {
 
-TEST(HttpRequest, Base64OfTheStandard) {
-  // RFC 4648, section 10, and bytes beyond the alphabet.
-  const struct {
-    std::string bytes, encoded;
-  } cases[] = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},
-      {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"},
-      {std::string("\xff\xfe\x00", 3), "//4A"},
-      {"\xfb\xff", "+/8="},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(base64(c.bytes), c.encoded) << c.bytes;
-}
-
 TEST(HttpRequest, BasicAuthorizationEncodesTheColonAndEveryByte) {
   EXPECT_EQ(basic_authorization("Aladdin", "open sesame"), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
   EXPECT_EQ(basic_authorization("\xe4:x", "p\xfc\n"), "Basic 5Dp4OnD8Cg==");

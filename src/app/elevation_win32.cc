@@ -1,4 +1,4 @@
-#include "frame/elevation.h"
+#include "app/elevation.h"
 
 #include <windows.h>
 #include <shellapi.h>

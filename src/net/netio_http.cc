@@ -15,7 +15,7 @@
 #include "net/http_reply.h"
 #include "net/http_request.h"
 #include "net/netio.h"
-#include "net/tcp_connection_win32.h"
+#include "net/tcp_connection.h"
 #include "net/transfer_failure.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"

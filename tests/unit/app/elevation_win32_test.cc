@@ -1,6 +1,6 @@
 // The hand-over with the system's real launch: "runas" starts the copy, the parent waits for it and
 // takes its status. Under Wine the user is an administrator, so the administrator test is scripted.
-#include "frame/elevation.h"
+#include "app/elevation.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "frame/disk_use.h"
+#include "io/disk_use.h"
 
 #include <sys/statvfs.h>
 

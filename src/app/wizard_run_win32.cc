@@ -1,4 +1,4 @@
-#include "frame/wizard_run_win32.h"
+#include "app/wizard_run_win32.h"
 
 #include <windows.h>
 #include <commctrl.h>

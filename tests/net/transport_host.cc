@@ -1,30 +1,31 @@
 // Opens URLs with NetIO::open under a chosen connection method and copies each body to a file,
-// so that the tests of tests/net can run the transports under Wine against loopback peers.
+// so that the tests of tests/net can run the transports against loopback peers: under Wine
+// (Winsock) and natively (BSD sockets, with the sanitizers).
 //
 //   transport_host [--method direct|proxy|system] [--proxy HOST:PORT] [--quiet]
-//                  [--login USER:PASSWORD]... [--wait SECONDS] [--low-speed-seconds SECONDS]
+//                  [--login USER:PASSWORD]... [--wait SECONDS] [--bounds-ms CONNECT,SILENCE,LOW_SPEED]
 //                  URL FILE [URL FILE]...
 //
 // --login gives the answers of the next login dialogs, in order; a dialog with no answer left is
 // cancelled (which ends the program with status 1).
 // --wait idles between the URLs (so that a server may time out the kept FTP connection).
-// --low-speed-seconds shortens the low-speed window, so that a test crosses it in a few seconds.
+// --bounds-ms gives the connections' bounds in milliseconds (see ConnectionBounds), so that a
+// test crosses them in a few seconds or less.
 // Every dialog prints "login DIALOG"; every URL prints
 // "result opened=0|1 size=N bytes=N read=R seconds=S url=URL" (R: the last read's result, 0 at
 // the end, negative on an error). Ends through the log with 0.
-#include <windows.h>
-
 #include <chrono>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/log.h"
 #include "frame/state.h"
 #include "net/credentials.h"
-#include "net/low_speed_bound.h"
 #include "net/netio.h"
+#include "net/tcp_connection.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void fetch(const std::string &url, const std::string &file) {
     std::fclose(out);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("result opened=%d size=%lld bytes=%lld read=%lld seconds=%.1f url=%s\n", transport ? 1 : 0,
+  std::printf("result opened=%d size=%lld bytes=%lld read=%lld seconds=%.2f url=%s\n", transport ? 1 : 0,
               static_cast<long long>(transport ? transport->file_size : 0), static_cast<long long>(bytes),
               static_cast<long long>(result), seconds, url.c_str());
   std::fflush(stdout);
@@ -105,8 +106,11 @@ int main(int argc, char **argv) {
       unattended_mode = 1;
     } else if (a == "--wait") {
       wait_seconds = std::atoi(value().c_str());
-    } else if (a == "--low-speed-seconds") {
-      low_speed_seconds = std::atoi(value().c_str());
+    } else if (a == "--bounds-ms") {
+      ConnectionBounds bounds = {};
+      if (std::sscanf(value().c_str(), "%u,%u,%u", &bounds.connect_ms, &bounds.silence_ms, &bounds.low_speed_ms) != 3)
+        usage("--bounds-ms needs CONNECT,SILENCE,LOW_SPEED");
+      set_connection_bounds(bounds);
     } else if (a == "--login") {
       logins.answers.push_back(value());
     } else {
@@ -117,7 +121,7 @@ int main(int argc, char **argv) {
     usage("URL FILE pairs expected");
   for (size_t i = 0; i < rest.size(); i += 2) {
     if (i > 0)
-      Sleep(wait_seconds * 1000);
+      std::this_thread::sleep_for(std::chrono::seconds(wait_seconds));
     fetch(rest[i], rest[i + 1]);
   }
   host_log.exit(0);

@@ -11,7 +11,7 @@
 #include "net/ftp_command.h"
 #include "net/ftp_reply.h"
 #include "net/netio.h"
-#include "net/tcp_connection_win32.h"
+#include "net/tcp_connection.h"
 #include "net/transfer_failure.h"
 #include "net/transports.h"
 #include "net/unreachable_hosts.h"

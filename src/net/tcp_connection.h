@@ -1,7 +1,6 @@
-// One IPv4 stream connection on Winsock, as the HTTP and FTP transports use it: every wait is
-// bounded (kConnectTimeoutSeconds to connect, kTransferTimeoutSeconds for any progress of a send
-// or a receive, low_speed_seconds for every kLowSpeedBytes received), and a wait that runs out
-// closes the socket and counts as an error. Each failure is reported as a TransferFailure.
+// One IPv4 stream connection, as the HTTP and FTP transports use it, over the socket calls of
+// tcp_socket.h: every wait is bounded (see ConnectionBounds), and a wait that runs out closes the
+// socket and counts as an error. Each failure is reported as a TransferFailure.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,20 @@
 
 #include "net/line_reader.h"
 #include "net/low_speed_bound.h"
+#include "net/tcp_socket.h"
+
+// How long a connection waits, in milliseconds: for the connect, for any progress of a send or a
+// receive, and the low-speed window for every kLowSpeedBytes received.
+struct ConnectionBounds {
+  uint32_t connect_ms;
+  uint32_t silence_ms;
+  uint32_t low_speed_ms;
+};
+// The bounds of the connections made from now on: kConnectTimeoutSeconds,
+// kTransferTimeoutSeconds and low_speed_seconds, unless a test set shorter ones.
+ConnectionBounds connection_bounds();
+// Tests: shorter bounds, so that a timeout takes a fraction of a second; none: the program's.
+void set_connection_bounds(const std::optional<ConnectionBounds> &bounds);
 
 class TcpConnection {
 public:
@@ -19,7 +32,7 @@ public:
   TcpConnection(const TcpConnection &) = delete;
   TcpConnection &operator=(const TcpConnection &) = delete;
 
-  bool ok() const { return socket_ != kNoSocket; }
+  bool ok() const { return socket_ != tcp_socket::kNone; }
   // Whether the connect, a send or a receive ran out of time (the low-speed bound included): the
   // peer is then taken for dead.
   bool timed_out() const { return timed_out_; }
@@ -38,13 +51,11 @@ public:
 
 private:
   static const int kSendBufferSize = 1024;
-  // Winsock's SOCKET and INVALID_SOCKET, kept out of this header so that its users need not
-  // order winsock2.h before windows.h.
-  static const uintptr_t kNoSocket = ~uintptr_t(0);
 
   // One receive of at most count bytes, waiting for no longer than the transfer bound.
   int64_t receive(char *buffer, size_t count);
-  // Waits until the socket can be read (or written); false when the bound ran out or on an error.
+  // Waits until the socket can be read (or written); false when the bound ran out (timed_out is
+  // then set) or on an error.
   bool wait_until_ready(bool for_writing, uint32_t milliseconds);
   // Logs that the peer made no progress for the transfer bound.
   void log_stall(const char *what);
@@ -52,7 +63,8 @@ private:
 
   // "host:port", for the log.
   const std::string peer_name_;
-  uintptr_t socket_ = kNoSocket;
+  const ConnectionBounds bounds_;
+  tcp_socket::Handle socket_ = tcp_socket::kNone;
   bool timed_out_ = false;
   LowSpeedBound low_speed_;
   LineReader reader_;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/elevation.h"
+#include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
-#include "frame/elevation.h"
 #include "frame/exception.h"
+#include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
@@ -20,7 +22,8 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
-#include "frame/wizard_run_win32.h"
+#include "io/mount.h"
+#include "io/stream_file_sink.h"
 
 namespace {
 
@@ -80,10 +83,11 @@ std::string current_directory() {
   if (unattended_mode != 0 || HelpOption)
     attach_parent_console();
 
+  set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
-  process_security.initialise();
+  process_security.initialise(install_for == 525);
 
   if (HelpOption) {
     log_usage();

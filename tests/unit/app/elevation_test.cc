@@ -1,5 +1,5 @@
 // The hand-over to an elevated copy, with the system's part scripted.
-#include "frame/elevation.h"
+#include "app/elevation.h"
 
 #include <gtest/gtest.h>
 

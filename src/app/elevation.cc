@@ -1,6 +1,7 @@
-#include "frame/elevation.h"
+#include "app/elevation.h"
 
 #include "frame/log.h"
+#include "frame/message_ids.h"
 #include "frame/state.h"
 
 bool needs_elevation(ElevationSystem &system, bool no_admin) {
@@ -25,7 +26,7 @@ int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &argum
                          << end_log;
     return 1;
   }
-  exit_msg = 139;
+  exit_msg = msg::elevated_hand_over;
   Log(LogLevel::Plain) << "The elevated copy ended with status " << status << end_log;
   return static_cast<int>(status);
 }

@@ -1,0 +1,17 @@
+// The native transport host has only the own HTTP and FTP clients: the system's internet library
+// and the local files of Windows are not there.
+#include "net/netio.h"
+#include "net/transfer_failure.h"
+#include "net/transports.h"
+
+namespace {
+
+std::unique_ptr<NetIO> absent(const char *what, const std::string &url) {
+  TransferFailure() << "No " << what << " in the native host for " << url;
+  return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return absent("system transport", url); }
+std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return absent("file transport", url); }
