@@ -2,13 +2,14 @@
 
 #include "frame/log.h"
 #include "frame/message_ids.h"
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 
 bool needs_elevation(ElevationSystem &system, bool no_admin) {
   return system.windows_major_version() > 5 && !no_admin && !system.is_administrator();
 }
 
-int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &arguments, LogFile &log) {
+int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &arguments, LogFile &log,
+                               RunOutcome &outcome) {
   Log(LogLevel::Plain) << "Attempting to elevate to Administrator" << end_log;
   std::string path;
   unsigned long error = 0;
@@ -26,7 +27,7 @@ int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &argum
                          << end_log;
     return 1;
   }
-  exit_msg = msg::elevated_hand_over;
+  outcome.closing_message = msg::elevated_hand_over;
   Log(LogLevel::Plain) << "The elevated copy ended with status " << status << end_log;
   return static_cast<int>(status);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/elevation.h"
+#include "app/run_context.h"
 #include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
 #include "frame/exception.h"
@@ -22,6 +23,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "gui/system_user_interface_win32.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 
@@ -49,8 +51,10 @@ std::string current_directory() {
   return wide_to_utf8(cwd);
 }
 
-[[noreturn]] void start(HINSTANCE instance) {
+[[noreturn]] void start(HINSTANCE instance, RunContext &context) {
   hinstance = instance;
+  // Before the first box: the command line's own warning may need one.
+  set_user_interface(&system_user_interface());
 
   char locale[12];
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
@@ -76,7 +80,7 @@ std::string current_directory() {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
-    early_box(nullptr, text, "Invalid option", MB_ICONWARNING);
+    early_box(text, "Invalid option", MB_ICONWARNING);
     std::exit(1);
   }
 
@@ -85,6 +89,7 @@ std::string current_directory() {
 
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
+  the_log.close_with(context.outcome);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
   process_security.initialise(install_for == 525);
@@ -92,19 +97,21 @@ std::string current_directory() {
   if (HelpOption) {
     log_usage();
   } else if (needs_elevation(system_elevation(), NoAdminOption)) {
-    the_log.exit(hand_over_to_elevated_copy(system_elevation(), command_line_tail(), the_log));
+    the_log.exit(hand_over_to_elevated_copy(system_elevation(), command_line_tail(), the_log, context.outcome));
   } else {
-    run_wizard();
+    run_wizard(context);
   }
 
-  the_log.exit(exit_status(exit_msg, reboot_needed));
+  the_log.exit(exit_status(context.outcome));
 }
 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Outlives the start, so that the closing line of an uncaught exception's exit can still read it.
+  RunContext context;
   try {
-    start(instance);
+    start(instance, context);
   } catch (const std::exception &e) {
     report_uncaught_exception("main", e);
   }

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "app/run_context.h"
 #include "catalogue/load_catalogues.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
@@ -30,17 +32,35 @@
 #include "net/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
+#include "net/parallel_downloads.h"
 
 namespace {
 
-// The long steps behind the progress page; each shows its boxes over the progress page.
-void install_worker_bodies(Wizard &wizard) {
+// A step that cannot go on has logged why; the run ends here.
+int ended_or(int value) {
+  if (value == kRunEnds)
+    LogSingleton::GetInstance().exit(1);
+  return value;
+}
+
+// The long steps behind the progress page; each shows its boxes over the progress page. The
+// closing message follows from what the download and the install report.
+void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
-  install_mirror_list_body();
-  bodies.catalogue = [](Progress &progress) { return load_catalogues(progress_page().window(), progress); };
-  bodies.download = [](Progress &progress) { return download_packages(progress_page().window(), progress); };
-  bodies.install = [](Progress &progress) {
-    run_install(progress_page().window(), progress);
+  install_mirror_list_body(context.mirrors, context.connection);
+  bodies.catalogue = [&context](Progress &progress) {
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
+  };
+  bodies.download = [&context](Progress &progress) {
+    const DownloadOutcome download = download_packages(progress, context.connection);
+    context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
+    return ended_or(download.page);
+  };
+  bodies.install = [&context](Progress &progress) {
+    const InstallRun run = run_install(progress);
+    if (run.ended)
+      return ended_or(kRunEnds);
+    context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
     return 0;
   };
   bodies.postinstall = [&wizard](Progress &progress) {
@@ -71,7 +91,8 @@ std::string native_settings_path(const std::string &url) {
 // when destroyed, the store itself last.
 class Settings {
 public:
-  Settings() : store_(settings_directory()), extra_keys_(store_) {
+  explicit Settings(RunContext &context)
+      : context_(context), store_(settings_directory()), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else
@@ -79,26 +100,28 @@ public:
                            << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
-    load_connection_settings(store_);
-    load_previous_mirror_choice(store_);
+    load_connection_settings(context_.connection, store_);
+    load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
+    load_parallel_downloads(store_);
     load_file_pool_threads(store_);
   }
   ~Settings() {
-    save_mirror_choice(store_);
-    save_connection_settings(store_);
+    save_mirror_choice(context_.mirrors, store_);
+    save_connection_settings(context_.connection, store_);
     save_install_source(store_);
   }
 
 private:
+  RunContext &context_;
   SettingsStore store_;
   ExtraKeys extra_keys_;
 };
 
 } // namespace
 
-void run_wizard() {
-  Settings settings;
+void run_wizard(RunContext &context) {
+  Settings settings(context);
   Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
@@ -113,12 +136,12 @@ void run_wizard() {
                   "CoCreateInstance failed with error 0x%x.\nSetup will not be able to create Zelvan Icons\nin the "
                   "Start Menu or on the Desktop.",
                   static_cast<unsigned>(created));
-    text_box(nullptr, "error", text, kBoxCaption, MB_OK);
+    text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard;
+    Wizard wizard(context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
-    install_worker_bodies(wizard);
+    install_worker_bodies(wizard, context);
     wizard.run();
     worker_bodies() = WorkerBodies();
   }

@@ -38,6 +38,6 @@ void GuiParseFeedback::ini_name(const std::string &name) {
 
 void GuiParseFeedback::babble(const std::string &text) { Log(LogLevel::Detail) << text << end_log; }
 
-void GuiParseFeedback::warning(const std::string &text) { text_box(nullptr, "warning", text, "Warning", MB_OK); }
+void GuiParseFeedback::warning(const std::string &text) { text_box("warning", text, "Warning", MB_OK); }
 
-void GuiParseFeedback::error(const std::string &text) { text_box(nullptr, "error", text, "Parse Errors", MB_OK); }
+void GuiParseFeedback::error(const std::string &text) { text_box("error", text, "Parse Errors", MB_OK); }

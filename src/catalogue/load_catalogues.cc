@@ -6,8 +6,8 @@
 #include "catalogue/mirror_catalogue.h"
 #include "catalogue/newest_catalogue.h"
 #include "frame/cancellation.h"
-#include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/state.h"
 #include "frame/text.h"
 #include "io/dirwalk.h"
@@ -21,19 +21,20 @@ namespace {
 
 // A record of what is installed that cannot be read is neither merged with catalogues nor
 // written again: the run ends before it changes anything, naming the file and the line.
-void refuse_damaged_database(HWND owner, const DamagedLine &damage) {
+int refuse_damaged_database(const DamagedLine &damage) {
   const std::string file = replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\");
   const std::string text = "The installed database " + file + " cannot be read at " + describe_damaged_line(damage) +
                            "; nothing was changed. Repair or restore the file and run setup again.";
-  text_box(owner, "fatal", text, kBoxCaption, MB_OK | MB_ICONERROR);
-  LogSingleton::GetInstance().exit(1);
+  text_box("fatal", text, kBoxCaption, MB_OK | MB_ICONERROR);
+  return kRunEnds;
 }
 
 } // namespace
 
-int load_catalogues(HWND owner, Progress &progress) {
+int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
+                    const ConnectionSettings &connection) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
-    refuse_damaged_database(owner, *damage);
+    return refuse_damaged_database(*damage);
   int count = 0;
   {
     GuiParseFeedback feedback(progress);
@@ -46,13 +47,12 @@ int load_catalogues(HWND owner, Progress &progress) {
       newest_setup_version = visitor.setup_version();
     } else {
       forget_unreachable_hosts();
-      for (const MirrorSite &site : selected_sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress, owner);
+      for (const MirrorSite &site : sites)
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.
   if (count == 0 || cancel_requested())
     return 0;
-  check_newest_catalogue(owner);
-  return 1;
+  return check_newest_catalogue() ? 1 : kRunEnds;
 }

@@ -2,9 +2,14 @@
 // selected mirrors or from the local package directory.
 #pragma once
 
-#include "frame/win32_types.h"
+#include <vector>
 
+struct ConnectionSettings;
+class MirrorSite;
 class Progress;
 
-// 1 when at least one catalogue was parsed without error, else 0.
-int load_catalogues(HWND owner, Progress &progress);
+// 1 when at least one catalogue was parsed without error, else 0; kRunEnds when the installed
+// database cannot be read or the person declined an older catalogue. sites are the run's chosen
+// mirrors, in the order chosen, reached over the connection.
+int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
+                    const ConnectionSettings &connection);

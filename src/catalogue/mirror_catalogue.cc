@@ -35,13 +35,13 @@ struct Fetched {
   std::string signature_failure;
 };
 
-Fetched fetch(const std::string &url, bool verify, HWND owner) {
+Fetched fetch(const std::string &url, bool verify, const ConnectionSettings &connection) {
   Fetched fetched;
-  fetched.data = get_url_to_membuf(url, owner, kCatalogueLimit);
+  fetched.data = get_url_to_membuf(url, kCatalogueLimit, connection);
   if (!fetched.data)
     fetched.data_failure = transfer_failure();
   if (verify) {
-    fetched.signature = get_url_to_membuf(url + ".sig", owner, kSignatureLimit);
+    fetched.signature = get_url_to_membuf(url + ".sig", kSignatureLimit, connection);
     if (!fetched.signature)
       fetched.signature_failure = transfer_failure();
   }
@@ -55,18 +55,19 @@ struct MirrorFailure {
   std::string reason;
 };
 
-void report(const MirrorFailure &failure, const std::string &site, HWND owner) {
-  note_with_reason(owner, failure.reason, failure.number, failure.file.c_str(), url_for_log(site).c_str());
+void report(const MirrorFailure &failure, const std::string &site) {
+  note_with_reason(failure.reason, failure.number, failure.file.c_str(), url_for_log(site).c_str());
 }
 
 // The signature's failure for a catalogue that came; none when it is good or not checked.
-std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify, HWND owner) {
+std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify,
+                                               const ConnectionSettings &connection) {
   if (!verify)
     return std::nullopt;
   const std::string signature = url_for_log(url + ".sig");
   if (!fetched.signature)
     return MirrorFailure{msg::cannot_get, signature, fetched.signature_failure};
-  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, owner))
+  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection))
     return MirrorFailure{msg::signature_failed, signature, std::string()};
   return std::nullopt;
 }
@@ -138,7 +139,7 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 } // namespace
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, HWND owner) {
+                          Progress &progress, const ConnectionSettings &connection) {
   const bool verify = !NoVerifyOption;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
@@ -146,13 +147,13 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   bool reported = false;
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
-  Fetched packed = fetch(compressed, verify, owner);
+  Fetched packed = fetch(compressed, verify, connection);
   // Cancelled: no box about what was not fetched.
   if (cancel_requested())
     return 0;
   if (packed.data) {
-    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, owner)) {
-      report(*failure, site, owner);
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection)) {
+      report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
       return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
@@ -160,14 +161,15 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   }
 
   const std::string plain = site + arch_dir() + "setup.ini";
-  Fetched text = fetch(plain, verify, owner);
+  Fetched text = fetch(plain, verify, connection);
   if (cancel_requested())
     return 0;
   const std::optional<MirrorFailure> failure =
-      text.data ? signature_failure(text, plain, verify, owner) : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
+      text.data ? signature_failure(text, plain, verify, connection)
+                : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
   if (failure) {
     if (!reported)
-      report(*failure, site, owner);
+      report(*failure, site);
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);

@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "frame/win32_types.h"
-
+struct ConnectionSettings;
 class IniDBBuilderPackage;
 class IniParseFeedback;
 class Progress;
@@ -16,4 +15,4 @@ const size_t kDecompressedCatalogueLimit = size_t(256) << 20;
 
 // 1 when a catalogue of site (a URL ending in "/") was parsed without error, else 0.
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, HWND owner);
+                          Progress &progress, const ConnectionSettings &connection);

@@ -5,13 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/signature_check.h"
 #include "frame/win32_types.h"
 
+struct ConnectionSettings;
 class io_stream;
 
-// A -K public key file, fetched whole into memory; nullptr when it could not be had.
-std::unique_ptr<io_stream> fetch_public_key_file(const std::string &url);
+// Fetches a -K public key file whole into memory over the connection; nullptr when it could not be
+// had.
+KeyFileFetch public_key_fetch(const ConnectionSettings &connection);
 
 // The check of CatalogueVerifier::verify with the command line's keys, by one verifier for the
-// whole process.
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, HWND owner);
+// whole process; the -K files come over the connection.
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature,
+                                const ConnectionSettings &connection);

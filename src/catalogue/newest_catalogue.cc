@@ -32,12 +32,12 @@ uint32_t stored_timestamp() {
 
 } // namespace
 
-void check_newest_catalogue(HWND owner) {
+bool check_newest_catalogue() {
   io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///etc/setup", 0755);
   const uint32_t stored = stored_timestamp();
   if (stored != 0 && newest_timestamp != 0 && stored > newest_timestamp) {
-    if (yesno(owner, msg::older_catalogue) != IDYES)
-      LogSingleton::GetInstance().exit(1);
+    if (yesno(msg::older_catalogue) != IDYES)
+      return false;
     if (unattended_mode != 0)
       Log(LogLevel::Plain) << "Going on with a catalogue older than the one installed from last time (" << newest_timestamp
                            << " < " << stored << ")" << end_log;
@@ -52,5 +52,6 @@ void check_newest_catalogue(HWND owner) {
                            ", our setup_version is " + setup_version;
   system_debug_output(line.c_str());
   if (!newest_setup_version.empty() && compare_versions(setup_version, newest_setup_version) < 0)
-    note(owner, msg::newer_setup_available, setup_version, newest_setup_version.c_str());
+    note(msg::newer_setup_available, setup_version, newest_setup_version.c_str());
+  return true;
 }

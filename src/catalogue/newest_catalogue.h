@@ -6,13 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/win32_types.h"
-
 // The highest "setup-timestamp:" of the last load and the "setup-version:" of that catalogue.
 extern uint32_t newest_timestamp;
 extern std::string newest_setup_version;
 
-// Asks before going on with catalogues older than the time stamp remembered under the root ("No"
-// ends the program with status 1), records the newest one, and tells the user when a catalogue
-// names a newer program version.
-void check_newest_catalogue(HWND owner);
+// Asks before going on with catalogues older than the time stamp remembered under the root, records
+// the newest one, and tells the user when a catalogue names a newer program version. False after
+// "No": the run cannot go on.
+bool check_newest_catalogue();

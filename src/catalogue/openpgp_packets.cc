@@ -3,8 +3,8 @@
 #include "frame/messages.h"
 #include "io/io_stream.h"
 
-void signature_note(HWND owner, int64_t number, const char *text) {
-  note(owner, msg::gcrypt_error, static_cast<int>(number), text);
+void signature_note(int64_t number, const char *text) {
+  note(msg::gcrypt_error, static_cast<int>(number), text);
 }
 
 PacketBody::PacketBody(io_stream &stream, int64_t start, int64_t length)
@@ -67,10 +67,10 @@ int64_t new_format_length(PacketBody &in) {
   return -2;
 }
 
-bool walk(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler, HWND owner,
+bool walk(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler,
           bool subpackets) {
   if (start < 0 || length < 0) {
-    signature_note(owner, length, "malformed packet");
+    signature_note(length, "malformed packet");
     return false;
   }
   // Headers are read inside the range too: a length that runs past it is a missing length.
@@ -88,7 +88,7 @@ bool walk(io_stream &stream, int64_t start, int64_t length, const PacketHandler 
     } else {
       const int header = range.octet();
       if (header < 0 || !(header & 0x80)) {
-        signature_note(owner, header, "illegal tag.");
+        signature_note(header, "illegal tag.");
         return false;
       }
       if (header & 0x40) {
@@ -98,22 +98,22 @@ bool walk(io_stream &stream, int64_t start, int64_t length, const PacketHandler 
         tag = (header >> 2) & 0x0f;
         static const int octets_of_type[] = {1, 2, 4};
         if ((header & 3) == 3) {
-          signature_note(owner, header, "illegal old tag.");
+          signature_note(header, "illegal old tag.");
           return false;
         }
         body_length = range.number(octets_of_type[header & 3]);
         if (body_length < 0) {
-          signature_note(owner, -1, "invalid packet");
+          signature_note(-1, "invalid packet");
           return false;
         }
       }
     }
     if (body_length < 0) {
-      signature_note(owner, body_length, "invalid packet");
+      signature_note(body_length, "invalid packet");
       return false;
     }
     if (body_length > range.remaining()) {
-      signature_note(owner, body_length, "malformed packet");
+      signature_note(body_length, "malformed packet");
       return false;
     }
     PacketBody body(stream, range.position(), body_length);
@@ -127,12 +127,12 @@ bool walk(io_stream &stream, int64_t start, int64_t length, const PacketHandler 
 
 } // namespace
 
-bool walk_packets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler, HWND owner) {
-  return walk(stream, start, length, handler, owner, false);
+bool walk_packets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler) {
+  return walk(stream, start, length, handler, false);
 }
 
-bool walk_subpackets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler, HWND owner) {
-  return walk(stream, start, length, handler, owner, true);
+bool walk_subpackets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler) {
+  return walk(stream, start, length, handler, true);
 }
 
 int read_mpi(PacketBody &body, MpiPtr &mpi) {

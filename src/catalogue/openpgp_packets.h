@@ -8,12 +8,11 @@
 #include <functional>
 
 #include "catalogue/signature_handles.h"
-#include "frame/win32_types.h"
 
 class io_stream;
 
 // Note 132 with a number and one of the signature check's texts.
-void signature_note(HWND owner, int64_t number, const char *text);
+void signature_note(int64_t number, const char *text);
 
 // A range of a stream, read front to back: no read goes past its end, so a field that claims
 // more than its packet holds reads as missing instead of reaching into the next packet.
@@ -48,9 +47,9 @@ using PacketHandler = std::function<int(int tag, PacketBody &body, int64_t packe
 
 // Walks the packets in [start, start + length). False when the walk ended on an error (already
 // noted); a handler's 1 is not an error.
-bool walk_packets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler, HWND owner);
+bool walk_packets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler);
 // The same over a signature's subpacket area.
-bool walk_subpackets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler, HWND owner);
+bool walk_subpackets(io_stream &stream, int64_t start, int64_t length, const PacketHandler &handler);
 
 // 0 and the number; -1 when the bit count is missing, -2 when the octets are, -3 when the library
 // refuses them.

@@ -96,14 +96,14 @@ bool hash_range(gcry_md_hd_t digest, PacketBody &body, int64_t from, size_t coun
 
 // A subpacket area of the given length at the body's position; the body is left just past it.
 // Its contents are not interpreted, but it must lie inside the packet and walk cleanly.
-bool skip_subpacket_area(PacketBody &body, int64_t length, HWND owner) {
+bool skip_subpacket_area(PacketBody &body, int64_t length) {
   if (length < 0 || length > body.remaining()) {
-    signature_note(owner, length, "malformed packet");
+    signature_note(length, "malformed packet");
     return false;
   }
   const int64_t start = body.position();
   if (length > 0 &&
-      !walk_subpackets(body.stream(), start, length, [](int, PacketBody &, int64_t) { return 0; }, owner))
+      !walk_subpackets(body.stream(), start, length, [](int, PacketBody &, int64_t) { return 0; }))
     return false;
   return body.seek(start + length);
 }
@@ -262,14 +262,14 @@ int library_hash_algorithm(int openpgp_algorithm) {
   }
 }
 
-int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWND owner) {
+int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body) {
   s.parsed = false;
   if (tag != kSignatureTag)
     return 0;
   // Only the first signature packet counts; whatever follows it is ignored.
   const int version = body.octet();
   if (version != 3 && version != 4) {
-    signature_note(owner, version, "unsupported sig version.");
+    signature_note(version, "unsupported sig version.");
     return 1;
   }
   int64_t hashed_start;
@@ -277,7 +277,7 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
   if (version == 3) {
     const int hashed_length = body.octet();
     if (hashed_length != 5) {
-      signature_note(owner, hashed_length, "wrong hashed material size.");
+      signature_note(hashed_length, "wrong hashed material size.");
       return 1;
     }
     hashed_start = body.position();
@@ -285,13 +285,13 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
     s.signature_type = body.octet();
     const int64_t created = body.number(4);
     if (s.signature_type < 0 || created < 0 || created == 0xFFFFFFFF) {
-      signature_note(owner, 5, "wrong hashed material size.");
+      signature_note(5, "wrong hashed material size.");
       return 1;
     }
     for (int half = 0; half < 2; ++half) {
       const int64_t id = body.number(4);
       if (id < 0 || id == 0xFFFFFFFF) {
-        signature_note(owner, -1, "missing signer ID.");
+        signature_note(-1, "missing signer ID.");
         return 1;
       }
     }
@@ -303,13 +303,13 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
   s.hash_algorithm = body.octet();
 
   if (s.signature_type != kBinaryDocument) {
-    signature_note(owner, s.signature_type, "unsupported sig type.");
+    signature_note(s.signature_type, "unsupported sig type.");
     return 1;
   }
   const int algorithm = s.public_key_algorithm;
   if (algorithm != kDsa && algorithm != kRsa && algorithm != kRsaSignOnly && algorithm != kEdDsa) {
     log_refused_algorithm("A signature", algorithm);
-    signature_note(owner, algorithm, "unsupported pk alg.");
+    signature_note(algorithm, "unsupported pk alg.");
     return 1;
   }
   s.library_hash_algorithm = library_hash_algorithm(s.hash_algorithm);
@@ -318,37 +318,37 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
       Log(LogLevel::Plain) << "A signature of algorithm " << algorithm_name(algorithm)
                            << " over the digest " << gcry_md_algo_name(s.library_hash_algorithm)
                            << " refused: only DSA signatures may use a digest older than SHA-2" << end_log;
-    signature_note(owner, s.hash_algorithm, "unconvertible hash.");
+    signature_note(s.hash_algorithm, "unconvertible hash.");
     return 1;
   }
   gcry_md_hd_t digest = nullptr;
   if (gcry_error_t error = gcry_md_open(&digest, s.library_hash_algorithm, 0)) {
-    signature_note(owner, gcry_err_code(error), "while initialising message digest.");
+    signature_note(gcry_err_code(error), "while initialising message digest.");
     return 1;
   }
   s.digest.reset(digest);
   if (!hash_catalogue(digest, s.catalogue)) {
-    signature_note(owner, s.hash_algorithm, "internal buffer error.");
+    signature_note(s.hash_algorithm, "internal buffer error.");
     return 1;
   }
 
   if (version == 4) {
     const int64_t hashed_length = body.number(2);
-    if (!skip_subpacket_area(body, hashed_length, owner))
+    if (!skip_subpacket_area(body, hashed_length))
       return 1;
     hashed_count = 6 + static_cast<size_t>(hashed_length);
-    if (!skip_subpacket_area(body, body.number(2), owner))
+    if (!skip_subpacket_area(body, body.number(2)))
       return 1;
   }
   body.number(2); // the digest's left 16 bits: a quick check we do not need
   // RSA's signature is one number; DSA's and EdDSA's are two, r and s.
   if ((algorithm != kRsa && algorithm != kRsaSignOnly && read_mpi(body, s.r) != 0) || read_mpi(body, s.s) != 0) {
-    signature_note(owner, -1, "unpacking mpi.");
+    signature_note(-1, "unpacking mpi.");
     return 1;
   }
 
   if (!hash_range(digest, body, hashed_start, hashed_count)) {
-    signature_note(owner, s.hash_algorithm, "internal buffer error 2.");
+    signature_note(s.hash_algorithm, "internal buffer error 2.");
     return 1;
   }
   if (version == 4) {
@@ -364,25 +364,24 @@ int signature_packet_handler(SignatureContext &s, int tag, PacketBody &body, HWN
   return 1;
 }
 
-void read_signature(io_stream &signature, SignatureContext &context, HWND owner) {
+void read_signature(io_stream &signature, SignatureContext &context) {
   walk_packets(signature, 0, static_cast<int64_t>(signature.get_size()),
-               [&](int tag, PacketBody &body, int64_t) { return signature_packet_handler(context, tag, body, owner); },
-               owner);
+               [&](int tag, PacketBody &body, int64_t) { return signature_packet_handler(context, tag, body); });
 }
 
-std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner) {
+std::vector<SexpPtr> read_public_keys(io_stream &file) {
   std::vector<SexpPtr> keys;
   auto handler = [&](int tag, PacketBody &body, int64_t) {
     if (tag != kPublicKeyTag)
       return 0;
     const int version = body.octet();
     if (version != 4) {
-      signature_note(owner, version, "unsupported key version.");
+      signature_note(version, "unsupported key version.");
       return 0;
     }
     const int64_t created = body.number(4);
     if (created < 0 || created == 0xFFFFFFFF) {
-      signature_note(owner, -1, "missing creation time.");
+      signature_note(-1, "missing creation time.");
       return 0;
     }
     const int algorithm = body.octet();
@@ -402,7 +401,7 @@ std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner) {
       if (bits < kSmallestRsa || bits > kLargestRsa) {
         Log(LogLevel::Plain) << "A public key of algorithm RSA with " << bits << " bits refused: RSA keys of "
                              << kSmallestRsa << " to " << kLargestRsa << " bits are accepted" << end_log;
-        signature_note(owner, algorithm, "unsupported key alg.");
+        signature_note(algorithm, "unsupported key alg.");
         return 0;
       }
       error = gcry_sexp_build(&key, nullptr, "(public-key (rsa (n %m) (e %m)))", n.get(), e.get());
@@ -413,7 +412,7 @@ std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner) {
         return 0;
       if (oid_length != sizeof kEd25519Oid || std::memcmp(oid, kEd25519Oid, sizeof kEd25519Oid) != 0) {
         Log(LogLevel::Plain) << "A public key of algorithm EdDSA on a curve other than Ed25519 refused" << end_log;
-        signature_note(owner, algorithm, "unsupported key alg.");
+        signature_note(algorithm, "unsupported key alg.");
         return 0;
       }
       MpiPtr point;
@@ -425,24 +424,24 @@ std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner) {
           length != sizeof octets || octets[0] != 0x40) {
         Log(LogLevel::Plain) << "A public key of algorithm EdDSA whose point is not in the native form refused"
                              << end_log;
-        signature_note(owner, algorithm, "unsupported key alg.");
+        signature_note(algorithm, "unsupported key alg.");
         return 0;
       }
       error = gcry_sexp_build(&key, nullptr, "(public-key (ecc (curve Ed25519) (flags eddsa) (q %b)))",
                               static_cast<int>(length), octets);
     } else {
       log_refused_algorithm("A public key", algorithm);
-      signature_note(owner, algorithm, "unsupported key alg.");
+      signature_note(algorithm, "unsupported key alg.");
       return 0;
     }
     if (error) {
-      signature_note(owner, gcry_err_code(error), "while creating sig s-expr.");
+      signature_note(gcry_err_code(error), "while creating sig s-expr.");
       return 0;
     }
     keys.emplace_back(key);
     return 0;
   };
-  walk_packets(file, 0, static_cast<int64_t>(file.get_size()), handler, owner);
+  walk_packets(file, 0, static_cast<int64_t>(file.get_size()), handler);
   return keys;
 }
 
@@ -450,11 +449,11 @@ namespace {
 
 // DSA signs the leftmost bits of the digest, as many as q has (FIPS 186-4, 4.6); libgcrypt
 // would reduce a longer raw value modulo q instead. Keys of one size share the value.
-int first_verifying_dsa_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner) {
+int first_verifying_dsa_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys) {
   gcry_sexp_t built = nullptr;
   if (gcry_error_t error = gcry_sexp_build(&built, nullptr, "(sig-val (dsa (r %m) (s %m)))", context.r.get(),
                                            context.s.get())) {
-    signature_note(owner, gcry_err_code(error), "while creating sig s-expr.");
+    signature_note(gcry_err_code(error), "while creating sig s-expr.");
     return -1;
   }
   SexpPtr signature(built);
@@ -474,14 +473,14 @@ int first_verifying_dsa_key(SignatureContext &context, const std::vector<gcry_se
     if (!data) {
       gcry_mpi_t scanned = nullptr;
       if (gcry_error_t error = gcry_mpi_scan(&scanned, GCRYMPI_FMT_USG, digest, (used + 7) / 8, nullptr)) {
-        signature_note(owner, gcry_err_code(error), "while creating hash MPI.");
+        signature_note(gcry_err_code(error), "while creating hash MPI.");
         return -1;
       }
       MpiPtr number(scanned);
       if (used % 8)
         gcry_mpi_rshift(number.get(), number.get(), 8 - used % 8);
       if (gcry_error_t error = gcry_sexp_build(&data, nullptr, "(data (flags raw) (value %m))", number.get())) {
-        signature_note(owner, gcry_err_code(error), "while creating hash s-expr.");
+        signature_note(gcry_err_code(error), "while creating hash s-expr.");
         return -1;
       }
       values.emplace_back(used, SexpPtr(data));
@@ -505,7 +504,7 @@ bool fixed_octets(gcry_mpi_t number, unsigned char (&octets)[kEd25519Size]) {
 
 // RSA signs the digest in PKCS #1 v1.5 form; EdDSA (Ed25519 with its own SHA-512) signs the
 // digest's octets as its message. One signature and one value serve every key of the algorithm.
-int first_verifying_rsa_or_eddsa_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner) {
+int first_verifying_rsa_or_eddsa_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys) {
   const bool rsa = context.public_key_algorithm != kEdDsa;
   gcry_sexp_t built = nullptr;
   gcry_error_t error;
@@ -518,7 +517,7 @@ int first_verifying_rsa_or_eddsa_key(SignatureContext &context, const std::vecto
     error = gcry_sexp_build(&built, nullptr, "(sig-val (eddsa (r %b) (s %b)))", static_cast<int>(sizeof r), r,
                             static_cast<int>(sizeof s), s);
   if (error) {
-    signature_note(owner, gcry_err_code(error), "while creating sig s-expr.");
+    signature_note(gcry_err_code(error), "while creating sig s-expr.");
     return -1;
   }
   SexpPtr signature(built);
@@ -532,7 +531,7 @@ int first_verifying_rsa_or_eddsa_key(SignatureContext &context, const std::vecto
   else
     error = gcry_sexp_build(&data, nullptr, "(data (flags eddsa) (hash-algo sha512) (value %b))", digest_size, digest);
   if (error) {
-    signature_note(owner, gcry_err_code(error), "while creating hash s-expr.");
+    signature_note(gcry_err_code(error), "while creating hash s-expr.");
     return -1;
   }
   SexpPtr value(data);
@@ -557,10 +556,10 @@ std::string key_algorithm(gcry_sexp_t key) {
   return name;
 }
 
-int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner) {
+int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys) {
   if (!context.parsed)
     return -1;
   if (context.public_key_algorithm == kDsa)
-    return first_verifying_dsa_key(context, keys, owner);
-  return first_verifying_rsa_or_eddsa_key(context, keys, owner);
+    return first_verifying_dsa_key(context, keys);
+  return first_verifying_rsa_or_eddsa_key(context, keys);
 }

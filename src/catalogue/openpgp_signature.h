@@ -29,14 +29,14 @@ struct SignatureContext {
 int library_hash_algorithm(int openpgp_algorithm);
 
 // The handler of walk_packets over a signature file: examines the first signature packet only.
-int signature_packet_handler(SignatureContext &context, int tag, PacketBody &body, HWND owner);
+int signature_packet_handler(SignatureContext &context, int tag, PacketBody &body);
 
 // Walks a whole signature file into the context.
-void read_signature(io_stream &signature, SignatureContext &context, HWND owner);
+void read_signature(io_stream &signature, SignatureContext &context);
 
 // The DSA, RSA and Ed25519 public keys of an OpenPGP public-key file, in the order of the file;
 // others are noted, with a line naming their algorithm, or skipped.
-std::vector<SexpPtr> read_public_keys(io_stream &file, HWND owner);
+std::vector<SexpPtr> read_public_keys(io_stream &file);
 
 // A key in libgcrypt's S-expression form whose algorithm can check signatures here: DSA, RSA of
 // 2048 to 4096 bits, or EdDSA on Ed25519.
@@ -47,4 +47,4 @@ std::string key_algorithm(gcry_sexp_t key);
 // Checks a parsed context against keys, in order: the index of the first that verifies, or -1.
 // Only keys of the signature's algorithm take part. The digest is truncated to each DSA key's q
 // as DSA asks; internal errors are noted and give -1.
-int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys, HWND owner);
+int first_verifying_key(SignatureContext &context, const std::vector<gcry_sexp_t> &keys);

@@ -63,12 +63,12 @@ void CatalogueVerifier::take_remembered_keys(const KeyOptions &options) {
       store_key(key.get());
 }
 
-bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options) {
+bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, const KeyOptions &options) {
   initialise_gcrypt();
   gcry_error_t error;
   SexpPtr builtin = parse_sexp(builtin_key_, error);
   if (!builtin)
-    signature_note(owner, gcry_err_code(error), "while creating pubkey s-expr.");
+    signature_note(gcry_err_code(error), "while creating pubkey s-expr.");
   if (!remembered_taken_)
     take_remembered_keys(options);
 
@@ -76,7 +76,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
   for (const std::string &text : options.sexpr_keys) {
     SexpPtr key = parse_sexp(text, error);
     if (!key) {
-      signature_note(owner, gcry_err_code(error), "invalid command-line pubkey s-expr.");
+      signature_note(gcry_err_code(error), "invalid command-line pubkey s-expr.");
       continue;
     }
     if (!usable_key_algorithm(key.get())) {
@@ -94,7 +94,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
     std::unique_ptr<io_stream> file = fetch_(url);
     if (!file)
       continue;
-    std::vector<SexpPtr> keys = read_public_keys(*file, owner);
+    std::vector<SexpPtr> keys = read_public_keys(*file);
     if (!keys.empty() && over_plain_connection(url))
       Log(LogLevel::Plain) << "Warning: the public key file " << url_for_log(url)
                            << " came over an unauthenticated connection; its keys are used, but anyone on the way"
@@ -108,7 +108,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
   }
 
   SignatureContext context(catalogue);
-  read_signature(signature, context, owner);
+  read_signature(signature, context);
   if (!context.parsed)
     return false;
 
@@ -121,7 +121,7 @@ bool CatalogueVerifier::verify(io_stream &catalogue, io_stream &signature, HWND 
   if (options.use_untrusted || options.keep_untrusted)
     for (const SexpPtr &key : untrusted_keys_)
       keys.push_back(key.get());
-  const int found = first_verifying_key(context, keys, owner);
+  const int found = first_verifying_key(context, keys);
   if (found < 0)
     return false;
   if (static_cast<size_t>(found) >= first_other)

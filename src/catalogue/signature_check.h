@@ -11,7 +11,6 @@
 
 #include "catalogue/signature_handles.h"
 #include "catalogue/signature_key_line.h"
-#include "frame/win32_types.h"
 
 class io_stream;
 
@@ -42,7 +41,7 @@ public:
   // are tried in this order: the built-in key, those of -S, those of the -K files (each file's
   // from its last to its first), and with -u or -U the keys remembered from earlier runs. A key
   // other than the built-in one that verifies is remembered. Both streams are read from their start.
-  bool verify(io_stream &catalogue, io_stream &signature, HWND owner, const KeyOptions &options);
+  bool verify(io_stream &catalogue, io_stream &signature, const KeyOptions &options);
 
 private:
   void take_remembered_keys(const KeyOptions &options);

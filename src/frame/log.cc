@@ -7,7 +7,7 @@
 
 #include "frame/file_sink.h"
 #include "frame/messages.h"
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 #include "frame/system.h"
 
 LogSingleton *LogSingleton::instance_ = nullptr;
@@ -188,7 +188,7 @@ void LogFile::write_file(const FileRecord &file) {
   FileSink &sink = file_sink();
   sink.make_parent_directories(url);
   if (!sink.write_file(url, text, file.append))
-    fatal(nullptr, msg::cannot_write_log, file.path.c_str());
+    fatal(msg::cannot_write_log, file.path.c_str());
   writing_ = false;
 }
 
@@ -203,7 +203,8 @@ void LogFile::exit(int status) {
   if (!exiting_) {
     exiting_ = true;
     std::string closing;
-    if (exit_msg != 0 && system_load_string(static_cast<unsigned>(exit_msg), closing)) {
+    if (outcome_ && outcome_->closing_message != 0 &&
+        system_load_string(static_cast<unsigned>(outcome_->closing_message), closing)) {
       char message[1000];
       std::string log_name = replace_all(log_file_name(1), "/", "\\");
       std::snprintf(message, sizeof message, closing.substr(0, 1000).c_str(), log_name.c_str());

@@ -16,6 +16,8 @@
 
 #include "frame/text.h"
 
+struct RunOutcome;
+
 enum class LogLevel { Detail = 1, Plain = 2 };
 
 class LogSingleton : public std::ostream {
@@ -98,6 +100,8 @@ public:
   void set_log_file(int verbose, const std::string &path, bool append);
   void clear_log_files();
   std::string log_file_name(int verbose) const;
+  // The run whose closing message the exit logs; none is logged before one is given.
+  void close_with(const RunOutcome &outcome) { outcome_ = &outcome; }
 
   // A copy of the entries closed so far, in order.
   std::vector<LogEntry> entries() const;
@@ -128,6 +132,7 @@ private:
   std::unique_ptr<LogEntry> current_;
   std::vector<LogEntry> entries_;
   std::set<FileRecord, FileOrder> files_;
+  const RunOutcome *outcome_ = nullptr;
   bool exiting_ = false;
   bool writing_ = false;
   mutable std::mutex entries_mutex_;

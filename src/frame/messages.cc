@@ -15,13 +15,11 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "frame/user_interface.h"
 
 const char *const kBoxCaption = "Zelvan Setup";
 
 namespace {
-
-BoxPresenter *current_presenter = nullptr;
-HWND default_owner = nullptr;
 
 int unattended_answer(unsigned type) {
   switch (type & MB_TYPEMASK) {
@@ -55,8 +53,8 @@ std::string format_text(msg::Id number, va_list args) {
   return text;
 }
 
-int vmbox(HWND owner, const char *kind, unsigned type, msg::Id number, va_list args) {
-  return text_box(owner, kind, format_text(number, args), kBoxCaption, type);
+int vmbox(const char *kind, unsigned type, msg::Id number, va_list args) {
+  return text_box(kind, format_text(number, args), kBoxCaption, type);
 }
 
 std::string type_name(const std::exception &e) {
@@ -73,71 +71,65 @@ std::string type_name(const std::exception &e) {
 
 } // namespace
 
-int text_box(HWND owner, const char *kind, const std::string &text, const char *caption, unsigned type) {
+int text_box(const char *kind, const std::string &text, const char *caption, unsigned type) {
   Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
   if (unattended_mode == 0)
-    return box_presenter().show(owner ? owner : default_owner, text, caption, type);
+    return user_interface().show_box(text, caption, type);
   Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
   return unattended_answer(type);
 }
 
-int early_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
+int early_box(const std::string &text, const char *caption, unsigned type) {
   if (unattended_mode == 0)
-    return box_presenter().show(owner, text, caption, type);
+    return user_interface().show_box(text, caption, type);
   return unattended_answer(type);
 }
 
-void set_default_box_owner(HWND owner) { default_owner = owner; }
-
-BoxPresenter &box_presenter() { return current_presenter ? *current_presenter : system_box_presenter(); }
-
-void set_box_presenter(BoxPresenter *presenter) { current_presenter = presenter; }
-
-int mbox(HWND owner, const char *kind, unsigned type, msg::Id number, ...) {
+int mbox(const char *kind, unsigned type, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
-  int result = vmbox(owner, kind, type, number, args);
+  int result = vmbox(kind, type, number, args);
   va_end(args);
   return result;
 }
 
-int note(HWND owner, msg::Id number, ...) {
+int note(msg::Id number, ...) {
   va_list args;
   va_start(args, number);
-  int result = vmbox(owner, "note", MB_OK, number, args);
+  int result = vmbox("note", MB_OK, number, args);
   va_end(args);
   return result;
 }
 
-int note_with_reason(HWND owner, const std::string &reason, msg::Id number, ...) {
+int note_with_reason(const std::string &reason, msg::Id number, ...) {
   va_list args;
   va_start(args, number);
   std::string text = format_text(number, args);
   va_end(args);
   if (!reason.empty())
     text += "\n" + reason;
-  return text_box(owner, "note", text, kBoxCaption, MB_OK);
+  return text_box("note", text, kBoxCaption, MB_OK);
 }
 
-int yesno(HWND owner, msg::Id number, ...) {
+int yesno(msg::Id number, ...) {
   va_list args;
   va_start(args, number);
-  int result = vmbox(owner, "yesno", MB_YESNO, number, args);
+  int result = vmbox("yesno", MB_YESNO, number, args);
   va_end(args);
   return result;
 }
 
-void fatal(HWND owner, msg::Id number, ...) {
+void fatal(msg::Id number, ...) {
   va_list args;
   va_start(args, number);
-  vmbox(owner, "fatal", MB_OK, number, args);
+  vmbox("fatal", MB_OK, number, args);
   va_end(args);
   LogSingleton::GetInstance().exit(1);
   std::abort(); // exit never returns; the compiler cannot know that of a virtual call
 }
 
 void system_error_exit(const char *caption, unsigned long code) {
-  text_box(nullptr, "fatal", system_error_text(code), caption, MB_OK | MB_ICONERROR);
+  text_box("fatal", system_error_text(code), caption, MB_OK | MB_ICONERROR);
   LogSingleton::GetInstance().exit(1);
   std::abort();
 }
@@ -145,6 +137,6 @@ void system_error_exit(const char *caption, unsigned long code) {
 void report_uncaught_exception(const char *thread, const std::exception &e) {
   const std::string type = type_name(e);
   if (const Exception *own = dynamic_cast<const Exception *>(&e))
-    fatal(nullptr, msg::uncaught_own_exception, thread, type.c_str(), own->what(), own->errNo());
-  fatal(nullptr, msg::uncaught_exception, thread, type.c_str(), e.what());
+    fatal(msg::uncaught_own_exception, thread, type.c_str(), own->what(), own->errNo());
+  fatal(msg::uncaught_exception, thread, type.c_str(), e.what());
 }

@@ -17,4 +17,7 @@ enum WizardPage {
   kDesktopPage = 219,
   kPrereqPage = 220,
   kPostInstallResultsPage = 222,
+  // No page: the run cannot go on. The step has logged why; whoever runs it ends the run with
+  // status 1.
+  kRunEnds = -2,
 };

@@ -3,6 +3,7 @@
 #include "frame/log.h"
 #include "frame/message_ids.h"
 #include "frame/options.h"
+#include "frame/run_outcome.h"
 
 bool select_architecture(const std::string &arch, bool &is_64bit) {
   if (arch.empty() || arch.find("64") != std::string::npos) {
@@ -37,10 +38,10 @@ void register_starting_log_files(LogFile &log, const std::string &dir) {
   log.set_log_file(0, path_in_directory(dir, "setup.log"), true);
 }
 
-int exit_status(int exit_msg, bool reboot_needed) {
-  if (exit_msg == msg::download_incomplete || exit_msg == msg::installation_incomplete)
+int exit_status(const RunOutcome &outcome) {
+  if (outcome.closing_message == msg::download_incomplete || outcome.closing_message == msg::installation_incomplete)
     return 1;
-  return reboot_needed ? 118 : 0;
+  return outcome.reboot_needed ? 118 : 0;
 }
 
 void log_usage() {

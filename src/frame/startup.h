@@ -4,6 +4,7 @@
 #include <string>
 
 class LogFile;
+struct RunOutcome;
 
 // An empty value or one containing "64" selects 64-bit; "32" or "x86" select 32-bit.
 // Returns false for anything else.
@@ -23,7 +24,7 @@ void register_starting_log_files(LogFile &log, const std::string &dir);
 // The process's exit code at the end of a run: 1 when the closing message says it is incomplete
 // (117 "Installation incomplete", 116 "Download Incomplete"), else 118 when a reboot is needed,
 // else 0. A failure counts for more than the reboot it may have scheduled.
-int exit_status(int exit_msg, bool reboot_needed);
+int exit_status(const RunOutcome &outcome);
 
 // Logs the option table. The entry stays open and is closed by the exit's closing line.
 void log_usage();

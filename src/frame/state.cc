@@ -4,6 +4,4 @@ std::string local_dir;
 std::string starting_directory;
 int unattended_mode = 0;
 bool is_64bit = true;
-bool reboot_needed = false;
-int exit_msg = 0;
 HINSTANCE hinstance = nullptr;

@@ -9,6 +9,4 @@ extern std::string local_dir;  // local package directory
 extern std::string starting_directory; // the current directory at start, the logs' first place
 extern int unattended_mode;    // 0 attended, 1 unattended, 2 chooser only
 extern bool is_64bit;          // architecture installed
-extern bool reboot_needed;     // in-use files replaced at the next reboot
-extern int exit_msg;           // string-table number of the closing message, 0 for none
 extern HINSTANCE hinstance;    // the program's module

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/messages.h"
 #include "frame/string_table.h"
 #include "frame/system.h"
 
@@ -25,22 +24,4 @@ bool system_load_string(unsigned number, std::string &text) {
 
 std::string system_error_text(unsigned long code) {
   return std::strerror(code ? static_cast<int>(code) : errno);
-}
-
-namespace {
-
-// Without a window system a box can only be written out; it answers as if dismissed.
-class StderrBoxPresenter : public BoxPresenter {
-public:
-  int show(HWND, const std::string &text, const char *caption, unsigned) override {
-    std::fprintf(stderr, "[%s] %s\n", caption, text.c_str());
-    return IDCANCEL;
-  }
-};
-
-} // namespace
-
-BoxPresenter &system_box_presenter() {
-  static StderrBoxPresenter presenter;
-  return presenter;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "frame/messages.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/utf8.h"
@@ -35,24 +34,4 @@ std::string system_error_text(unsigned long code) {
   while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
     message.pop_back();
   return message;
-}
-
-namespace {
-
-class MessageBoxPresenter : public BoxPresenter {
-public:
-  int show(HWND owner, const std::string &text, const char *caption, unsigned type) override {
-    std::wstring wide_text, wide_caption;
-    if (utf8_to_wide(text, wide_text) && utf8_to_wide(caption, wide_caption))
-      return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
-    // Bytes that are not UTF-8 are still shown, as the system's code page reads them.
-    return MessageBoxA(owner, text.c_str(), caption, type);
-  }
-};
-
-} // namespace
-
-BoxPresenter &system_box_presenter() {
-  static MessageBoxPresenter presenter;
-  return presenter;
 }

@@ -120,7 +120,7 @@ void ChooserPage::handle_init() {
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption, missing_archives);
+  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption, missing_archives, owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,
                    install_source == download_only ? "Select packages to download " : "Select packages to install ");

@@ -1,6 +1,7 @@
 #include "gui/chooser_selection.h"
 
 #include "frame/message_ids.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/text.h"
 #include "packages/install_source.h"
@@ -29,7 +30,7 @@ std::set<std::string> prepare_chooser_database(PackageDatabase &db) {
 }
 
 void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives) {
+                           const std::set<std::string> &missing_archives, RunOutcome &outcome) {
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
     const bool wanted = entry.wanted_on_command_line();
@@ -51,6 +52,6 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
       entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
   }
   if (log_unmet_command_line_requests(db, missing_archives) > 0)
-    exit_msg = msg::installation_incomplete;
+    outcome.closing_message = msg::installation_incomplete;
 }
 

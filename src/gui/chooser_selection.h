@@ -7,6 +7,7 @@
 
 class PackageDatabase;
 class PackageEntry;
+struct RunOutcome;
 
 // "ZZZRemovedPackages" (any letter case) or a name beginning with "_".
 bool is_obsolete_category(const std::string &name);
@@ -21,6 +22,7 @@ std::set<std::string> prepare_chooser_database(PackageDatabase &db);
 
 // Each package's first action from the catalogue and the command line: packages named to install
 // or remove, "upgrade-also" and "delete-orphans". A request of the command line that cannot be
-// carried out is logged and leaves the run incomplete; the run goes on with the others.
+// carried out is logged and leaves the run incomplete (outcome's closing message 117); the run goes
+// on with the others.
 void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives);
+                           const std::set<std::string> &missing_archives, RunOutcome &outcome);

@@ -4,8 +4,15 @@
 
 #include "gui/property_page_win32.h"
 
+struct ConnectionSettings;
+struct MirrorState;
+
 class ConnectionPage : public PropertyPage {
 public:
+  // The run's connection, which the page chooses, and its mirrors: the page knows whether their
+  // list could be had.
+  ConnectionPage(ConnectionSettings &connection, const MirrorState &mirrors)
+      : connection_(connection), mirrors_(mirrors) {}
   bool create() { return create_page(205); }
   void handle_init() override;
   // The sheet sets Back and Next on every activation; a proxy without a usable address takes
@@ -22,6 +29,8 @@ private:
   void read_controls();
   void update_page();
 
+  ConnectionSettings &connection_;
+  const MirrorState &mirrors_;
   // Filling the controls changes them; those changes are not the user's.
   bool loading_ = true;
 };

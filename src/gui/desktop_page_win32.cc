@@ -2,6 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "gui/dialog_helpers_win32.h"
@@ -63,7 +64,8 @@ void DesktopSetupPage::handle_activate() {
   check_radio(window_, kStartMenuBoxes, choices_.start_menu);
 
   std::string closing;
-  if (exit_msg != 0 && system_load_string(static_cast<unsigned>(exit_msg), closing))
+  const int closing_message = owner()->outcome().closing_message;
+  if (closing_message != 0 && system_load_string(static_cast<unsigned>(closing_message), closing))
     set_control_text(window_, 583, closing_status_text(closing, verbose_log_name()));
 }
 

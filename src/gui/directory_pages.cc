@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -125,31 +126,31 @@ std::string root_problem(RootSystem &system, const std::string &root) {
   return problem;
 }
 
-int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
+int check_root(const RootChoice &choice, RootSystem &system,
                const std::function<ImageWidth()> &installed_width, std::string &refusal) {
   const std::string &root = choice.root;
   if (!is_absolute_root(root)) {
-    note(owner, msg::root_not_absolute);
+    note(msg::root_not_absolute);
     refusal = "the install directory \"" + root + "\" is not absolute";
     return -1;
   }
   const std::string problem = root_problem(system, root);
   if (!problem.empty()) {
     refusal = "the install root " + root + " cannot be used: " + problem;
-    text_box(owner, "note", "The install root " + root + " cannot be used: " + problem + ".", kBoxCaption,
+    text_box("note", "The install root " + root + " cannot be used: " + problem + ".", kBoxCaption,
              MB_OK | MB_ICONERROR);
     return -1;
   }
-  if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(owner, msg::root_at_drive_root) != IDYES) {
+  if (is_drive_root(root) && casecompare(root, choice.starting_root) != 0 && yesno(msg::root_at_drive_root) != IDYES) {
     refusal = "the root of a drive was refused as the root";
     return -1;
   }
-  if (root.find(' ') != std::string::npos && yesno(owner, msg::root_has_spaces) != IDYES) {
+  if (root.find(' ') != std::string::npos && yesno(msg::root_has_spaces) != IDYES) {
     refusal = "a root with blanks was refused";
     return -1;
   }
   if (is_target_mismatch(installed_width(), choice.is_64bit)) {
-    text_box(owner, "warning", target_mismatch_text(choice.is_64bit), "Target CPU mismatch", MB_OK);
+    text_box("warning", target_mismatch_text(choice.is_64bit), "Target CPU mismatch", MB_OK);
     refusal = "\"" + root + "\" holds an installation for the other processor width";
     return -1;
   }
@@ -157,19 +158,19 @@ int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
   return 0;
 }
 
-bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path) {
+bool create_local_directory(LocalDirSystem &system, const std::string &path) {
   if (path.empty())
     return false;
-  if (unattended_mode == 0 && mbox(owner, "yesno", MB_YESNO | MB_ICONERROR, msg::create_directory, path.c_str()) != IDYES)
+  if (unattended_mode == 0 && mbox("yesno", MB_YESNO | MB_ICONERROR, msg::create_directory, path.c_str()) != IDYES)
     return false;
   if (system.make_directories(path, 0755))
     return true;
-  note(owner, msg::cannot_create_directory, path.c_str());
+  note(msg::cannot_create_directory, path.c_str());
   return false;
 }
 
-int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
-                   std::string &refusal) {
+int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
+                   std::string &refusal, RunOutcome &outcome) {
   for (;;) {
     const LocalDirSystem::Probe probe = system.probe(dir);
     if (probe.state == LocalDirSystem::Probe::directory) {
@@ -182,7 +183,7 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
     }
     if (probe.state == LocalDirSystem::Probe::missing) {
       if (source != local_install) {
-        if (create_local_directory(owner, system, dir))
+        if (create_local_directory(system, dir))
           continue;
         refusal = "the local package directory " + dir + " could not be created";
         return -1;
@@ -192,10 +193,11 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
       if (unattended_mode != 0) {
         Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
                              << end_log;
-        exit_msg = msg::installation_incomplete;
+        outcome.closing_message = msg::installation_incomplete;
         return kChooserPage;
       }
-      if (mbox(owner, "warning", MB_ICONWARNING | MB_OKCANCEL, msg::local_dir_missing, dir.c_str(), is_64bit ? "x86_64" : "x86") == IDOK)
+      if (mbox("warning", MB_ICONWARNING | MB_OKCANCEL, msg::local_dir_missing, dir.c_str(),
+               is_64bit ? "x86_64" : "x86") == IDOK)
         return kChooserPage;
       refusal = "the local package directory " + dir + " was not found";
       return -1;
@@ -203,12 +205,13 @@ int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, i
     const std::string error = probe.error ? system.error_text(probe.error) : std::string("(unknown error)");
     // Going on with a directory that cannot be read is for a person to decide.
     if (unattended_mode != 0) {
-      Log(LogLevel::Plain) << string_text(msg::cannot_change_dir, dir.c_str(), error.c_str(), static_cast<unsigned>(probe.error))
+      Log(LogLevel::Plain) << string_text(msg::cannot_change_dir, dir.c_str(), error.c_str(),
+                                          static_cast<unsigned>(probe.error))
                            << end_log;
       refusal = "the local package directory " + dir + " cannot be used";
       return -1;
     }
-    switch (mbox(owner, "warning", MB_ICONWARNING | MB_ABORTRETRYIGNORE, msg::cannot_change_dir, dir.c_str(), error.c_str(),
+    switch (mbox("warning", MB_ICONWARNING | MB_ABORTRETRYIGNORE, msg::cannot_change_dir, dir.c_str(), error.c_str(),
                  static_cast<unsigned>(probe.error))) {
     case IDRETRY:
       continue;

@@ -6,10 +6,10 @@
 #include <string>
 #include <sys/types.h>
 
-#include "frame/win32_types.h"
 #include "gui/target_check.h"
 
 class LogFile;
+struct RunOutcome;
 class SettingsStore;
 
 // The path without trailing "/" and "\", except that a drive's root keeps one: "C:" alone names
@@ -62,7 +62,7 @@ struct RootChoice {
 // Next on the root page, with its questions: 0 goes on (after the "root:" log line), -1 stays,
 // and then refusal says why. A root that cannot be used is refused before any question;
 // installed_width is asked only when the other checks passed.
-int check_root(HWND owner, const RootChoice &choice, RootSystem &system,
+int check_root(const RootChoice &choice, RootSystem &system,
                const std::function<ImageWidth()> &installed_width, std::string &refusal);
 
 // What the local directory page asks of the system.
@@ -79,14 +79,14 @@ public:
 };
 
 // Asks (attended runs only) and creates the directory; notes 137 when that fails.
-bool create_local_directory(HWND owner, LocalDirSystem &system, const std::string &path);
+bool create_local_directory(LocalDirSystem &system, const std::string &path);
 
 // The loop of Next on the local directory page for local_dir: 0 goes on to the connection, 213
 // straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why). A
 // missing directory to install from goes to the chooser: a person is asked first; a run that asks
-// no one logs it and ends incomplete.
-int local_dir_next(HWND owner, LocalDirSystem &system, const std::string &dir, int source, int &task,
-                   std::string &refusal);
+// no one logs it and ends incomplete (outcome's closing message 117).
+int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
+                   std::string &refusal, RunOutcome &outcome);
 
 // Once the local directory is chosen, both logs go under the root's /var/log, or into the local
 // directory for a download-only run (or while no root is known). When the root's log directory

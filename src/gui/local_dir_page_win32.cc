@@ -15,6 +15,7 @@
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/progress_page_win32.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/unattended_end.h"
 #include "io/mount.h"
 #include "packages/install_source.h"
@@ -66,7 +67,7 @@ void browse(HWND page) {
     browser.title = "Select download directory";
     browser.flags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_VALIDATE;
     browser.create_typed = [page, &system](const std::string &path) {
-      return create_local_directory(page, system, path);
+      return create_local_directory(system, path);
     };
   }
   browser.start = local_dir;
@@ -90,7 +91,8 @@ LocalDirPage::LocalDirPage() { add_layout(kLocalDirRules); }
 bool LocalDirPage::create() { return create_page(command_hook, 209); }
 
 void LocalDirPage::handle_activate() {
-  set_control_text(window(), 588, string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
+  set_control_text(window(), 588,
+                   string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
   set_control_text(window(), 540, local_dir);
 }
 
@@ -108,13 +110,13 @@ int LocalDirPage::handle_next() {
   Log(LogLevel::Plain) << "Selected local directory: " << local_dir << end_log;
   if (!log_problem.empty()) {
     refusal_ = log_problem + "; the logs are in " + starting_directory;
-    text_box(window(), "note", "The install root cannot be used: " + refusal_ + ".", kBoxCaption,
+    text_box("note", "The install root cannot be used: " + refusal_ + ".", kBoxCaption,
              MB_OK | MB_ICONERROR);
     return -1;
   }
   refusal_.clear();
   int task = 0;
-  const int next = local_dir_next(window(), system, local_dir, install_source, task, refusal_);
+  const int next = local_dir_next(system, local_dir, install_source, task, refusal_, owner()->outcome());
   if (next == kProgressPage)
     progress_page().set_progress_task(task);
   return next;
@@ -123,6 +125,6 @@ int LocalDirPage::handle_next() {
 int LocalDirPage::handle_unattended() {
   const int next = handle_next();
   if (next == -1 && unattended_mode == 1)
-    end_unattended_run(refusal_);
+    end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

@@ -2,15 +2,15 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 #include "packages/dependency_resolver.h"
 
-bool accept_missing_dependencies(HWND owner, bool select_checked) {
+bool accept_missing_dependencies(bool select_checked) {
   if (select_checked) {
     DependencyResolver::instance().select_missing();
     return true;
   }
-  if (text_box(owner, "yesno",
+  if (text_box("yesno",
                "The listed packages are required for packages depending on them to work.  We strongly recommend "
                "that you allow Setup to select them.\r\n\r\nAre you sure you want to proceed without these packages?",
                "WARNING - Required Packages Not Selected", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
@@ -21,7 +21,7 @@ bool accept_missing_dependencies(HWND owner, bool select_checked) {
   return true;
 }
 
-void select_missing_dependencies_unattended() {
+void select_missing_dependencies_unattended(RunOutcome &outcome) {
   if (DependencyResolver::instance().select_missing() > 0)
-    exit_msg = msg::installation_incomplete;
+    outcome.closing_message = msg::installation_incomplete;
 }

@@ -1,12 +1,12 @@
 // Next on the dependency confirmation page, and its unattended step.
 #pragma once
 
-#include "frame/win32_types.h"
+struct RunOutcome;
 
 // With the box checked the missing packages are selected. Without it the user is warned: No keeps
 // the page (false); Yes goes on without them and leaves a note in the log.
-bool accept_missing_dependencies(HWND owner, bool select_checked);
+bool accept_missing_dependencies(bool select_checked);
 
 // An unattended run selects every missing package; a requirement left without a version to select
-// leaves the run incomplete, and it goes on with the rest.
-void select_missing_dependencies_unattended();
+// leaves the run incomplete (outcome's closing message 117), and it goes on with the rest.
+void select_missing_dependencies_unattended(RunOutcome &outcome);

@@ -5,6 +5,7 @@
 #include "gui/dialog_helpers_win32.h"
 #include "gui/prereq_choice.h"
 #include "gui/progress_page_win32.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/worker_outcomes.h"
 #include "packages/dependency_resolver.h"
@@ -37,7 +38,7 @@ void PrereqPage::handle_activate() {
 }
 
 int PrereqPage::handle_next() {
-  if (!accept_missing_dependencies(window(), is_button_checked(578)))
+  if (!accept_missing_dependencies(is_button_checked(578)))
     return -1;
   return fetch_or_install();
 }
@@ -47,7 +48,7 @@ int PrereqPage::handle_back() { return kChooserPage; }
 int PrereqPage::handle_unattended() {
   if (unattended_mode == 2)
     return -1;
-  select_missing_dependencies_unattended();
+  select_missing_dependencies_unattended(owner()->outcome());
   log_unattended_plan(PackageDatabase::instance());
   return fetch_or_install();
 }

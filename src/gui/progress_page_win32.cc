@@ -9,9 +9,11 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_bars.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
@@ -260,7 +262,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
     const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, unattended_retries);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
-      exit_msg = msg::installation_incomplete;
+      owner()->outcome().closing_message = msg::installation_incomplete;
       LogSingleton::GetInstance().exit(1);
     }
     owner()->set_active_page(step.page);

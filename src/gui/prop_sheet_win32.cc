@@ -2,9 +2,12 @@
 
 #include <shlwapi.h>
 
+#include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
 
@@ -77,8 +80,8 @@ bool confirm_close(HWND window) {
   if (state.cancel_target && state.cancel_target->worker_running() && !IsWindowEnabled(GetDlgItem(window, IDCANCEL)))
     return false; // already cancelling
   Log(LogLevel::Plain) << "mbox exit: Are you sure you want to exit setup?" << end_log;
-  const int answer = box_presenter().show(
-      window, "Are you sure you want to exit setup? Any current download or installation will be aborted.",
+  const int answer = user_interface().show_box(
+      "Are you sure you want to exit setup? Any current download or installation will be aborted.",
       "Exit Zelvan Setup?", MB_YESNO);
   if (answer != IDYES)
     return false;
@@ -240,7 +243,7 @@ void PropSheet::stop_unattended_run(PropertyPage &page) {
   GetWindowTextA(page.window(), caption, sizeof caption);
   Log(LogLevel::Plain) << "Unattended run cannot go on: page " << page.id() << " (" << caption
                        << ") needs an answer from a person" << end_log;
-  exit_msg = msg::installation_incomplete;
+  outcome_.closing_message = msg::installation_incomplete;
   LogSingleton::GetInstance().exit(1);
 }
 

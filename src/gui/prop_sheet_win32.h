@@ -10,12 +10,17 @@
 #include "gui/window_win32.h"
 
 class PropertyPage;
+struct RunOutcome;
 
 // The sheet's window while it runs; message boxes of workers are owned by it.
 extern HWND sheet_window;
 
 class PropSheet : public Window {
 public:
+  // outcome is the run's, which the pages set the closing message of.
+  explicit PropSheet(RunOutcome &outcome) : outcome_(outcome) {}
+  RunOutcome &outcome() const { return outcome_; }
+
   void add_page(PropertyPage *page);
   // Runs the wizard; true after it closed.
   virtual bool run_sheet(Window *parent);
@@ -35,6 +40,7 @@ public:
   void close_after_cancel();
 
 private:
+  RunOutcome &outcome_;
   std::vector<PropertyPage *> pages_;
   std::vector<HPROPSHEETPAGE> handles_;
 };

@@ -14,6 +14,7 @@
 #include "gui/directory_pages.h"
 #include "gui/folder_browser_win32.h"
 #include "gui/root_lock.h"
+#include "gui/prop_sheet_win32.h"
 #include "gui/unattended_end.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -163,9 +164,9 @@ int RootPage::handle_next() {
   refusal_.clear();
   SystemRoot system;
   const int next =
-      check_root(window(), choice, system, [&choice] { return installed_target_width(choice.root); }, refusal_);
+      check_root(choice, system, [&choice] { return installed_target_width(choice.root); }, refusal_);
   if (next == 0 && !claim_install_root(choice.root)) {
-    text_box(window(), "error",
+    text_box("error",
              "Another Zelvan Setup is working on " + choice.root + ".\nLet it finish, then start this one again.",
              kBoxCaption, MB_OK | MB_ICONERROR);
     Log(LogLevel::Plain) << "Another run holds the install root " << choice.root << "; ending" << end_log;
@@ -177,6 +178,6 @@ int RootPage::handle_next() {
 int RootPage::handle_unattended() {
   const int next = handle_next();
   if (next == -1 && unattended_mode == 1)
-    end_unattended_run(refusal_);
+    end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

@@ -75,7 +75,7 @@ LRESULT CALLBACK user_url_procedure(HWND box, UINT message, WPARAM wparam, LPARA
 
 } // namespace
 
-SitePage::SitePage() { add_layout(kSiteRules); }
+SitePage::SitePage(MirrorState &mirrors) : mirrors_(mirrors) { add_layout(kSiteRules); }
 
 void SitePage::handle_init() {
   HWND box = GetDlgItem(window(), kUserUrl);
@@ -86,7 +86,7 @@ void SitePage::handle_init() {
 void SitePage::fill_list() {
   HWND list = GetDlgItem(window(), kSiteList);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  const SiteListView view = site_list_view();
+  const SiteListView view = site_list_view(mirrors_);
   for (size_t i = 0; i < view.texts.size(); ++i) {
     std::wstring wide;
     const LRESULT item = utf8_to_wide(view.texts[i], wide)
@@ -117,11 +117,11 @@ void SitePage::store_selection() {
   std::vector<int> indices;
   for (int item : items)
     indices.push_back(static_cast<int>(SendMessageA(list, LB_GETITEMDATA, item, 0)));
-  store_site_selection(indices);
+  store_site_selection(mirrors_, indices);
 }
 
 void SitePage::handle_activate() {
-  set_control_text(window(), kSiteListHeading, site_list_heading());
+  set_control_text(window(), kSiteListHeading, site_list_heading(mirrors_));
   fill_list();
   set_control_text(window(), kUserUrl, "");
   update_buttons();
@@ -136,7 +136,7 @@ bool SitePage::handle_command(int control, HWND, int code) {
     }
     return true;
   case kAddButton:
-    if (code == BN_CLICKED && add_user_site(control_text(window(), kUserUrl))) {
+    if (code == BN_CLICKED && add_user_site(mirrors_, control_text(window(), kUserUrl))) {
       fill_list();
       update_buttons();
       set_control_text(window(), kUserUrl, "");
@@ -158,8 +158,8 @@ int SitePage::handle_next() {
   store_selection();
   HWND page = window();
   // The store is the running wizard's; only a fetched list rewrites its cache there.
-  SettingsStore *store = save_cache ? &SettingsStore::instance() : nullptr;
-  const bool go_on = leave_site_page(store, unattended_mode, [page](const std::string &text) {
+  SettingsStore *store = mirrors_.save_cache ? &SettingsStore::instance() : nullptr;
+  const bool go_on = leave_site_page(mirrors_, store, unattended_mode, [page](const std::string &text) {
     return static_cast<int>(DialogBoxParamA(hinstance, MAKEINTRESOURCEA(221), page, dropped_dialog,
                                             reinterpret_cast<LPARAM>(&text)));
   });
@@ -174,12 +174,14 @@ int SitePage::handle_unattended() {
     return handle_next();
   const char *const why = "no download site is chosen; name one with --site, or choose one in an attended run";
   if (unattended_mode == 1)
-    end_unattended_run(why);
+    end_unattended_run(owner()->outcome(), why);
   // A chooser-only run has the user there: the page waits for a choice.
   Log(LogLevel::Plain) << why << end_log;
   return -2;
 }
 
-void install_mirror_list_body() {
-  worker_bodies().mirror_list = [](Progress &) { return mirror_list_body(progress_page().window()); };
+void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
+  worker_bodies().mirror_list = [&mirrors, &connection](Progress &) {
+    return mirror_list_body(mirrors, connection);
+  };
 }

@@ -4,9 +4,13 @@
 
 #include "gui/property_page_win32.h"
 
+struct ConnectionSettings;
+struct MirrorState;
+
 class SitePage : public PropertyPage {
 public:
-  SitePage();
+  // mirrors are the run's, which the page lists and chooses from.
+  explicit SitePage(MirrorState &mirrors);
   bool create() { return create_page(204); }
   void handle_init() override;
   void handle_activate() override;
@@ -21,7 +25,10 @@ private:
   void update_buttons();
   void store_selection();
   int selected_count() const;
+
+  MirrorState &mirrors_;
 };
 
-// Makes the mirror-list worker ("site") run the real body, its box owned by the progress page.
-void install_mirror_list_body();
+// Makes the mirror-list worker ("site") run the real body for the run's mirrors over its
+// connection, its box owned by the progress page.
+void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);

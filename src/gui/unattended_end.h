@@ -3,5 +3,8 @@
 
 #include <string>
 
-// Logs why, sets the closing message "Installation incomplete" and ends the run with status 1.
-[[noreturn]] void end_unattended_run(const std::string &why);
+struct RunOutcome;
+
+// Logs why, sets the run's closing message "Installation incomplete" and ends the run with
+// status 1.
+[[noreturn]] void end_unattended_run(RunOutcome &outcome, const std::string &why);

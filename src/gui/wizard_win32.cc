@@ -1,6 +1,7 @@
 #include "gui/wizard_win32.h"
 
-Wizard::Wizard() {
+Wizard::Wizard(RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors)
+    : connection_(connection, mirrors), site_(mirrors), sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

@@ -16,7 +16,9 @@
 
 class Wizard {
 public:
-  Wizard();
+  // outcome, connection and mirrors are the run's: the pages set the closing message and choose
+  // the connection and the mirrors.
+  Wizard(RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

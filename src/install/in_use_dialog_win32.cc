@@ -1,5 +1,6 @@
 #include "install/in_use_dialog_win32.h"
 
+#include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/state.h"
@@ -92,7 +93,7 @@ LRESULT CALLBACK rename_cancel(int code, WPARAM wparam, LPARAM lparam) {
 
 } // namespace
 
-int in_use_dialog(HWND owner, const std::string &headline, const std::string &process_text, int attempt) {
+int in_use_dialog(const std::string &headline, const std::string &process_text, int attempt) {
   Log(LogLevel::Plain) << "in-use dialog, attempt " << attempt << ": " << headline << "; processes:\r\n"
                        << process_text << end_log;
   if (unattended_mode != 0) {
@@ -102,7 +103,7 @@ int in_use_dialog(HWND owner, const std::string &headline, const std::string &pr
   }
   InUseRecord record{headline, process_text, attempt};
   HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
-  INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(kInUseDialog), owner, in_use_procedure,
+  INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(kInUseDialog), default_box_owner(), in_use_procedure,
                                    reinterpret_cast<LPARAM>(&record));
   if (answer != kStopButton && answer != kContinueButton) {
     // Without the dialog nobody can stop the processes: go on, the file is replaced at reboot.
@@ -114,12 +115,12 @@ int in_use_dialog(HWND owner, const std::string &headline, const std::string &pr
   return static_cast<int>(answer);
 }
 
-int retry_continue_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
+int retry_continue_box(const std::string &text, const char *caption, unsigned type) {
   if ((type & MB_TYPEMASK) != kRetryContinue)
-    return text_box(owner, "retrycontinue", text, caption, type);
+    return text_box("retrycontinue", text, caption, type);
   remove_continue_hook();
   continue_hook = SetWindowsHookExW(WH_CBT, rename_cancel, nullptr, GetCurrentThreadId());
-  const int answer = text_box(owner, "retrycontinue", text, caption, (type & ~MB_TYPEMASK) | MB_RETRYCANCEL);
+  const int answer = text_box("retrycontinue", text, caption, (type & ~MB_TYPEMASK) | MB_RETRYCANCEL);
   // A box that was answered without being shown never removed the hook.
   remove_continue_hook();
   return answer == IDCANCEL ? IDCONTINUE : answer;

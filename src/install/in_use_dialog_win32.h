@@ -10,13 +10,14 @@
 // The answers of both: IDRETRY (4) to stop the processes and extract again, IDCONTINUE (11) to go
 // on without the file (it is then replaced at the next reboot).
 
-// Dialog 223, modal to owner. headline: "Unable to extract /" + member name; process_text: the
-// holders' names, one per line; attempt: 0 offers to stop the processes, 1 and later to kill them.
-int in_use_dialog(HWND owner, const std::string &headline, const std::string &process_text, int attempt);
+// Dialog 223, modal to the default box owner. headline: "Unable to extract /" + member name;
+// process_text: the holders' names, one per line; attempt: 0 offers to stop the processes, 1 and
+// later to kill them.
+int in_use_dialog(const std::string &headline, const std::string &process_text, int attempt);
 
 // A message box through the message routine. A type whose low four bits are kRetryContinue shows
 // Retry and Continue and returns IDRETRY or IDCONTINUE; any other type is an ordinary box.
-int retry_continue_box(HWND owner, const std::string &text, const char *caption, unsigned type);
+int retry_continue_box(const std::string &text, const char *caption, unsigned type);
 
 // The program's own button set for retry_continue_box; the system has none with this number.
 const unsigned kRetryContinue = 7;

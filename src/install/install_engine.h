@@ -7,9 +7,11 @@
 // package to the version asked for.
 #pragma once
 
-#include "frame/win32_types.h"
+#include "install/install_run.h"
 
 class Progress;
 
-// owner is the window all boxes and dialogs of the run belong to.
-void run_install(HWND owner, Progress &progress);
+// The run's figures, from which the front end takes the closing message (outcome_after_install);
+// ended when the person chose to end the run after an installation error (the installed database
+// is written first).
+InstallRun run_install(Progress &progress);

@@ -58,13 +58,13 @@ void make_standard_directories() {
 
 // Writes the installed database; a failure ends the program, as nothing after it could be
 // recorded either.
-void save_database(HWND owner, PackageDatabase &db) {
+void save_database(PackageDatabase &db) {
   const int error = write_installed_database(db);
   if (error == 0)
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  fatal(owner, msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
+  fatal(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
@@ -89,30 +89,33 @@ void warn_of_stray_file_lists(PackageDatabase &db, const std::vector<std::string
   }
 }
 
-// An upgrade that an earlier run left unfinished: while its new version was still being written,
-// what it wrote beside the old files goes and the old version stays; once the renames had begun,
-// they are finished and the new version recorded.
-void resume_upgrades(PackageDatabase &db, const std::vector<std::string> &setup_files, ExtractionContext &context) {
-  for (const std::string &name : setup_files) {
-    const std::optional<std::string> package = journal_package(name);
-    std::optional<UpgradeRecord> record;
-    if (!package || !(record = read_upgrade_journal(*package)))
-      continue;
-    auto found = db.packages.find(*package);
-    if (!record->renaming || record->version.empty() || found == db.packages.end() ||
-        !found->second->installed_version) {
-      Log(LogLevel::Plain) << "Removing what an unfinished upgrade of " << *package << " wrote beside its files"
-                           << end_log;
-      undo_upgrade(*package, record->written);
-      continue;
-    }
-    Log(LogLevel::Plain) << "Finishing the upgrade of " << *package << " to " << record->version
-                         << " that an earlier run began" << end_log;
-    PackageEntry &entry = *found->second;
-    const VersionHandle version =
-        recorded_version(entry, record->version, installed_record_file_name(entry.name, record->version));
-    complete_upgrade(entry, version, *record, context, false);
+// An upgrade left unfinished (by an earlier run, or by a failure that escaped it): while its new
+// version was still being written, what it wrote beside the old files goes and the old version
+// stays; once the renames had begun, they are finished and the new version recorded.
+void resume_upgrade(PackageDatabase &db, const std::string &package, ExtractionContext &context) {
+  std::optional<UpgradeRecord> record = read_upgrade_journal(package);
+  if (!record)
+    return;
+  auto found = db.packages.find(package);
+  if (!record->renaming || record->version.empty() || found == db.packages.end() ||
+      !found->second->installed_version) {
+    Log(LogLevel::Plain) << "Removing what an unfinished upgrade of " << package << " wrote beside its files"
+                         << end_log;
+    undo_upgrade(package, record->written);
+    return;
   }
+  Log(LogLevel::Plain) << "Finishing the upgrade of " << package << " to " << record->version
+                       << ", left unfinished" << end_log;
+  PackageEntry &entry = *found->second;
+  const VersionHandle version =
+      recorded_version(entry, record->version, installed_record_file_name(entry.name, record->version));
+  complete_upgrade(entry, version, *record, context, false);
+}
+
+void resume_upgrades(PackageDatabase &db, const std::vector<std::string> &setup_files, ExtractionContext &context) {
+  for (const std::string &name : setup_files)
+    if (const std::optional<std::string> package = journal_package(name))
+      resume_upgrade(db, *package, context);
 }
 
 int64_t package_file_size(const packagesource &file) {
@@ -123,11 +126,11 @@ int64_t package_file_size(const packagesource &file) {
 
 // The digest check of a version about to be installed; false when the user chose to skip it (which
 // unpicks it and counts an error).
-bool checked(HWND owner, const VersionHandle &version, Progress &progress, InstallRun &run) {
+bool checked(const VersionHandle &version, Progress &progress, InstallRun &run) {
   try {
     verify_source_md5(first_package_file(version), progress);
   } catch (const Exception &e) {
-    if (yesno(owner, msg::skip_package, e.what()) == IDYES) {
+    if (yesno(msg::skip_package, e.what()) == IDYES) {
       PackageEntry::set_picked(version, false, nullptr);
       Log(LogLevel::Plain) << "Skipping " << version->name() << " " << version->canonical_version() << ": " << e.what()
                            << end_log;
@@ -138,7 +141,7 @@ bool checked(HWND owner, const VersionHandle &version, Progress &progress, Insta
   return true;
 }
 
-Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, InstallRun &run) {
+Queues queue_packages(PackageDatabase &db, Progress &progress, InstallRun &run) {
   int64_t sum = 0;
   for (auto &slot : db.packages) {
     const PackageEntry *entry = slot.second.get();
@@ -156,7 +159,7 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
     // An upgrade whose new archive was skipped keeps the old version in place.
     bool skipped = false;
     if (desired && desired->picked) {
-      skipped = !checked(owner, desired, progress, run);
+      skipped = !checked(desired, progress, run);
       if (!skipped) {
         const int64_t size = package_file_size(first_package_file(desired));
         counted += size;
@@ -165,7 +168,7 @@ Queues queue_packages(HWND owner, PackageDatabase &db, Progress &progress, Insta
       }
     }
     VersionHandle source = desired->source_package();
-    if (source && source->picked && checked(owner, source, progress, run)) {
+    if (source && source->picked && checked(source, progress, run)) {
       const int64_t size = package_file_size(first_package_file(source));
       counted += size;
       run.total_bytes += size;
@@ -194,7 +197,7 @@ bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry)
   return std::find(queue.begin(), queue.end(), entry) != queue.end();
 }
 
-void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
+void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
   Progress &progress = context.progress;
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
@@ -207,7 +210,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
       return;
     uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
     if (!entry->installed_version)
-      save_database(owner, db);
+      save_database(db);
   }
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
@@ -217,13 +220,16 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
                           "/", context);
     } catch (const std::exception &e) {
       ++run.error_count;
-      if (yesno(owner, msg::installation_error, e.what()) != IDYES) {
-        save_database(owner, db);
+      // An upgrade the failure cut off is undone (or finished) now, not left for the next run.
+      resume_upgrade(db, entry->name, context);
+      if (yesno(msg::installation_error, e.what()) != IDYES) {
+        save_database(db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
-        LogSingleton::GetInstance().exit(1);
+        run.ended = true;
+        return;
       }
     }
-    save_database(owner, db);
+    save_database(db);
   }
   for (PackageEntry *entry : queues.source_install) {
     if (stopped(run))
@@ -236,7 +242,7 @@ void remove_and_install(HWND owner, PackageDatabase &db, const Queues &queues, E
 }
 
 // An old copy of the environment's library in the system directory breaks the new one.
-void check_old_library(HWND owner) {
+void check_old_library() {
   wchar_t directory[273];
   const UINT length = GetSystemDirectoryW(directory, 273);
   if (length == 0 || length >= 273)
@@ -250,11 +256,11 @@ void check_old_library(HWND owner) {
     return;
   }
   const std::string question = "An old version of zelvan1.dll was found here:\r\n" + path + "\r\nDelete?";
-  if (text_box(owner, "old library", question, "What's that doing there?", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
+  if (text_box("old library", question, "What's that doing there?", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
       IDYES)
     return;
   if (!native_delete(long_path(path), false))
-    text_box(owner, "old library",
+    text_box("old library",
              "Couldn't delete file " + path +
                  ".\r\nIs the DLL in use by another application?\r\nYou should delete the old version of "
                  "zelvan1.dll\r\nat your earliest convenience.",
@@ -263,9 +269,8 @@ void check_old_library(HWND owner) {
 
 } // namespace
 
-void run_install(HWND owner, Progress &progress) {
+InstallRun run_install(Progress &progress) {
   InstallRun run;
-  reboot_needed = false;
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -282,20 +287,20 @@ void run_install(HWND owner, Progress &progress) {
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(file_pool_threads());
-  ExtractionContext context{owner, progress, run, index, shortcuts, [&] { save_database(owner, db); }, pool};
+  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
-  const Queues queues = queue_packages(owner, db, progress, run);
-  remove_and_install(owner, db, queues, context);
+  const Queues queues = queue_packages(db, progress, run);
+  remove_and_install(db, queues, context);
+  if (run.ended)
+    return run;
 
-  if (reboot_needed)
-    note(owner, msg::reboot_required);
-  save_database(owner, db);
+  if (run.reboot_scheduled)
+    note(msg::reboot_required);
+  save_database(db);
   if (run.error_count == 0)
-    check_old_library(owner);
-  exit_msg = closing_message(run, reboot_needed, unattended_mode, exit_msg);
+    check_old_library();
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
-  if (exit_msg == msg::installation_incomplete && reboot_needed)
-    Log(LogLevel::Plain) << "Files that were in use will also be replaced at the next reboot" << end_log;
+  return run;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "frame/run_outcome.h"
+
 struct InstallRun {
   // Errors counted in this run; any of them makes the run end "Installation incomplete".
   int error_count = 0;
@@ -14,6 +16,10 @@ struct InstallRun {
   int64_t total_bytes_done = 0;
   // File size of the package file being extracted.
   int64_t package_bytes = 0;
+  // In-use files are replaced at the next reboot.
+  bool reboot_scheduled = false;
+  // The person chose to end the run after an installation error: nothing more is done.
+  bool ended = false;
 };
 
 // The string-table number of the closing message: 117 when errors were counted or current is
@@ -22,3 +28,7 @@ struct InstallRun {
 // after extracting, 112 after removals only and 106 when nothing happened; an unattended run
 // without errors keeps current.
 int closing_message(const InstallRun &run, bool reboot_scheduled, int unattended_mode, int current);
+
+// The run's outcome after the install: the closing message above and whether a reboot is needed.
+// A failed run that also scheduled replacements says so in the log.
+RunOutcome outcome_after_install(const InstallRun &run, int unattended_mode, const RunOutcome &before);

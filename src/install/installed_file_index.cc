@@ -1,6 +1,7 @@
 #include "install/installed_file_index.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -27,17 +28,22 @@ void add_directories_above(const std::string &key, std::set<std::string> &direct
 }
 
 void count(std::unordered_map<std::string, int> &counts, const std::set<std::string> &keys,
-           std::vector<std::string> &kept) {
+           std::vector<const std::string *> &kept) {
+  kept.reserve(keys.size());
   for (const std::string &key : keys) {
-    ++counts[key];
-    kept.push_back(key);
+    auto counted = counts.try_emplace(key, 0).first;
+    ++counted->second;
+    kept.push_back(&counted->first);
   }
+  std::sort(kept.begin(), kept.end(), std::less<const std::string *>());
 }
 
-void uncount(std::unordered_map<std::string, int> &counts, const std::vector<std::string> &keys) {
-  for (const std::string &key : keys)
-    if (--counts[key] == 0)
-      counts.erase(key);
+void uncount(std::unordered_map<std::string, int> &counts, const std::vector<const std::string *> &keys) {
+  for (const std::string *key : keys) {
+    auto counted = counts.find(*key);
+    if (--counted->second == 0)
+      counts.erase(counted);
+  }
 }
 
 } // namespace
@@ -78,7 +84,7 @@ void InstalledFileIndex::remove_package(const std::string &package) {
   packages_.erase(found);
 }
 
-bool InstalledFileIndex::counted_for_other(const Counts &counts, std::vector<std::string> Listed::*own,
+bool InstalledFileIndex::counted_for_other(const Counts &counts, std::vector<const std::string *> Listed::*own,
                                            const std::string &name, const std::string &package) const {
   const std::optional<std::string> key = key_of(name);
   if (!key)
@@ -88,7 +94,8 @@ bool InstalledFileIndex::counted_for_other(const Counts &counts, std::vector<std
     return false;
   auto listed = packages_.find(package);
   const bool listed_by_package =
-      listed != packages_.end() && std::binary_search((listed->second.*own).begin(), (listed->second.*own).end(), *key);
+      listed != packages_.end() && std::binary_search((listed->second.*own).begin(), (listed->second.*own).end(),
+                                                      &counted->first, std::less<const std::string *>());
   return counted->second - (listed_by_package ? 1 : 0) > 0;
 }
 

@@ -30,14 +30,17 @@ public:
 
 private:
   struct Listed {
-    // The keys of the package's distinct names, and of the directories above them.
-    std::vector<std::string> names, directories;
+    // The keys of the package's distinct names, and of the directories above them: the copies
+    // that names_ and directories_ hold, sorted by address. A map never moves its keys, and a
+    // key stays while a package counts it, so every package's lists cost a pointer a name
+    // instead of a copy of a long native path.
+    std::vector<const std::string *> names, directories;
   };
   using Counts = std::unordered_map<std::string, int>;
 
   // Whether counts holds the name's key for a package other than this one, whose own keys are
   // its Listed member own.
-  bool counted_for_other(const Counts &counts, std::vector<std::string> Listed::*own, const std::string &name,
+  bool counted_for_other(const Counts &counts, std::vector<const std::string *> Listed::*own, const std::string &name,
                          const std::string &package) const;
   // For each key the number of packages listing it, and listing something below it.
   Counts names_, directories_;

@@ -71,13 +71,13 @@ int ask_in_use(ExtractionContext &context, const std::string &relative, const st
   if (unattended_mode != 0)
     return attempt < kUnattendedRetries ? IDRETRY : IDCONTINUE;
   if (processes.empty())
-    return retry_continue_box(context.owner,
+    return retry_continue_box(
                               "Unable to extract /" + relative +
                                   "\r\nThe file is in use or some other error occurred.\r\nPlease stop all Zelvan "
                                   "processes and select \"Retry\", or\r\nselect \"Continue\" to go on anyway (you will "
                                   "need to reboot).\r\n",
                               "Error writing file", MB_ICONWARNING | MB_TASKMODAL | kRetryContinue);
-  return in_use_dialog(context.owner, "Unable to extract /" + relative, text, attempt);
+  return in_use_dialog("Unable to extract /" + relative, text, attempt);
 }
 
 void wait_for_stopped(const std::wstring &module) {
@@ -133,7 +133,7 @@ void schedule_reboot_replacement(const std::string &source, const std::string &t
       RegCloseKey(key);
     }
     Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
-    reboot_needed = true;
+    context.run.reboot_scheduled = true;
   } else {
     Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
                          << " (Win32 Error " << GetLastError() << ")" << end_log;

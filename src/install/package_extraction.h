@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "frame/win32_types.h"
 #include "packages/version_handle.h"
 
 class archive;
@@ -20,7 +19,6 @@ struct UpgradeRecord;
 
 // What the extraction of one package works with.
 struct ExtractionContext {
-  HWND owner;
   Progress &progress;
   InstallRun &run;
   // What the installed packages list; each extracted binary version's list replaces its package's.

@@ -41,7 +41,7 @@ void install_progress(ExtractionContext &context, int64_t bytes) {
 }
 
 void cannot_read(ExtractionContext &context, const std::string &path, const char *why) {
-  note(context.owner, msg::cannot_read, path.c_str(), why);
+  note(msg::cannot_read, path.c_str(), why);
   ++context.run.error_count;
 }
 
@@ -79,7 +79,7 @@ void extraction_failed(ExtractionContext &context, const std::string &name, Pack
   ++context.run.error_count;
   const std::string text = "Unable to extract /" + name + " -- corrupt package?\r\n";
   if (unattended_mode == 0)
-    text_box(context.owner, "extraction error", text, "File extraction error", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    text_box("extraction error", text, "File extraction error", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
   else
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << name << end_log;
 }

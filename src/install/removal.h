@@ -49,8 +49,8 @@ void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress,
                        ShortcutNames &shortcuts, FilePool &pool);
 
 // The removal of what only an upgraded package's old version listed (old_only, entries of its old
-// list), once the new version is in place: the files go as in a removal for good, and the
-// directories that became empty unless the new version lists them (new_list).
+// list), once the new version is in place: the files go as in a removal for good, with their
+// shortcuts and the directories that became empty, unless the new version lists them (new_list).
 void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,
                            const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
                            const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool);

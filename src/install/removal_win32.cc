@@ -1,5 +1,6 @@
 #include "install/removal.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,7 +71,9 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
 }
 
 // The deletions run on the pool; what each found is counted here, in the list's order.
-void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts, FilePool &pool) {
+// listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
+void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
+                  const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -79,7 +82,7 @@ void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, Short
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
-    const bool shortcut = shortcuts.exists(native);
+    const bool shortcut = shortcuts.exists(native) && !listed_now(name + ".lnk");
     auto deletion = std::make_shared<Deletion>();
     FilePool::Job job;
     job.path = native;
@@ -117,7 +120,8 @@ void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &inde
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
-  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts, pool);
+  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
+               [](const std::string &) { return false; }, pool);
   installed->remove_file_list();
   for (const std::string &directory : plan.directories)
     delete_directory(directory);
@@ -182,14 +186,15 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
                            const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
                            const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool) {
   announce_uninstall(package, progress);
-  const RemovalPlan plan = planned_removal(old_only, package, index);
-  delete_files(plan, false, run, shortcuts, pool);
-  std::unordered_set<std::string> listed_directories;
+  std::unordered_set<std::string> listed;
   for (const std::string &name : new_list)
-    if (!name.empty() && name.back() == '/')
-      listed_directories.insert(file_system_key("/" + name));
+    listed.insert(file_system_key("/" + name));
+  const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
+  const RemovalPlan plan = planned_removal(old_only, package, index);
+  // A shortcut or directory the new version has itself stays.
+  delete_files(plan, false, run, shortcuts, listed_now, pool);
   for (const std::string &directory : plan.directories)
-    if (!listed_directories.count(file_system_key("/" + directory + "/")))
+    if (!listed_now(directory + "/"))
       delete_directory(directory);
   ++run.uninstalled_package_count;
 }

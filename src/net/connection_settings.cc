@@ -7,23 +7,23 @@
 #include "frame/text.h"
 #include "net/netio.h"
 
-void load_connection_settings(const SettingsStore &store) {
+void load_connection_settings(ConnectionSettings &connection, const SettingsStore &store) {
   if (std::optional<std::string> method = store.get("net-method")) {
     if (casecompare(*method, "Direct") == 0)
-      net_method = kNetMethodDirect;
+      connection.method = kNetMethodDirect;
     else if (casecompare(*method, "Proxy") == 0)
-      net_method = kNetMethodProxy;
+      connection.method = kNetMethodProxy;
     else
-      net_method = kNetMethodSystem;
+      connection.method = kNetMethodSystem;
   }
   if (std::optional<std::string> host = store.get("net-proxy-host"))
-    net_proxy_host = *host;
+    connection.proxy_host = *host;
   if (std::optional<std::string> port = store.get("net-proxy-port"))
-    net_proxy_port = std::atoi(port->c_str());
+    connection.proxy_port = std::atoi(port->c_str());
 }
 
-void save_connection_settings(SettingsStore &store) {
-  switch (net_method) {
+void save_connection_settings(const ConnectionSettings &connection, SettingsStore &store) {
+  switch (connection.method) {
   case kNetMethodSystem:
     store.set("net-method", "IE");
     break;
@@ -32,8 +32,8 @@ void save_connection_settings(SettingsStore &store) {
     break;
   case kNetMethodProxy:
     store.set("net-method", "Proxy");
-    store.set("net-proxy-host", net_proxy_host.value_or(""));
-    store.set("net-proxy-port", std::to_string(net_proxy_port));
+    store.set("net-proxy-host", connection.proxy_host.value_or(""));
+    store.set("net-proxy-port", std::to_string(connection.proxy_port));
     break;
   default:
     break;
@@ -83,24 +83,24 @@ bool connection_can_go_on(int method, const std::optional<std::string> &host, in
   return method != kNetMethodProxy || usable_proxy(host, port);
 }
 
-void apply_proxy_option(const std::string &value) {
+void apply_proxy_option(ConnectionSettings &connection, const std::string &value) {
   if (!value.empty()) {
     if (std::optional<ProxyAddress> proxy = parse_proxy_option(value)) {
-      net_method = kNetMethodProxy;
-      net_proxy_host = proxy->host;
-      net_proxy_port = proxy->port;
+      connection.method = kNetMethodProxy;
+      connection.proxy_host = proxy->host;
+      connection.proxy_port = proxy->port;
     } else {
       // Going around the proxy asked for could reach what it was meant to guard: the proxy stays
       // chosen without an address, which nothing can pass. Not the value itself: it may carry a
       // user name and password.
       Log(LogLevel::Plain) << "Refusing --proxy: expected HOST:PORT with a port from 1 to 65535" << end_log;
-      net_method = kNetMethodProxy;
-      net_proxy_host.reset();
-      net_proxy_port = 0;
+      connection.method = kNetMethodProxy;
+      connection.proxy_host.reset();
+      connection.proxy_port = 0;
     }
   }
-  if (net_method == kNetMethodUnset)
-    net_method = kNetMethodDirect;
+  if (connection.method == kNetMethodUnset)
+    connection.method = kNetMethodDirect;
 }
 
 std::string connection_unattended_stop(bool list_failed, int method, const std::optional<std::string> &host,

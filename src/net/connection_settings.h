@@ -7,10 +7,11 @@
 #include <string>
 
 class SettingsStore;
+struct ConnectionSettings;
 
-void load_connection_settings(const SettingsStore &store);
+void load_connection_settings(ConnectionSettings &connection, const SettingsStore &store);
 // Method 0 (not chosen) stores nothing; keys not stored keep their old values.
-void save_connection_settings(SettingsStore &store);
+void save_connection_settings(const ConnectionSettings &connection, SettingsStore &store);
 
 // A TCP port: 1 to 65535.
 bool usable_proxy_port(int port);
@@ -33,7 +34,7 @@ bool connection_can_go_on(int method, const std::optional<std::string> &host, in
 // On the connection page's first showing: a usable --proxy value chooses that proxy; an unusable
 // one is logged and leaves the proxy chosen without an address, so that the page cannot go on; a
 // method still unchosen becomes the direct connection.
-void apply_proxy_option(const std::string &value);
+void apply_proxy_option(ConnectionSettings &connection, const std::string &value);
 
 // Why an unattended run cannot pass the connection page (empty when it can): the mirror list
 // could not be had, or the chosen proxy cannot be used.

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32_types.h"
-
 struct Credentials {
   std::optional<std::string> user;
   std::optional<std::string> password;
@@ -31,20 +29,10 @@ void adopt_url_credentials(Credentials &credentials, const std::optional<std::st
 // "scheme://host:port", the scheme in lower case.
 std::string origin_of(const std::string &scheme, const std::string &host, int port);
 
-// Shows a login dialog (206, 207 or 208) for the pair and returns false when the user cancelled.
-// The real presenter is the dialog; tests install a scripted one.
-class LoginPresenter {
-public:
-  virtual ~LoginPresenter() = default;
-  virtual bool ask(int dialog, Credentials &credentials) = 0;
-};
-LoginPresenter &system_login_presenter();
-// nullptr restores the system presenter.
-void set_login_presenter(LoginPresenter *presenter);
-
-// Ask for the credentials of origin. True when new credentials were entered. In an unattended run
-// nothing is shown: "authentication required for HOST" is logged and the answer is false, so the
-// transfer fails. Cancelling the dialog ends the program with status 1.
+// Ask for the credentials of origin in the user interface's login dialog (206 proxy, 207 server,
+// 208 FTP). True when new credentials were entered; false (the pair as it was) when none were,
+// and the transfer fails. In an unattended run nothing is shown: "authentication required for
+// HOST" is logged and the answer is false.
 bool ask_server_login(const std::string &origin, const std::string &host);
 bool ask_proxy_login(const std::string &proxy_host);
 // Forgets the FTP credentials first; shows nothing and answers false unless allowed.

@@ -1,5 +1,6 @@
 #include "net/download.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
 #include "net/geturl.h"
+#include "net/parallel_downloads.h"
 #include "net/unreachable_hosts.h"
 #include "packages/file_digest.h"
 #include "packages/install_source.h"
@@ -87,9 +89,14 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
   return true;
 }
 
+// Where a file fetched from mirror lies in the local package directory.
+std::string copy_below_mirror(const std::string &mirror, const std::string &name) {
+  return local_dir + "/" + site_directory_name(mirror) + "/" + name;
+}
+
 } // namespace
 
-int download_one(packagesource &file, HWND owner) {
+int download_one(packagesource &file, const ConnectionSettings &connection) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
@@ -99,7 +106,7 @@ int download_one(packagesource &file, HWND owner) {
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
-    fatal(owner, msg::corrupt_local_copy, file.canonical_name());
+    fatal(msg::corrupt_local_copy, file.canonical_name());
   }
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -110,14 +117,25 @@ int download_one(packagesource &file, HWND owner) {
     // Not the next mirror after a cancelled transfer.
     if (cancel_requested())
       return 1;
-    const std::string local = local_dir + "/" + site_directory_name(mirror) + "/" + name;
+    const std::string local = copy_below_mirror(mirror, name);
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
-    if (get_url_to_file(url, tmp, file.size, owner) != 0)
+    // A ".tmp" left by a killed or stalled run is continued.
+    bool resumed = false;
+    int failed = continue_url_to_file(url, tmp, file.size, resumed, connection);
+    bool right = failed == 0 && fetched_copy_is_right(tmp, local, file);
+    if (failed == 0 && !right && resumed) {
+      // The kept part may be what is wrong: once more, the whole file.
+      Log(LogLevel::Plain) << "Download " << local << " was continued from an earlier part; fetching it whole again"
+                           << end_log;
+      failed = get_url_to_file(url, tmp, file.size, connection);
+      right = failed == 0 && fetched_copy_is_right(tmp, local, file);
+    }
+    if (failed != 0)
       continue;
-    if (!fetched_copy_is_right(tmp, local, file)) {
+    if (!right) {
       io_stream::remove("file://" + tmp);
       continue;
     }
@@ -128,12 +146,18 @@ int download_one(packagesource &file, HWND owner) {
     }
     Log(LogLevel::Plain) << "Downloaded " << local << end_log;
     file.set_cached_path("file://" + local);
+    // Parts an earlier mirror left (a stalled transfer) are no longer wanted.
+    for (const std::string &other : file.sites) {
+      const std::string part = "file://" + copy_below_mirror(other, name) + ".tmp";
+      if (other != mirror && io_stream::exists(part))
+        io_stream::remove(part);
+    }
     return 0;
   }
   return 1;
 }
 
-int download_packages(HWND owner, Progress &progress) {
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -151,27 +175,29 @@ int download_packages(HWND owner, Progress &progress) {
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
-        fatal(owner, msg::corrupt_local_copy, entry.name.c_str());
+        fatal(msg::corrupt_local_copy, entry.name.c_str());
       }
     });
   }
 
-  int errors = 0;
+  // In database order, several at a time: each file still tries its mirrors in turn.
+  std::vector<packagesource *> wanted;
   for (auto &named : db.packages)
-    for_each_picked_file(*named.second, [&](packagesource &file) { errors += download_one(file, owner); });
+    for_each_picked_file(*named.second, [&](packagesource &file) { wanted.push_back(&file); });
+  std::atomic<int> errors{0};
+  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) { errors += download_one(*wanted[i], connection); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
-    return kDesktopPage;
+    return {kDesktopPage};
   }
 
   if (errors == 0) {
     if (install_source != download_only)
-      return kInstallFollows;
-    // A run already found incomplete (a request it could not carry out) keeps saying so.
-    if (unattended_mode == 0 && exit_msg != msg::installation_incomplete)
-      exit_msg = msg::download_complete;
-    return kDesktopPage;
+      return {kInstallFollows};
+    if (unattended_mode != 0)
+      return {kDesktopPage};
+    return {kDesktopPage, msg::download_complete};
   }
   if (unattended_mode != 0) {
     const int budget = download_retries--;
@@ -179,16 +205,21 @@ int download_packages(HWND owner, Progress &progress) {
       const int left = budget - 1;
       Log(LogLevel::Plain) << "download error in unattended_mode: " << left << (left > 1 ? " retries" : " retry")
                            << " remaining." << end_log;
-      return kSitePage;
+      return {kSitePage};
     }
     Log(LogLevel::Plain) << "download error in unattended_mode: out of retries" << end_log;
-    exit_msg = msg::installation_incomplete;
-    LogSingleton::GetInstance().exit(1);
+    return {kRunEnds, msg::installation_incomplete};
   }
-  if (yesno(owner, msg::download_incomplete) == IDYES)
-    return kSitePage;
+  if (yesno(msg::download_incomplete) == IDYES)
+    return {kSitePage};
   if (install_source != download_only)
-    return kInstallFollows;
-  exit_msg = msg::download_incomplete;
-  return kDesktopPage;
+    return {kInstallFollows};
+  return {kDesktopPage, msg::download_incomplete};
+}
+
+int closing_after_download(const DownloadOutcome &outcome, int current) {
+  if (outcome.closing_message == 0 ||
+      (outcome.closing_message == msg::download_complete && current == msg::installation_incomplete))
+    return current;
+  return outcome.closing_message;
 }

@@ -2,21 +2,35 @@
 // local package directory, each below the directory of the mirror it came from.
 #pragma once
 
-#include "frame/win32_types.h"
-
+struct ConnectionSettings;
 class packagesource;
 class Progress;
 
 // Download passes an unattended run may still repeat after a failed one (five passes in all).
 extern int download_retries;
 
-// The worker's body: sizes, then fetches what is missing. Returns the page the run goes on to:
+// What the download worker reports: the page the run goes on to, and the closing message it leads
+// to, 0 for none: 110 when an attended download-only run got every file, 116 when an attended
+// download-only run did not and the user gave up, 117 when an unattended run ran out of retries.
+struct DownloadOutcome {
+  int page = 0;
+  int closing_message = 0;
+};
+
+// The worker's body: sizes, then fetches what is missing over the connection. The page is
 // kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
-// confirmed, which stops it within the file being fetched) or kSitePage to try again. An unattended run out of retries ends the program with status 1.
-int download_packages(HWND owner, Progress &progress);
+// confirmed, which stops it within the file being fetched) or kSitePage to try again; kRunEnds for
+// an unattended run out of retries.
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection);
+
+// The run's closing message after the download: a run already found incomplete (a request it
+// could not carry out, 117) keeps saying so rather than 110.
+int closing_after_download(const DownloadOutcome &outcome, int current);
 
 // 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
 // A fetched file is written beside its final name (".tmp"), checked for size and every digest the
-// catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A copy found below a
-// mirror's directory with the right size but a wrong digest is removed and fetched again.
-int download_one(packagesource &file, HWND owner);
+// catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A ".tmp" an earlier
+// run left is continued where it ends; when the continued copy fails the check, the whole file is
+// fetched once more from the same mirror. A copy found below a mirror's directory with the right
+// size but a wrong digest is removed and fetched again.
+int download_one(packagesource &file, const ConnectionSettings &connection);

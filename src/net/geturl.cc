@@ -1,21 +1,18 @@
 #include "net/geturl.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "frame/cancellation.h"
-#include "io/disk_use.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/progress.h"
+#include "io/filename.h"
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
-#include "io/mount.h"
 #include "io/url_user_info.h"
 #include "net/netio.h"
+#include "net/retrieval_display.h"
 #include "net/transfer_failure.h"
-#include "net/transfer_progress.h"
 #include "packages/install_source.h"
 
 int64_t download_total_bytes = 0;
@@ -26,74 +23,49 @@ namespace {
 const size_t kMemoryReadSize = 2048;
 // Large pieces: every read and write is a call into the system, and under Wine each is dear.
 const size_t kFileReadSize = size_t(256) << 10;
-// The progress line is written at most this often.
-const uint32_t kDisplayInterval = 200;
 
-Progress *display = nullptr;
+RetrievalDisplay display;
 
-// What the display of the current retrieval shows.
-struct DisplayState {
-  int64_t expected = 0;
-  uint32_t start = 0;
-  uint32_t last = 0;
-  bool quiet = false;
-} shown;
-
-uint32_t now_ms() {
-  return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
-}
-
-void start_display(const std::string &url, int64_t expected) {
-  if (shown.quiet || !display)
-    return;
-  shown.expected = expected;
-  const size_t slash = url.rfind('/');
-  const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
-  const std::string source = slash == std::string::npos ? std::string() : url_for_log(url.substr(0, slash));
-  display->set_action_text("Downloading...");
-  display->set_package_text(name + " from " + source);
-  display->set_file_text("Connecting...");
-  display->set_package_bar(0, 100);
-  shown.start = now_ms();
-}
-
-void show_progress(int64_t bytes) {
-  if (shown.quiet || !display)
-    return;
-  const uint32_t now = now_ms();
-  if (now == shown.start || now - shown.last < kDisplayInterval)
-    return;
-  shown.last = now;
-  if (shown.expected > 0) {
-    display->set_package_bar(bytes, shown.expected);
-    if (download_total_bytes > 0)
-      display->set_total_bar(download_done_bytes + bytes, download_total_bytes);
+// One retrieval on the display, from its start to its end.
+class ShownRetrieval {
+public:
+  ShownRetrieval(const std::string &url, int64_t expected, bool into_file) : into_file_(into_file) {
+    shown_.url = url;
+    shown_.expected = expected;
+    display.begin(shown_);
   }
-  display->set_file_text(transfer_progress_text(bytes, shown.expected, now - shown.start));
-}
+  ~ShownRetrieval() { display.end(shown_, into_file_); }
+  ShownRetrieval(const ShownRetrieval &) = delete;
+  ShownRetrieval &operator=(const ShownRetrieval &) = delete;
 
-void show_disk_use() {
-  if (display && download_total_bytes > 0)
-    display->set_disk_bar(static_cast<uint32_t>(disk_use_percent(get_root_dir())), 100);
-}
+  // The transport announced its size.
+  void announced(int64_t size) {
+    if (size > 0)
+      display.expect(shown_, size);
+  }
+  void received(int64_t bytes) { display.progress(shown_, bytes); }
+
+private:
+  RetrievalDisplay::Shown shown_;
+  const bool into_file_;
+};
 
 // Reads the whole content into memory; false on any failure, each logged.
-bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
+bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
   if (cancel_requested())
     return false;
   clear_transfer_failure();
-  shown.quiet = install_source == local_install;
-  start_display(url, 0);
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  display.set_quiet(install_source == local_install);
+  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
+  ShownRetrieval shown(url, 0, false);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   if (!transport) {
     Log(LogLevel::Detail) << "getUrlToStream failed!" << end_log;
     return false;
   }
-  if (transport->file_size > 0)
-    shown.expected = transport->file_size;
-  show_progress(0);
+  shown.announced(transport->file_size);
+  shown.received(0);
   char buffer[kMemoryReadSize];
   int64_t total = 0;
   for (;;) {
@@ -118,18 +90,18 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum) {
       TransferFailure() << "Out of memory while retrieving " << url_for_log(url);
       return false;
     }
-    show_progress(total);
+    shown.received(total);
   }
 }
 
 } // namespace
 
-void set_retrieval_progress(Progress *progress) { display = progress; }
+void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
 
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_t maximum) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
-  if (!read_to_stream(url, *memory, maximum)) {
+  if (!read_to_stream(url, *memory, maximum, connection)) {
     Log(LogLevel::Detail) << "get_url_to_membuf failed!" << end_log;
     return nullptr;
   }
@@ -140,8 +112,8 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND, size_
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, owner, maximum);
+std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum, connection);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -155,67 +127,131 @@ std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum
   return text.substr(0, text.find('\0'));
 }
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner) {
+namespace {
+
+// The bytes of a partial file at path to keep: none when there is none, or when it is longer
+// than the whole file can be (it is deleted then).
+int64_t partial_to_keep(const std::string &file_url, const std::string &path, int64_t expected_size) {
+  if (!io_stream::exists(file_url))
+    return 0;
+  const int64_t size = static_cast<int64_t>(size_of_url(file_url));
+  if (expected_size > 0 && size > expected_size) {
+    Log(LogLevel::Plain) << "Deleting " << path << ": it holds " << size << " bytes, more than the " << expected_size
+                         << " of the whole file" << end_log;
+    io_stream::remove(file_url);
+    return 0;
+  }
+  return size;
+}
+
+// A failed transfer keeps what arrived only when it is to be continued and only the transfer
+// broke off (a timeout, a closed connection); what it wrote is the file's beginning.
+int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, bool continuing,
+                       bool &resumed, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
+  resumed = false;
+  const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
   if (cancel_requested())
     return 1;
   clear_transfer_failure();
-  show_disk_use();
-  start_display(url, expected_size);
+  display.show_disk_use();
   const std::string file_url = "file://" + path;
-  if (io_stream::exists(file_url))
-    io_stream::remove(file_url);
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
-  if (!transport) {
-    Log(LogLevel::Detail) << "get_url_to_file failed!" << end_log;
-    return 1;
-  }
-  std::unique_ptr<io_stream> file = io_stream::open(file_url, "wb", 0644);
-  if (!file) {
-    const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-    fatal(owner, msg::cannot_write, path.c_str(), why.c_str());
-  }
-  if (transport->file_size > 0)
-    shown.expected = transport->file_size;
-  show_progress(0);
-  std::unique_ptr<char[]> buffer(new char[kFileReadSize]);
   int64_t total = 0;
   const char *failure = nullptr;
-  for (;;) {
-    const int64_t got = transport->read(buffer.get(), kFileReadSize);
-    if (got == 0)
-      break;
-    if (got < 0) {
-      failure = "a read failed";
-      break;
+  bool keep = false;
+  {
+    ShownRetrieval shown(url, expected_size, true);
+    int64_t kept = 0;
+    if (continuing)
+      kept = partial_to_keep(file_url, path, expected_size);
+    else if (io_stream::exists(file_url))
+      io_stream::remove(file_url);
+    // A run killed after the last byte and before the rename: the caller checks it whole.
+    if (kept > 0 && kept == expected_size) {
+      Log(LogLevel::Plain) << "Taking " << path << " as it is: it holds the whole file's " << kept << " bytes"
+                           << end_log;
+      resumed = true;
+      shown.received(kept);
+      return 0;
     }
-    // A confirmed Cancel stops the transfer between two blocks; the partial file goes.
-    if (cancel_requested()) {
-      failure = "cancelled";
-      break;
+    std::unique_ptr<NetIO> transport = NetIO::open(url, connection, kept);
+    // A server that refuses the range (416, a range other than the one asked for, REST refused
+    // past recovery) may still send the whole file; the part stays until the whole one comes.
+    if (!transport && kept > 0 && !cancel_requested()) {
+      Log(LogLevel::Plain) << path << " could not be continued from " << url_for_log(url)
+                           << "; asking for the whole file" << end_log;
+      transport = NetIO::open(url, connection, 0);
     }
-    total += got;
-    if (expected_size > 0 && total > expected_size) {
-      failure = "more arrived than expected";
-      break;
+    if (!transport) {
+      Log(LogLevel::Detail) << "get_url_to_file failed!" << end_log;
+      return 1;
     }
-    if (file->write(buffer.get(), static_cast<size_t>(got)) != got) {
-      failure = "the file could not be written";
-      break;
+    if (kept > 0 && transport->offset != kept) {
+      Log(LogLevel::Plain) << url_for_log(url) << " sends the whole file; " << path << " starts again from zero"
+                           << end_log;
+      kept = 0;
+    } else if (kept > 0) {
+      Log(LogLevel::Plain) << "Continuing " << path << " from byte " << kept << end_log;
+      resumed = true;
     }
-    show_progress(total);
+    std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
+    if (!file) {
+      const std::string why = errno ? std::strerror(errno) : "(unknown error)";
+      fatal(msg::cannot_write, path.c_str(), why.c_str());
+    }
+    shown.announced(transport->file_size);
+    shown.received(kept);
+    std::unique_ptr<char[]> buffer(new char[kFileReadSize]);
+    for (;;) {
+      const int64_t got = transport->read(buffer.get(), kFileReadSize);
+      if (got == 0)
+        break;
+      if (got < 0) {
+        failure = "a read failed";
+        keep = continuing;
+        break;
+      }
+      // A confirmed Cancel stops the transfer between two blocks; the partial file goes.
+      if (cancel_requested()) {
+        failure = "cancelled";
+        break;
+      }
+      total += got;
+      if (expected_size > 0 && kept + total > expected_size) {
+        failure = "more arrived than expected";
+        break;
+      }
+      if (file->write(buffer.get(), static_cast<size_t>(got)) != got) {
+        failure = "the file could not be written";
+        break;
+      }
+      shown.received(kept + total);
+    }
+    shown.received(kept + total);
+    // On disk before anyone renames it into place, or continues it.
+    if ((!failure || keep) && file->sync() != 0) {
+      failure = "the file could not be flushed";
+      keep = false;
+    }
   }
-  download_done_bytes += total;
-  // On disk before anyone renames it into place.
-  if (!failure && file->sync() != 0)
-    failure = "the file could not be flushed";
-  file.reset();
-  transport.reset();
-  show_disk_use();
+  display.show_disk_use();
   if (failure) {
     TransferFailure() << "Retrieving " << url_for_log(url) << " into " << path << " stopped: " << failure;
-    io_stream::remove(file_url);
+    if (!keep)
+      io_stream::remove(file_url);
     return 1;
   }
   return 0;
+}
+
+} // namespace
+
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection) {
+  bool resumed = false;
+  return retrieve_into_file(url, path, expected_size, false, resumed, connection);
+}
+
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
+                         const ConnectionSettings &connection) {
+  return retrieve_into_file(url, path, expected_size, true, resumed, connection);
 }

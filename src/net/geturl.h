@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/win32_types.h"
-
 class io_stream;
+struct ConnectionSettings;
 class Progress;
 
 // The most a retrieval into memory takes; more is a failure, not a cut.
@@ -23,14 +22,22 @@ void set_retrieval_progress(Progress *progress);
 
 // The whole content in a memory stream positioned at its start; nullptr when the URL could not be
 // opened, a read failed or the content is larger than maximum.
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, HWND owner, size_t maximum);
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection);
 // The content up to its first zero byte; empty when nothing could be retrieved.
-std::string get_url_to_string(const std::string &url, HWND owner, size_t maximum);
+std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection);
 // Writes the content to the native path: 0 on success; 1 when the URL could not be opened, a read
 // or a write failed, more than expected_size arrived (when it is above 0) or Cancel was
 // confirmed; the partial file is then deleted. A cancelled run retrieves nothing, into memory
 // or a file.
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, HWND owner);
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection);
+// The same, but a partial file already at path (the ".tmp" of a run that was killed or stalled)
+// is continued: its bytes stay and only the rest is asked for (HTTP Range, FTP REST); a server
+// that sends the whole file instead starts it again from zero. A file longer than expected_size
+// is deleted first; one of exactly that size is taken as it is. A transfer that breaks off keeps
+// what arrived, for the next attempt to continue. resumed: whether kept bytes are in the result,
+// which the caller must then check whole.
+int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
+                         const ConnectionSettings &connection);
 
 // Sizes of the package files of the current download, for the total bar (0 outside a download).
 extern int64_t download_total_bytes;

@@ -51,6 +51,22 @@ std::optional<int64_t> parse_content_length(const std::string &value) {
   return length;
 }
 
+std::optional<int64_t> rest_of_file_from(const std::string &content_range, int64_t offset) {
+  const std::string unit = "bytes ";
+  if (content_range.size() <= unit.size() || casecompare(content_range, unit, unit.size()) != 0)
+    return std::nullopt;
+  const size_t dash = content_range.find('-', unit.size());
+  const size_t slash = content_range.find('/', unit.size());
+  if (dash == std::string::npos || slash == std::string::npos || slash < dash)
+    return std::nullopt;
+  const std::optional<int64_t> first = parse_content_length(content_range.substr(unit.size(), dash - unit.size()));
+  const std::optional<int64_t> last = parse_content_length(content_range.substr(dash + 1, slash - dash - 1));
+  const std::optional<int64_t> complete = parse_content_length(content_range.substr(slash + 1));
+  if (!first || !last || !complete || *first != offset || *complete == 0 || *last != *complete - 1)
+    return std::nullopt;
+  return complete;
+}
+
 bool identity_coding(const std::string &value) {
   return value.size() == 8 && casecompare(value, "identity", 8) == 0;
 }

@@ -17,6 +17,11 @@ std::optional<std::string> header_value(const std::string &line, const std::stri
 // A Content-Length value: decimal digits only, no sign, within 63 bits.
 std::optional<int64_t> parse_content_length(const std::string &value);
 
+// The complete size a Content-Range value gives ("bytes FIRST-LAST/COMPLETE", the unit in any
+// letter case) when it is the rest of the file from offset: FIRST is offset and LAST is
+// COMPLETE - 1. None for any other range, an unknown size ("*"), or anything but digits.
+std::optional<int64_t> rest_of_file_from(const std::string &content_range, int64_t offset);
+
 // Whether a Transfer-Encoding value leaves the body as it is ("identity", in any letter case).
 bool identity_coding(const std::string &value);
 

@@ -20,29 +20,30 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store) {
   return address;
 }
 
-bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) {
-  if (list_fetched)
+bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
+                        const ConnectionSettings &connection) {
+  if (mirrors.list_fetched)
     return true;
   std::string cached;
   const std::optional<std::string> saved = store.get("mirrors-lst");
   if (only_site || !saved || saved->empty()) {
     Log(LogLevel::Detail) << "Cached mirror list unavailable" << end_log;
-    check_dropped = false;
+    mirrors.check_dropped = false;
   } else {
     Log(LogLevel::Detail) << "Loaded cached mirror list" << end_log;
-    check_dropped = true;
+    mirrors.check_dropped = true;
     cached = *saved;
   }
   const std::optional<std::string> address = mirror_list_address(store);
   if (!address)
     return false;
-  std::string fetched = only_site ? "" : get_url_to_string(*address, owner, kMirrorListLimit);
-  list_unavailable = !only_site && fetched.empty();
-  if (list_unavailable)
+  std::string fetched = only_site ? "" : get_url_to_string(*address, kMirrorListLimit, connection);
+  mirrors.list_unavailable = !only_site && fetched.empty();
+  if (mirrors.list_unavailable)
     Log(LogLevel::Plain) << "The list of download sites could not be fetched from " << url_for_log(*address)
                          << end_log;
   if (!fetched.empty()) {
-    save_cache = true;
+    mirrors.save_cache = true;
   } else {
     if (!cached.empty()) {
       fetched = cached;
@@ -50,26 +51,26 @@ bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site) 
     } else {
       Log(LogLevel::Detail) << "Defaulting to empty mirror list" << end_log;
     }
-    check_dropped = false;
-    save_cache = false;
+    mirrors.check_dropped = false;
+    mirrors.save_cache = false;
   }
-  merge_mirror_list(fetched, all_sites);
-  merge_mirror_list(cached, cached_sites);
+  merge_mirror_list(fetched, mirrors.all_sites);
+  merge_mirror_list(cached, mirrors.cached_sites);
   return true;
 }
 
-int finish_mirror_list(bool obtained, HWND owner) {
-  list_failed = !obtained;
+int finish_mirror_list(MirrorState &mirrors, bool obtained) {
+  mirrors.list_failed = !obtained;
   if (obtained) {
-    list_fetched = true;
+    mirrors.list_fetched = true;
     return kSitePage;
   }
-  text_box(owner, "note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
+  text_box("note", "Can't get list of download sites.\nMake sure your network settings are correct and try again.",
            kBoxCaption, MB_OK);
   return kConnectionPage;
 }
 
-int mirror_list_body(HWND owner) {
-  const bool obtained = obtain_mirror_list(owner, SettingsStore::instance(), OnlySiteOption);
-  return finish_mirror_list(obtained, owner);
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
+  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), OnlySiteOption, connection);
+  return finish_mirror_list(mirrors, obtained);
 }

@@ -5,20 +5,21 @@
 #include <optional>
 #include <string>
 
-#include "frame/win32_types.h"
-
 class SettingsStore;
+struct ConnectionSettings;
+struct MirrorState;
 
 // The published list's address: the setting "mirror-list-url" when it is set (an organisation's
 // own list, or a test's loopback server), else string 102; none when neither can be had.
 std::optional<std::string> mirror_list_address(const SettingsStore &store);
 
 // Fetches the list once per run (the cached one stands in when the fetch brings nothing) and
-// merges it into all_sites, the cached one into cached_sites. false only when there is no
-// address to fetch from.
-bool obtain_mirror_list(HWND owner, const SettingsStore &store, bool only_site);
+// merges it into the run's all_sites, the cached one into its cached_sites. false only when there
+// is no address to fetch from.
+bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
+                        const ConnectionSettings &connection);
 // After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
 // page (205).
-int finish_mirror_list(bool obtained, HWND owner);
+int finish_mirror_list(MirrorState &mirrors, bool obtained);
 // The whole body with the running wizard's settings and the program's --only-site.
-int mirror_list_body(HWND owner);
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);

@@ -6,16 +6,6 @@
 #include "frame/text.h"
 #include "io/url_user_info.h"
 
-std::vector<MirrorSite> all_sites;
-std::vector<MirrorSite> cached_sites;
-std::vector<MirrorSite> selected_sites;
-std::vector<MirrorSite> dropped_sites;
-std::string dropped_text;
-bool check_dropped = false;
-bool save_cache = false;
-bool list_fetched = false;
-bool list_failed = false;
-bool list_unavailable = false;
 
 namespace {
 
@@ -67,15 +57,6 @@ std::string MirrorSite::cache_line() const { return url_ + ";" + second_ + ";" +
 bool MirrorSite::operator==(const MirrorSite &other) const { return casecompare(key_, other.key_) == 0; }
 
 bool MirrorSite::operator<(const MirrorSite &other) const { return casecompare(key_, other.key_) < 0; }
-
-void reset_mirror_state() {
-  all_sites.clear();
-  cached_sites.clear();
-  selected_sites.clear();
-  dropped_sites.clear();
-  dropped_text.clear();
-  check_dropped = save_cache = list_fetched = list_failed = list_unavailable = false;
-}
 
 size_t find_site(const std::vector<MirrorSite> &sites, const MirrorSite &site) {
   for (size_t i = 0; i < sites.size(); ++i)
@@ -150,24 +131,25 @@ bool is_retired_location(const std::string &url) {
   return false;
 }
 
-void add_previous_site(const std::string &url) {
+void add_previous_site(MirrorState &mirrors, const std::string &url) {
   const MirrorSite site(url);
-  if (find_site(all_sites, site) != std::string::npos) {
-    selected_sites.push_back(site);
+  if (find_site(mirrors.all_sites, site) != std::string::npos) {
+    mirrors.selected_sites.push_back(site);
     return;
   }
   if (is_retired_location(url)) {
     Log(LogLevel::Detail) << "Not using retired download site " << url_for_log(url) << end_log;
     return;
   }
-  insert_sorted(all_sites, site);
-  selected_sites.push_back(site);
+  insert_sorted(mirrors.all_sites, site);
+  mirrors.selected_sites.push_back(site);
 }
 
-void load_previous_mirror_choice(const SettingsStore &store, const std::vector<std::string> &site_option) {
+void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store,
+                                 const std::vector<std::string> &site_option) {
   if (!site_option.empty()) {
     for (const std::string &url : site_option)
-      add_previous_site(url);
+      add_previous_site(mirrors, url);
     return;
   }
   const std::optional<std::string> saved = store.get("last-mirror");
@@ -182,22 +164,22 @@ void load_previous_mirror_choice(const SettingsStore &store, const std::vector<s
     while (!line.empty() && line.back() == '\r')
       line.pop_back();
     if (!line.empty())
-      add_previous_site(line);
+      add_previous_site(mirrors, line);
     start = end + 1;
   }
 }
 
-void load_previous_mirror_choice(const SettingsStore &store) {
-  load_previous_mirror_choice(store, SiteOption.values());
+void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store) {
+  load_previous_mirror_choice(mirrors, store, SiteOption.values());
 }
 
-void save_mirror_choice(SettingsStore &store) {
+void save_mirror_choice(const MirrorState &mirrors, SettingsStore &store) {
   // A run that chose no site (an install from the local directory) leaves the last choice as it
   // was, rather than remembering an empty one.
-  if (selected_sites.empty())
+  if (mirrors.selected_sites.empty())
     return;
   std::string text;
-  for (const MirrorSite &site : selected_sites)
+  for (const MirrorSite &site : mirrors.selected_sites)
     text += (text.empty() ? "" : "\n") + url_without_password(site.url());
   store.set("last-mirror", text);
 }

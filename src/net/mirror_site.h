@@ -1,6 +1,6 @@
 // A download mirror: its URL, the further fields of its line in the published mirror list, the
-// name it is shown by and the key it sorts by; the process-wide lists of mirrors and the text of
-// the mirror list. The catalogue load and the mirror page share the lists below.
+// name it is shown by and the key it sorts by; one run's lists of mirrors and the text of the
+// mirror list. The catalogue load and the mirror page share the run's lists.
 #pragma once
 
 #include <optional>
@@ -38,29 +38,29 @@ private:
   std::string url_, second_, third_, fourth_, display_name_, key_;
 };
 
-// Every site the mirror page lists: in key order, except for those the user adds at the end.
-extern std::vector<MirrorSite> all_sites;
-// The sites of the list cached by an earlier run, in order.
-extern std::vector<MirrorSite> cached_sites;
-// The sites chosen for this run, in the order chosen.
-extern std::vector<MirrorSite> selected_sites;
-// Chosen sites that the cached list had and the published one has no more.
-extern std::vector<MirrorSite> dropped_sites;
-// Their URLs, joined by "\r\n", as the warning shows them.
-extern std::string dropped_text;
-// A cached list was loaded beside a fetched one, so chosen sites can be checked against both.
-extern bool check_dropped;
-// A list was fetched, so the cache is rewritten when the mirror page is left forward.
-extern bool save_cache;
-// The list was obtained in this run; the connection page's Next does not fetch it again.
-extern bool list_fetched;
-// The last attempt to obtain the list failed.
-extern bool list_failed;
-// The published list could not be fetched in this run (the mirror page says so).
-extern bool list_unavailable;
-
-// Back to the state of a new run: every list empty, every flag clear.
-void reset_mirror_state();
+// The mirrors of one run: what the mirror page lists and what was chosen.
+struct MirrorState {
+  // Every site the mirror page lists: in key order, except for those the user adds at the end.
+  std::vector<MirrorSite> all_sites;
+  // The sites of the list cached by an earlier run, in order.
+  std::vector<MirrorSite> cached_sites;
+  // The sites chosen for this run, in the order chosen.
+  std::vector<MirrorSite> selected_sites;
+  // Chosen sites that the cached list had and the published one has no more.
+  std::vector<MirrorSite> dropped_sites;
+  // Their URLs, joined by "\r\n", as the warning shows them.
+  std::string dropped_text;
+  // A cached list was loaded beside a fetched one, so chosen sites can be checked against both.
+  bool check_dropped = false;
+  // A list was fetched, so the cache is rewritten when the mirror page is left forward.
+  bool save_cache = false;
+  // The list was obtained in this run; the connection page's Next does not fetch it again.
+  bool list_fetched = false;
+  // The last attempt to obtain the list failed.
+  bool list_failed = false;
+  // The published list could not be fetched in this run (the mirror page says so).
+  bool list_unavailable = false;
+};
 
 // Index of the first site of the list equal to site, or npos.
 size_t find_site(const std::vector<MirrorSite> &sites, const MirrorSite &site);
@@ -80,11 +80,12 @@ std::string cache_lines(const std::vector<MirrorSite> &sites);
 bool is_retired_location(const std::string &url);
 // A site of the previous choice: selected, and listed unless it is listed already. A retired
 // location is neither.
-void add_previous_site(const std::string &url);
+void add_previous_site(MirrorState &mirrors, const std::string &url);
 // At start-up: the --site values when there are any, else the lines of "last-mirror".
-void load_previous_mirror_choice(const SettingsStore &store, const std::vector<std::string> &site_option);
+void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store,
+                                 const std::vector<std::string> &site_option);
 // The same with the program's own --site option.
-void load_previous_mirror_choice(const SettingsStore &store);
+void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store);
 // At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line, without
 // passwords; without a chosen site it keeps what it held.
-void save_mirror_choice(SettingsStore &store);
+void save_mirror_choice(const MirrorState &mirrors, SettingsStore &store);

@@ -4,10 +4,6 @@
 #include "io/url_user_info.h"
 
 
-int net_method = kNetMethodUnset;
-std::optional<std::string> net_proxy_host;
-int net_proxy_port = 0;
-
 namespace {
 
 // The decimal port at text[start]; 0 when there is none or it is not from 1 to 65535.

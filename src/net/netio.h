@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,12 @@ enum NetMethod {
   kNetMethodDirect = 512,
   kNetMethodProxy = 513,  // through an HTTP proxy, which also fetches ftp:// URLs
 };
-extern int net_method;
-extern std::optional<std::string> net_proxy_host;
-extern int net_proxy_port;
+// One run's connection, as the connection page leaves it: how every transfer reaches the network.
+struct ConnectionSettings {
+  int method = kNetMethodUnset;
+  std::optional<std::string> proxy_host;
+  int proxy_port = 0;
+};
 
 // How long a transport waits: for a connection, and for any progress of a send or a receive.
 // A wait that runs out is a read error; see unreachable_hosts for what follows from it.
@@ -28,8 +32,14 @@ const int kTransferTimeoutSeconds = 30;
 
 class NetIO {
 public:
-  // The transport for url, or nullptr when there is none for it or it could not open its source.
-  static std::unique_ptr<NetIO> open(const std::string &url);
+  // The transport for url over the connection, or nullptr when there is none for it or it could
+  // not open its source. With from above 0 it asks only for the bytes from there on (HTTP Range, FTP REST); `offset`
+  // tells whether the server sends them or the whole file.
+  static std::unique_ptr<NetIO> open(const std::string &url, const ConnectionSettings &connection, int64_t from = 0);
+  // Transfers side by side must not share a connection: the program's own FTP client keeps one
+  // control connection for the whole process, so its transfers take turns. The lock is held for
+  // the life of such a transfer; for every other URL it holds nothing.
+  static std::unique_lock<std::mutex> take_turn(const std::string &url, const ConnectionSettings &connection);
 
   virtual ~NetIO() = default;
   // Whether the transport could open its source.
@@ -40,8 +50,12 @@ public:
   // (Re)parses a URL into the fields below; transports call it again when they follow a redirect.
   void set_url(const std::string &text);
 
-  // Announced by the remote side; 0 when unknown.
+  // Announced by the remote side (the whole file's size, also when only its rest is sent); 0
+  // when unknown.
   int64_t file_size = 0;
+  // Where in the file the body starts: the byte asked for when the server sends the rest of the
+  // file from there, else 0 (the whole file).
+  int64_t offset = 0;
   std::string url;
   std::optional<std::string> scheme;
   // The URL's user information ("user:password@" before the host), percent-escapes decoded; the

@@ -32,7 +32,7 @@ public:
       return;
     }
     const char *why = errno ? std::strerror(errno) : "(unknown error)";
-    note(nullptr, msg::cannot_read, native.c_str(), why);
+    note(msg::cannot_read, native.c_str(), why);
   }
   ~NetIO_File() override {
     if (file_)

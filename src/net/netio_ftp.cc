@@ -61,7 +61,7 @@ bool failure_reply(int code) { return code >= 400 && code <= 599; }
 
 class NetIO_FTP : public NetIO {
 public:
-  explicit NetIO_FTP(const std::string &url);
+  NetIO_FTP(const std::string &url, int64_t from);
   ~NetIO_FTP() override;
   bool ok() override { return data_ && data_->ok(); }
   int64_t read(char *buffer, size_t count) override;
@@ -79,9 +79,11 @@ private:
 
   std::unique_ptr<TcpConnection> data_;
   bool finished_ = false;
+  // The byte the transfer asks the file from (REST); 0 for the whole file.
+  const int64_t from_;
 };
 
-NetIO_FTP::NetIO_FTP(const std::string &url) : NetIO(url) {
+NetIO_FTP::NetIO_FTP(const std::string &url, int64_t from) : NetIO(url), from_(from) {
   // The whole login happens here, before any caller could allow the dialog: attended runs offer it.
   ftp_login_allowed = unattended_mode == 0;
   if (port == 0)
@@ -216,6 +218,18 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
     quit_control();
     return Outcome::Failed;
   }
+  // A server that refuses REST (a failure reply) still sends the whole file.
+  if (from_ > 0) {
+    const int rest = command(connection, *ftp_command("REST", std::to_string(from_))).code();
+    if (rest == 350) {
+      offset = from_;
+    } else if (!failure_reply(rest)) {
+      TransferFailure() << "FTP server " << *host << ":" << port << " answered " << rest << " to REST";
+      note_timeout(connection);
+      quit_control();
+      return Outcome::Failed;
+    }
+  }
   const int retr = command(connection, *ftp_command("RETR", *path)).code();
   if (retr != 125 && retr != 150) {
     TransferFailure() << "FTP server " << *host << ":" << port << " answered " << retr << " to RETR " << *path;
@@ -252,4 +266,6 @@ int64_t NetIO_FTP::read(char *buffer, size_t count) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_ftp_transport(const std::string &url) { return std::make_unique<NetIO_FTP>(url); }
+std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, int64_t from) {
+  return std::make_unique<NetIO_FTP>(url, from);
+}

@@ -33,7 +33,7 @@ int default_port(const std::string &scheme) { return scheme == "ftp" ? 21 : 80; 
 
 class NetIO_HTTP : public NetIO {
 public:
-  explicit NetIO_HTTP(const std::string &url);
+  NetIO_HTTP(const std::string &url, const ConnectionSettings &settings, int64_t from);
   bool ok() override { return connection_ && connection_->ok(); }
   int64_t read(char *buffer, size_t count) override;
 
@@ -51,15 +51,15 @@ private:
   void take_url_credentials();
   Outcome follow(const ReplyHeader &header);
   Outcome ask_login(int code);
-  Outcome take_body(const ReplyHeader &header);
+  Outcome take_body(const ReplyHeader &header, int code);
   // Drops the connection, and takes the peer for dead when it ran out of time.
   void drop_connection();
 
-  bool through_proxy() const { return net_method == kNetMethodProxy; }
+  bool through_proxy() const { return settings_.method == kNetMethodProxy; }
   std::string origin() const { return origin_of(*scheme, *host, port); }
   // The host and port the connection goes to: the proxy or the server.
-  std::string peer_host() const { return through_proxy() ? net_proxy_host.value_or("") : *host; }
-  int peer_port() const { return through_proxy() ? net_proxy_port : port; }
+  std::string peer_host() const { return through_proxy() ? settings_.proxy_host.value_or("") : *host; }
+  int peer_port() const { return through_proxy() ? settings_.proxy_port : port; }
 
   std::unique_ptr<TcpConnection> connection_;
   int redirects_ = 0;
@@ -70,9 +70,13 @@ private:
   int64_t body_left_ = -1;
   // A read failed (or the body came short): every later read fails too.
   bool failed_ = false;
+  // The byte the request asks the file from (a Range); 0 for the whole file.
+  const ConnectionSettings settings_;
+  const int64_t from_;
 };
 
-NetIO_HTTP::NetIO_HTTP(const std::string &url) : NetIO(url) {
+NetIO_HTTP::NetIO_HTTP(const std::string &url, const ConnectionSettings &settings, int64_t from)
+    : NetIO(url), settings_(settings), from_(from) {
   // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
   // ftp:// URL through the proxy): attended runs offer it.
   ftp_login_allowed = unattended_mode == 0;
@@ -109,7 +113,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
   scheme = ascii_lower(*scheme);
   if (port == 0)
     port = default_port(*scheme);
-  if (through_proxy() && (!net_proxy_host || !plain_host(*net_proxy_host))) {
+  if (through_proxy() && (!settings_.proxy_host || !plain_host(*settings_.proxy_host))) {
     TransferFailure() << "No proxy host is set";
     return Outcome::Failed;
   }
@@ -142,7 +146,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
     TransferFailure() << url_for_log(url) << ": status " << *code;
     return Outcome::Failed;
   }
-  return take_body(*header);
+  return take_body(*header, *code);
 }
 
 std::optional<int> NetIO_HTTP::read_final_status() {
@@ -186,6 +190,8 @@ bool NetIO_HTTP::send_request() {
       connection_->send_text("Proxy-Authorization: %s\r\n",
                              basic_authorization(*proxy.user, *proxy.password).c_str()) < 0)
     return false;
+  if (from_ > 0 && connection_->send_text("Range: bytes=%lld-\r\n", static_cast<long long>(from_)) < 0)
+    return false;
   return connection_->send_text("\r\n") == 0;
 }
 
@@ -225,7 +231,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::ask_login(int code) {
   if (code == 401 && ++server_asks_ <= kMaxLoginAsks)
     asked = ask_server_login(origin(), *host);
   else if (code == 407 && through_proxy() && ++proxy_asks_ <= kMaxLoginAsks)
-    asked = ask_proxy_login(*net_proxy_host);
+    asked = ask_proxy_login(*settings_.proxy_host);
   else if (code == 500 && ++ftp_asks_ <= kMaxLoginAsks)
     asked = ask_ftp_login(origin(), *host, ftp_login_allowed);
   if (!asked) {
@@ -235,7 +241,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::ask_login(int code) {
   return Outcome::Again;
 }
 
-NetIO_HTTP::Outcome NetIO_HTTP::take_body(const ReplyHeader &header) {
+NetIO_HTTP::Outcome NetIO_HTTP::take_body(const ReplyHeader &header, int code) {
   // An HTTP/1.0 request never asks for a coded body; its codes must not be taken for the data.
   if (const std::optional<std::string> coding = header.field("Transfer-Encoding")) {
     if (!identity_coding(*coding)) {
@@ -252,6 +258,19 @@ NetIO_HTTP::Outcome NetIO_HTTP::take_body(const ReplyHeader &header) {
     }
     file_size = *length;
     body_left_ = *length;
+  }
+  // The rest of the file from the byte asked for, and nothing else, continues a file.
+  if (code == 206 && from_ > 0) {
+    const std::string range = header.field("Content-Range").value_or("");
+    const std::optional<int64_t> complete = rest_of_file_from(range, from_);
+    if (!complete || (body_left_ >= 0 && body_left_ != *complete - from_)) {
+      TransferFailure() << url_for_log(url) << " sent the range \"" << url_escape(range, -1)
+                        << "\" for a request from byte " << from_ << "; not taken";
+      return Outcome::Failed;
+    }
+    offset = from_;
+    file_size = *complete;
+    body_left_ = *complete - from_;
   }
   return Outcome::Body;
 }
@@ -282,4 +301,6 @@ int64_t NetIO_HTTP::read(char *buffer, size_t count) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_http_transport(const std::string &url) { return std::make_unique<NetIO_HTTP>(url); }
+std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &connection, int64_t from) {
+  return std::make_unique<NetIO_HTTP>(url, connection, from);
+}

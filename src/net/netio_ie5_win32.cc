@@ -22,8 +22,10 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/text.h"
+#include "io/filename_escape.h"
 #include "io/url_user_info.h"
 #include "net/credentials.h"
+#include "net/http_reply.h"
 #include "net/http_request.h"
 #include "net/low_speed_bound.h"
 #include "net/netio.h"
@@ -75,7 +77,7 @@ HINTERNET root() {
   if (root_handle)
     return root_handle;
   if (!LoadLibraryA("wininet.dll")) {
-    note(nullptr, msg::internet_library_missing);
+    note(msg::internet_library_missing);
     return nullptr;
   }
   InternetAttemptConnect(0);
@@ -326,7 +328,7 @@ int default_port(const std::string &scheme) {
 
 class NetIO_IE5 : public NetIO {
 public:
-  explicit NetIO_IE5(const std::string &address) : NetIO(address) {
+  NetIO_IE5(const std::string &address, int64_t from) : NetIO(address), from_(from) {
     // The library takes an ftp:// URL's user information itself; an HTTP server gets it only in
     // the Authorization field, as after its login dialog.
     if (lower_scheme() != "ftp")
@@ -421,8 +423,27 @@ private:
         TransferFailure() << url_for_log(url) << ": status " << status;
         return false;
       }
-      return true;
+      return status != HTTP_STATUS_PARTIAL_CONTENT || from_ == 0 || take_rest_of_file();
     }
+  }
+
+  // A 206 must bring the rest of the file from the byte asked for, and say how large it is.
+  bool take_rest_of_file() {
+    std::vector<char> value(kLongestLocation + 1, '\0');
+    DWORD size = DWORD(value.size());
+    const std::string range =
+        HttpQueryInfoA(helper_.request().handle, HTTP_QUERY_CONTENT_RANGE, value.data(), &size, nullptr)
+            ? std::string(value.data(), size)
+            : std::string();
+    const std::optional<int64_t> complete = rest_of_file_from(range, from_);
+    if (!complete) {
+      TransferFailure() << url_for_log(url) << " sent the range \"" << url_escape(range, -1)
+                        << "\" for a request from byte " << from_ << "; not taken";
+      return false;
+    }
+    offset = from_;
+    file_size = *complete;
+    return true;
   }
 
   // Opens url on the helper; the failure, when the library has the server's text for it, is shown.
@@ -435,7 +456,7 @@ private:
         TransferFailure() << "Cannot open " << url_for_log(url) << ": not a URL";
         return false;
       }
-      open = open_request(library, target, credential_headers());
+      open = open_request(library, target, request_headers());
     } else {
       open = open_url(library, url);
     }
@@ -449,12 +470,12 @@ private:
       return true;
     TransferFailure() << "Cannot open " << url_for_log(url) << " (error " << request.error << ")";
     if (request.error == ERROR_INTERNET_EXTENDED_ERROR)
-      text_box(nullptr, "note", request.response_text, "Internet Error", MB_OK);
+      text_box("note", request.response_text, "Internet Error", MB_OK);
     return false;
   }
 
   bool resend() {
-    if (!helper_.run(send_again(credential_headers()), kConnectTimeoutSeconds)) {
+    if (!helper_.run(send_again(request_headers()), kConnectTimeoutSeconds)) {
       TransferFailure() << url_for_log(url) << " did not answer within " << kConnectTimeoutSeconds << " seconds";
       give_up_on_host();
       return false;
@@ -526,6 +547,11 @@ private:
     return headers;
   }
 
+  // Every send carries the credentials and, when only the rest of the file is wanted, its range.
+  std::string request_headers() const {
+    return credential_headers() + (from_ > 0 ? "Range: bytes=" + std::to_string(from_) + "-\r\n" : std::string());
+  }
+
   bool follow_redirect(HINTERNET library) {
     std::vector<char> location(kLongestLocation + 1, '\0');
     DWORD size = DWORD(location.size());
@@ -547,8 +573,12 @@ private:
   HelperThread helper_;
   LowSpeedBound low_speed_{uint32_t(low_speed_seconds) * 1000};
   bool usable_ = false;
+  // The byte the transfer asks to start at; 0 for the whole file.
+  const int64_t from_;
 };
 
 } // namespace
 
-std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return std::make_unique<NetIO_IE5>(url); }
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t from) {
+  return std::make_unique<NetIO_IE5>(url, from);
+}

@@ -4,8 +4,8 @@
 
 namespace {
 
-// One worker at a time retrieves (catalogue, mirror list or download), so one record serves.
-std::string first_failure;
+// Each thread's own: downloads run side by side, each on a thread of its own.
+thread_local std::string first_failure;
 
 } // namespace
 

@@ -14,6 +14,11 @@ namespace {
 // node each, so a catalogue's many look-ups miss the cache less.
 class InternedTexts {
 public:
+  // The copy of text, or nullptr when there is none.
+  const std::string *existing(std::string_view text) const {
+    return slots_.empty() ? nullptr : slots_[probe(text, hash_of(text))].text;
+  }
+
   const std::string &intern(const std::string &text) {
     if (2 * (copies_.size() + 1) > slots_.size())
       grow();
@@ -64,13 +69,36 @@ private:
 
 } // namespace
 
-const std::string &interned_text(const std::string &text) {
+namespace {
+
+const std::string &empty_text() {
   static const std::string empty;
-  if (text.empty())
-    return empty;
-  // Never destroyed: records referring to the copies may outlive static destruction order.
+  return empty;
+}
+
+// Never destroyed: records referring to the copies may outlive static destruction order.
+std::mutex &guard() {
   static std::mutex &guard = *new std::mutex;
+  return guard;
+}
+
+InternedTexts &copies() {
   static InternedTexts &copies = *new InternedTexts;
-  std::lock_guard<std::mutex> hold(guard);
-  return copies.intern(text);
+  return copies;
+}
+
+} // namespace
+
+const std::string &interned_text(const std::string &text) {
+  if (text.empty())
+    return empty_text();
+  std::lock_guard<std::mutex> hold(guard());
+  return copies().intern(text);
+}
+
+const std::string *existing_interned_text(std::string_view text) {
+  if (text.empty())
+    return &empty_text();
+  std::lock_guard<std::mutex> hold(guard());
+  return copies().existing(text);
 }

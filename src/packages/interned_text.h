@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The process's copy of text, equal to it; it lives as long as the process. Safe from any thread.
 const std::string &interned_text(const std::string &text);
+// The same copy when there is one already, else nullptr; makes none.
+const std::string *existing_interned_text(std::string_view text);

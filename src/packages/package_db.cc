@@ -10,7 +10,7 @@
 namespace {
 
 PackageEntry *find_in(const PackageMap &map, const PackageRequirement &requirement) {
-  auto found = map.find(requirement.package_name());
+  auto found = map.find_interned(requirement.package_name());
   if (found == map.end())
     return nullptr;
   for (const VersionHandle &v : found->second->version_set)

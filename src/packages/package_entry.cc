@@ -33,13 +33,12 @@ const char *entry_action_caption(int action) {
 
 int next_entry_action(int action) { return (action + 1) % kActionCount; }
 
-PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)), key(this->name) {}
+PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)) {}
 
 PackageEntry::PackageEntry(const PackageEntry &other)
-    : name(other.name), key(other.key), category_set(other.category_set), version_set(other.version_set),
-      installed_version(other.installed_version), prev_version(other.prev_version),
-      curr_version(other.curr_version), test_version(other.test_version),
-      desired_version(other.desired_version), visited_(other.visited_) {
+    : version_set(other.version_set), installed_version(other.installed_version), curr_version(other.curr_version),
+      desired_version(other.desired_version), visited_(other.visited_), test_version(other.test_version),
+      prev_version(other.prev_version), name(other.name), category_set(other.category_set) {
   const PackageEntryDetails &copied = other.details();
   if (!copied.architecture.empty() || !copied.priority.empty()) {
     fill_details().architecture = copied.architecture;
@@ -51,7 +50,7 @@ namespace {
 
 RecordPool &entry_pool() {
   // Never destroyed: entries of the process-wide database outlive static destruction order.
-  static RecordPool *const pool = new RecordPool(sizeof(PackageEntry));
+  static RecordPool *const pool = new RecordPool(sizeof(PackageEntry), RecordPool::kLine);
   return *pool;
 }
 

@@ -83,8 +83,8 @@ public:
   void cycle_action(const VersionHandle &default_version);
   void apply_action(int action, const VersionHandle &default_version);
 
-  // Sets the picked flag of version's record. With an entry, picking shows that entry's one-time
-  // notice unless it was shown in this or an earlier run.
+  // Sets the picked flag of version's record. With an entry, picking hands that entry's notice
+  // to the user interface (an attended run only), which shows it once.
   static void set_picked(const VersionHandle &version, bool flag, PackageEntry *entry);
 
   // The package or one of its categories was named by "packages"/"categories" (or by
@@ -100,25 +100,30 @@ public:
   void log_status() const;
   void log_versions() const;
 
-  // Both refer to the process's one copy of the name (see interned_text), which every version of
-  // the package and every requirement on it shares.
-  const std::string &name;
-  const std::string &key;
-  CategorySet category_set;
+  // The fields that the requirement walks read come first and take one cache line (entries start
+  // on one: see RecordPool), so that a walk reaching an entry reads one line of it.
   VersionSet version_set;
   VersionHandle installed_version;
-  VersionHandle prev_version;
   VersionHandle curr_version;
-  VersionHandle test_version;
   // The version wanted after this run; null means none (removed if installed).
   VersionHandle desired_version;
+
+private:
+  bool visited_ = false;
+
+public:
+  VersionHandle test_version;
+  VersionHandle prev_version;
+  // The process's one copy of the name (see interned_text), which every version of the package
+  // and every requirement on it shares.
+  const std::string &name;
+  CategorySet category_set;
   // The fields that few entries fill; all empty when none was filled.
   const PackageEntryDetails &details() const;
   // The same, to be filled: makes room for them on first use.
   PackageEntryDetails &fill_details();
 
 private:
-  bool visited_ = false;
   // Kept apart so that the many entries of a catalogue do without the room.
   std::unique_ptr<PackageEntryDetails> details_;
 };

@@ -2,10 +2,8 @@
 // action column, the bulk actions, and the one-time notice shown when a version is picked.
 #include "packages/package_entry.h"
 
-#include "frame/log.h"
-#include "frame/messages.h"
-#include "frame/settings.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "packages/install_source.h"
 #include "packages/package_version.h"
 
@@ -155,14 +153,5 @@ void PackageEntry::set_picked(const VersionHandle &version, bool flag, PackageEn
   version->set_picked_flag(flag);
   if (!entry || !flag || unattended_mode != 0 || entry->details().message_id.empty())
     return;
-  SettingsStore &settings = SettingsStore::instance();
-  if (settings.get(entry->details().message_id))
-    return;
-  int answer = box_presenter().show(nullptr, entry->details().message_text, "Setup Alert",
-                                    MB_OKCANCEL | MB_ICONHAND | MB_TOPMOST | MB_SETFOREGROUND);
-  // Cancel ends the run without saving the settings; the log's exit still writes the logs and
-  // restarts a stopped antivirus service.
-  if (answer == IDCANCEL)
-    LogSingleton::GetInstance().exit(1);
-  settings.set(entry->details().message_id, "1");
+  user_interface().package_notice(entry->details().message_id, entry->details().message_text);
 }

@@ -1,7 +1,7 @@
 #include "packages/package_map.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 
@@ -10,24 +10,23 @@
 
 namespace {
 
-// Never 0, which marks an empty slot; the top bit lies above any slot index.
-uint32_t hash_of(std::string_view name) {
-  size_t hash = std::hash<std::string_view>{}(name);
-  return static_cast<uint32_t>(hash ^ (hash >> 32)) | (uint32_t(1) << 31);
-}
-
-// Most names looked up are the interned copy itself (a requirement's name, an entry's name): then
-// the bytes, which lie elsewhere in memory, need not be read.
-bool same_name(std::string_view key, std::string_view name) {
-  return (key.data() == name.data() && key.size() == name.size()) || key == name;
+// Mixes the bits of the copy's address, whose low ones are alike for every copy. Never 0, which
+// marks an empty slot; the top bit lies above any slot index.
+uint32_t tag_of(const std::string *copy) {
+  uint64_t bits = reinterpret_cast<uintptr_t>(copy);
+  bits ^= bits >> 33;
+  bits *= 0xff51afd7ed558ccdULL;
+  bits ^= bits >> 33;
+  return static_cast<uint32_t>(bits) | (uint32_t(1) << 31);
 }
 
 } // namespace
 
-size_t PackageMap::probe(std::string_view name, uint32_t hash) const {
+size_t PackageMap::probe(const std::string *copy) const {
   size_t mask = slots_.size() - 1;
-  size_t i = hash & mask;
-  while (slots_[i].used() && !(slots_[i].hash == hash && same_name(entries_[slots_[i].position].first, name)))
+  uint32_t tag = tag_of(copy);
+  size_t i = tag & mask;
+  while (slots_[i].used() && !(slots_[i].tag == tag && keys_[slots_[i].position].copy == copy))
     i = (i + 1) & mask;
   return i;
 }
@@ -41,11 +40,11 @@ void PackageMap::index_all() const {
   size_t mask = size - 1;
   // The names are distinct, so each goes to the first empty slot from its home.
   for (size_t position = 0; position < entries_.size(); ++position) {
-    uint32_t hash = hash_of(entries_[position].first);
-    size_t i = hash & mask;
+    uint32_t tag = tag_of(keys_[position].copy);
+    size_t i = tag & mask;
     while (slots_[i].used())
       i = (i + 1) & mask;
-    slots_[i] = Slot{hash, static_cast<uint32_t>(position)};
+    slots_[i] = Slot{tag, static_cast<uint32_t>(position)};
   }
 }
 
@@ -54,16 +53,16 @@ void PackageMap::add_to_index(size_t position) {
     index_all();
     return;
   }
-  uint32_t hash = hash_of(entries_[position].first);
-  slots_[probe(entries_[position].first, hash)] = Slot{hash, static_cast<uint32_t>(position)};
+  const std::string *copy = keys_[position].copy;
+  slots_[probe(copy)] = Slot{tag_of(copy), static_cast<uint32_t>(position)};
 }
 
 void PackageMap::remove_from_index(size_t position) {
   size_t mask = slots_.size() - 1;
-  size_t hole = probe(entries_[position].first, hash_of(entries_[position].first));
+  size_t hole = probe(keys_[position].copy);
   // Moves back every later slot of the run that could not be found past the hole any more.
   for (size_t next = (hole + 1) & mask; slots_[next].used(); next = (next + 1) & mask) {
-    size_t home = slots_[next].hash & mask;
+    size_t home = slots_[next].tag & mask;
     bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (!stays) {
       slots_[hole] = slots_[next];
@@ -82,21 +81,21 @@ void PackageMap::reorder(const std::vector<uint32_t> &positions) const {
   std::vector<uint32_t> moved_to(entries_.size(), gone);
   Entries ordered;
   ordered.reserve(positions.size());
+  std::vector<Key> keys;
+  keys.reserve(positions.size());
   std::string names;
   names.reserve(packed_names_.size());
-  std::vector<PackedName> names_at;
-  names_at.reserve(positions.size());
   for (uint32_t position : positions) {
     moved_to[position] = static_cast<uint32_t>(ordered.size());
     ordered.push_back(std::move(entries_[position]));
-    names_at.push_back(PackedName{static_cast<uint32_t>(names.size()), packed_at_[position].size});
+    keys.push_back(Key{keys_[position].copy, static_cast<uint32_t>(names.size()), keys_[position].size});
     names += packed_name(position);
   }
-  packed_names_.swap(names);
-  packed_at_.swap(names_at);
   // The pairs left behind leave the map; they are destroyed on return, when the map no longer
   // holds them.
   ordered.swap(entries_);
+  keys_.swap(keys);
+  packed_names_.swap(names);
   sorted_ = entries_.size();
   tail_sorted_ = true;
   if (entries_.size() != ordered.size()) {
@@ -122,27 +121,38 @@ void PackageMap::settle() const {
 }
 
 std::unique_ptr<PackageEntry> &PackageMap::operator[](const std::string &name) {
-  iterator found = find(name);
-  if (found != end())
-    return found->second;
-  std::string_view key = interned_text(name);
+  const std::string &copy = interned_text(name);
+  if (!slots_.empty()) {
+    const Slot &slot = slots_[probe(&copy)];
+    if (slot.used())
+      return entries_[slot.position].second;
+  }
+  std::string_view key = copy;
   size_t position = entries_.size();
   if (sorted_ == position && (position == 0 || entries_.back().first < key))
     ++sorted_;
   else if (sorted_ < position && key < entries_.back().first)
     tail_sorted_ = false;
   entries_.emplace_back(key, nullptr);
-  packed_at_.push_back(PackedName{static_cast<uint32_t>(packed_names_.size()), static_cast<uint32_t>(key.size())});
+  keys_.push_back(Key{&copy, static_cast<uint32_t>(packed_names_.size()), static_cast<uint32_t>(key.size())});
   packed_names_ += key;
   add_to_index(position);
   return entries_.back().second;
 }
 
-PackageMap::iterator PackageMap::find(std::string_view name) {
+PackageMap::const_iterator PackageMap::find_interned(const std::string &copy) const {
   if (slots_.empty())
     return end();
-  const Slot &slot = slots_[probe(name, hash_of(name))];
+  const Slot &slot = slots_[probe(&copy)];
   return slot.used() ? entries_.begin() + slot.position : end();
+}
+
+PackageMap::iterator PackageMap::find(std::string_view name) {
+  // A name that was never interned is no key.
+  const std::string *copy = existing_interned_text(name);
+  if (!copy)
+    return end();
+  return entries_.begin() + (find_interned(*copy) - entries_.cbegin());
 }
 
 std::unique_ptr<PackageEntry> &PackageMap::at(std::string_view name) {
@@ -154,14 +164,14 @@ std::unique_ptr<PackageEntry> &PackageMap::at(std::string_view name) {
 
 PackageMap::iterator PackageMap::erase(iterator at) {
   // The next entry is the next in name order, so the waiting names take their places first.
-  std::string_view name = at->first;
+  const std::string *copy = keys_[at - entries_.begin()].copy;
   settle();
-  size_t position = find(name) - entries_.begin();
+  size_t position = slots_[probe(copy)].position;
   remove_from_index(position);
   // Destroyed once the map no longer holds it: entries may look at the database meanwhile.
   value_type leaving = std::move(entries_[position]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
-  packed_at_.erase(packed_at_.begin() + static_cast<std::ptrdiff_t>(position));
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(position));
   sorted_ = entries_.size();
   return entries_.begin() + static_cast<std::ptrdiff_t>(position);
 }
@@ -179,8 +189,8 @@ void PackageMap::clear() {
   Entries leaving;
   leaving.swap(entries_);
   slots_.clear();
+  keys_.clear();
   packed_names_.clear();
-  packed_at_.clear();
   sorted_ = 0;
   tail_sorted_ = true;
   leaving.clear();

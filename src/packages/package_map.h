@@ -1,5 +1,7 @@
 // Package entries by name: walks go in byte order of the names, and a hash index beside them makes
-// looking a name up cost the same in a database of any size. The pairs lie side by side in one
+// looking a name up cost the same in a database of any size. The index is keyed by the address of
+// the process's one copy of each name (interned_text): a requirement or an entry names a package
+// by that copy, so finding it reads no name bytes at all. The pairs lie side by side in one
 // array, so a walk over tens of thousands of packages reads memory in order instead of chasing
 // tree nodes. Names added since the order was last read wait at the end of the array until a walk
 // begins; a catalogue comes in name order, so that is seldom more than a check per name. Only the
@@ -53,6 +55,8 @@ public:
   std::unique_ptr<PackageEntry> &operator[](const std::string &name);
   iterator find(std::string_view name);
   const_iterator find(std::string_view name) const { return const_cast<PackageMap &>(*this).find(name); }
+  // The same for the process's copy of a name (interned_text), which need not be looked up.
+  const_iterator find_interned(const std::string &copy) const;
   size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
   // Throws std::out_of_range when there is no entry of that name.
   std::unique_ptr<PackageEntry> &at(std::string_view name);
@@ -69,19 +73,18 @@ public:
   void clear();
 
 private:
-  // Open addressing with linear probing: a look-up reads one slot and then the pair at its
-  // position, whose key it compares. A used slot's hash has its top bit set (see hash_of), so an
-  // empty slot is one whose hash is 0.
+  // Open addressing with linear probing on the address of the name's copy: a look-up reads a
+  // slot, whose tag settles most mismatches, and then the copy's address in keys_. A used slot's
+  // tag has its top bit set (see tag_of), so an empty slot is one whose tag is 0.
   struct Slot {
-    uint32_t hash = 0;
+    uint32_t tag = 0;
     uint32_t position = 0;
-    bool used() const { return hash != 0; }
+    bool used() const { return tag != 0; }
   };
-  // The index of the slot holding name, or of the empty slot where it would go.
-  size_t probe(std::string_view name, uint32_t hash) const;
+  // The index of the slot holding the copy, or of the empty slot where it would go.
+  size_t probe(const std::string *copy) const;
   void add_to_index(size_t position);
   void remove_from_index(size_t position);
-  void grow();
   // Puts the waiting names in their places and tells the index where each pair went.
   void settle() const;
   // Moves the pairs into the given order of their present positions; positions[i] names the pair
@@ -91,7 +94,7 @@ private:
   void index_all() const;
   // The name of the pair at that position, from packed_names_.
   std::string_view packed_name(size_t position) const {
-    return std::string_view(packed_names_.data() + packed_at_[position].offset, packed_at_[position].size);
+    return std::string_view(packed_names_.data() + keys_[position].offset, keys_[position].size);
   }
 
   // Sorted up to sorted_; the names after that wait in the order added, and tail_sorted_ tells
@@ -100,15 +103,17 @@ private:
   mutable size_t sorted_ = 0;
   mutable bool tail_sorted_ = true;
   mutable std::vector<Slot> slots_;
-  // Every pair's name once more, the bytes one after the other in the pairs' order (those of
-  // erased pairs stay until the next reordering): putting the waiting names in their places
-  // compares these, which lie side by side, instead of the interned copies spread over the heap.
-  struct PackedName {
+  // For each pair, in the pairs' order, the copy its name is and where the name lies in
+  // packed_names_: every pair's name once more, the bytes one after the other (those of erased
+  // pairs stay until the next reordering). Putting the waiting names in their places compares
+  // these, which lie side by side, instead of the copies spread over the heap.
+  struct Key {
+    const std::string *copy;
     uint32_t offset;
     uint32_t size;
   };
+  mutable std::vector<Key> keys_;
   mutable std::string packed_names_;
-  mutable std::vector<PackedName> packed_at_;
 };
 
 template <typename Predicate> void PackageMap::erase_if(Predicate leaving) {

@@ -31,13 +31,16 @@ public:
   _packageversion &operator=(const _packageversion &) = delete;
   virtual ~_packageversion();
 
-  virtual const std::string &name() const = 0;
+  // The process's one copy of the name, shared with the package's other versions; empty for the
+  // null record.
+  const std::string &name() const { return *name_; }
   // The canonical version up to its last "-".
   virtual std::string vendor_version() const = 0;
   // The canonical version after its last "-"; "0" when it has none.
   virtual std::string package_release() const = 0;
-  // The full version text, e.g. 4.1.10-4.
-  virtual const std::string &canonical_version() const = 0;
+  // The full version text, e.g. 4.1.10-4; shared like the name, since the versions of a catalogue
+  // repeat few version texts.
+  const std::string &canonical_version() const { return *canonical_version_; }
   virtual void set_canonical_version(const std::string &version) = 0;
   virtual int status() const = 0;
   virtual package_type_t type() const = 0;
@@ -66,27 +69,39 @@ public:
   virtual void add_script(const std::string &path) = 0;
   virtual const std::vector<std::string> &scripts() const = 0;
 
-  // "requires:"/"Depends:" of a binary version, "Build-Depends:" of a source version.
-  PackageDependencyList depends;
   // The lists that only some catalogue stanzas fill; all empty when none was filled.
   const FurtherDependencyLists &further_lists() const;
   // The same, to be filled: makes room for them on first use.
   FurtherDependencyLists &fill_further_lists();
-  // Normally one: the archive of this version.
-  std::vector<packagesource> package_files;
 
+  // The fields that the requirement walks read come first and take 64 bytes: a walk that reaches
+  // a record reads one cache line of it, or two adjacent ones (records lie on half lines, see
+  // zelpackage).
 private:
   friend class VersionHandle;
-  uint64_t references_ = 0;
-  // Most versions have none of these lists, so they take room only once one is filled.
-  std::unique_ptr<FurtherDependencyLists> further_lists_;
-  PackageRequirement source_spec_;
-  VersionHandle source_cache_;
+  uint32_t references_ = 0;
 
 public:
-  // This version's archive is to be fetched and installed in this run. Declared last so that the
-  // small fields of a derived record fill the room after it.
+  // This version's archive is to be fetched and installed in this run.
   bool picked = false;
+
+protected:
+  const std::string *name_ = &interned_text(std::string());
+  const std::string *canonical_version_ = &interned_text(std::string());
+
+public:
+  // "requires:"/"Depends:" of a binary version, "Build-Depends:" of a source version.
+  PackageDependencyList depends;
+
+private:
+  VersionHandle source_cache_;
+  PackageRequirement source_spec_;
+  // Most versions have none of these lists, so they take room only once one is filled.
+  std::unique_ptr<FurtherDependencyLists> further_lists_;
+
+public:
+  // Normally one: the archive of this version.
+  std::vector<packagesource> package_files;
 };
 
 // The null record: every query gives the empty answer and every change is ignored.
@@ -95,10 +110,8 @@ public:
   // The one process-wide instance, created on first use.
   static _defaultversion &instance();
 
-  const std::string &name() const override { return empty(); }
   std::string vendor_version() const override { return std::string(); }
   std::string package_release() const override { return std::string(); }
-  const std::string &canonical_version() const override { return empty(); }
   void set_canonical_version(const std::string &) override {}
   int status() const override { return 0; }
   package_type_t type() const override { return package_binary; }

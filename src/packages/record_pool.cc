@@ -25,8 +25,8 @@ void show(void *, size_t) {}
 
 } // namespace
 
-RecordPool::RecordPool(size_t record_size)
-    : stride_((record_size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t)) {}
+RecordPool::RecordPool(size_t record_size, size_t alignment)
+    : stride_((record_size + alignment - 1) / alignment * alignment) {}
 
 void *RecordPool::allocate() {
   std::lock_guard<std::mutex> hold(guard_);
@@ -38,9 +38,8 @@ void *RecordPool::allocate() {
     return record;
   }
   if (unused_count_ == 0) {
-    // new[] of unsigned char gives the alignment of any object.
-    blocks_.emplace_back(new unsigned char[stride_ * kRecordsPerBlock]);
-    unused_ = blocks_.back().get();
+    blocks_.emplace_back(new LineAligned[(stride_ * kRecordsPerBlock + kLine - 1) / kLine]);
+    unused_ = blocks_.back()[0].bytes;
     unused_count_ = kRecordsPerBlock;
     hide(unused_, stride_ * kRecordsPerBlock);
   }

@@ -3,13 +3,38 @@
 #include "frame/log.h"
 #include "io/compress.h"
 #include "packages/file_list.h"
+#include "packages/record_pool.h"
 #include "packages/version_compare.h"
 
-zelpackage::zelpackage(const std::string &name, package_type_t type) : type_(type), name_(&interned_text(name)) {}
+namespace {
+
+RecordPool &version_pool() {
+  // Never destroyed: records held by the process-wide database outlive static destruction order.
+  // On half lines rather than whole ones: a record then takes no more room than the heap would
+  // give it, and the first 64 bytes of every other record still share one line.
+  static RecordPool *const pool = new RecordPool(sizeof(zelpackage), RecordPool::kLine / 2);
+  return *pool;
+}
+
+} // namespace
+
+void *zelpackage::operator new(size_t size) {
+  return size == sizeof(zelpackage) ? version_pool().allocate() : ::operator new(size);
+}
+
+void zelpackage::operator delete(void *record, size_t size) {
+  if (size == sizeof(zelpackage))
+    version_pool().release(record);
+  else
+    ::operator delete(record);
+}
+
+zelpackage::zelpackage(const std::string &name, package_type_t type) : type_(type) { name_ = &interned_text(name); }
 
 zelpackage::zelpackage(const std::string &name, const std::string &file_name, const std::string &canonical_version,
                        int status, package_type_t type)
-    : type_(type), status_(status), name_(&interned_text(name)) {
+    : type_(type), status_(status) {
+  name_ = &interned_text(name);
   if (!file_name.empty())
     seldom_used().file_name = file_name;
   set_canonical_version(canonical_version);

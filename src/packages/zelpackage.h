@@ -18,11 +18,14 @@ public:
              int status, package_type_t type);
   ~zelpackage() override;
 
-  const std::string &name() const override { return *name_; }
+  // Records of this class lie in a pool of their own (see RecordPool), so that the versions of one
+  // package lie side by side; records of derived classes, which are larger, come from the heap.
+  static void *operator new(size_t size);
+  static void operator delete(void *record, size_t size);
+
   // Both parts are cut from the canonical version when asked for, so a record holds the text once.
   std::string vendor_version() const override;
   std::string package_release() const override;
-  const std::string &canonical_version() const override { return *canonical_version_; }
   // The vendor version and the package release are the parts before and after its last "-".
   void set_canonical_version(const std::string &version) override;
   int status() const override { return status_; }
@@ -51,15 +54,10 @@ private:
   // One line of the open file list; false when there is none.
   bool read_list_line(std::string &line);
 
-  // First, and the type in one byte, so that both fit in the room after the base record's last
-  // field.
+  // The type in one byte beside the status, both in the room of one word.
   unsigned char type_;
   int status_ = 1;
 
-  // The process's one copy of the name, shared with the package's other versions.
-  const std::string *name_;
-  // Shared like the name: the versions of a catalogue repeat few version texts.
-  const std::string *canonical_version_ = &interned_text(std::string());
   // Fields that few records fill (installed records, scripts, "autodep:"), kept apart so that the
   // many versions a catalogue offers do without their room.
   struct SeldomUsed {

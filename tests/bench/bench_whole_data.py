@@ -169,9 +169,10 @@ def make_package(job):
             info.mode = 0o755 if suffix in (".exe", ".dll") else 0o644
             tar.addfile(info, io.BytesIO(data))
             regular += 1
-    # Large packages are packed as distributions pack them, at the highest level: decoding them takes
-    # a 64 MiB dictionary, which is part of the install's peak memory.
-    compressed = lzma.compress(buffer.getvalue(), preset=9 if large else 2)
+    # Large packages are packed at xz's default level, the one package builders mostly keep: its
+    # 8 MiB dictionary is what decoding them holds, part of the install's peak memory (level 9's
+    # 64 MiB dictionary would be held up to the archive's unpacked size, 40 MB here).
+    compressed = lzma.compress(buffer.getvalue(), preset=6 if large else 2)
     path = "x86_64/release/%s/%s-1.0-1.tar.xz" % (name, name)
     target = os.path.join(out, "mirror", *path.split("/"))
     os.makedirs(os.path.dirname(target), exist_ok=True)

@@ -52,13 +52,7 @@ floor_program=$(windows_bench_program "$build" bench_wine_floor)
 windows() { echo "Z:${1//\//\\}"; }
 
 packages=300 files=20000 megabytes=200 seed=1
-data=$build/bench_whole/data-p$packages-f$files-m$megabytes-s$seed-v3
-if [ ! -f "$data/done" ]; then
-  rm -rf "$data" "$data.tmp"
-  nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages $packages --files $files \
-    --megabytes $megabytes --seed $seed >/dev/null
-  mv "$data.tmp" "$data"
-fi
+data=$(whole_run_data "$build/bench_whole" $packages $files $megabytes $seed)
 mirror=$data/mirror
 names=$(paste -sd, "$data/packages.txt")
 archive_files=$(cat "$data/files.txt")
@@ -66,43 +60,17 @@ catalogue_bytes=$(stat -c %s "$mirror/x86_64/setup.ini")
 largest_bytes=$(awk '$1 == "install:" && $3 > m { m = $3 } END { print m }' "$mirror/x86_64/setup.ini")
 
 export ZELVAN_WINEPREFIX=$build/bench_whole/wineprefix
-wineserver_bin=/usr/lib/wine/wineserver64
-[[ -x $wineserver_bin ]] || wineserver_bin=$(command -v wineserver64 || command -v wineserver)
 work=$build/bench_whole/work
 rm -rf "$work"
 mkdir -p "$work"
 times=$work/times logs=$build/bench_whole/logs
 mkdir -p "$times" "$logs"
-xvfb= server=
 cleanup() {
-  if [ -d "$ZELVAN_WINEPREFIX" ]; then WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -k 2>/dev/null || true; fi
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_wine_session
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-python3 -u - "$mirror" >"$work/port" 2>/dev/null <<'EOF' &
-import functools, http.server, sys
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
-print(server.server_address[1])
-server.serve_forever()
-EOF
-server=$!
-for wait in $(seq 100); do [ -s "$work/display" ] && [ -s "$work/port" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-site=http://127.0.0.1:$(head -n 1 "$work/port")/
-
-# Wine's first start in a new prefix is slow and belongs to no run: the prefix is made here, and
-# one wineserver stays up for every run of the script.
-"$source_tree/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
-WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -w
-WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -p
+start_wine_session "$work" "$mirror" 0
 
 # The reference's inputs: one curl configuration for every archive and the md5sum -c list.
 awk -v site="$site" -v dir="$work/reference/cache" '$1 == "install:" {

@@ -3,6 +3,9 @@
 # The median of the numbers in a file, one a line.
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# The lowest and the highest of the numbers in a file, one a line: "LOW-HIGH".
+spread() { sort -n "$1" | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+
 # a / b with two decimals.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -45,4 +48,62 @@ windows_bench_program() {
   fi
   cmake --build "$windows_build" --target "$2" >/dev/null
   echo "$windows_build/tests/bench/$2.exe"
+}
+
+# whole_run_data DIR PACKAGES FILES MEGABYTES SEED: the mirror bench_whole_data.py makes with those
+# figures, made once below DIR; prints its directory.
+whole_run_data() {
+  local data=$1/data-p$2-f$3-m$4-s$5-v4 here
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  if [ ! -f "$data/done" ]; then
+    rm -rf "$data" "$data.tmp"
+    nice python3 "$here/bench_whole_data.py" "$data.tmp" --packages "$2" --files "$3" --megabytes "$4" \
+      --seed "$5" >/dev/null
+    mv "$data.tmp" "$data"
+  fi
+  echo "$data"
+}
+
+# start_wine_session WORK MIRROR DELAY: for runs of the real program under Wine against a loopback
+# mirror. Starts a private Xvfb (and exports DISPLAY) and an HTTP server over MIRROR that answers
+# each request DELAY seconds late (0 for at once), whose URL goes to $site; makes the Wine prefix
+# $ZELVAN_WINEPREFIX and keeps one wineserver up for every run, since Wine's first start in a new
+# prefix is slow and belongs to no run. stop_wine_session ends all of it.
+start_wine_session() {
+  local work=$1 source_tree
+  source_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  wineserver_bin=/usr/lib/wine/wineserver64
+  [[ -x $wineserver_bin ]] || wineserver_bin=$(command -v wineserver64 || command -v wineserver)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  python3 -u - "$2" "$3" >"$work/port" 2>/dev/null <<'PYTHON' &
+import functools, http.server, sys, time
+delay = float(sys.argv[2])
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if delay:
+            time.sleep(delay)
+        super().do_GET()
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
+print(server.server_address[1])
+server.serve_forever()
+PYTHON
+  server=$!
+  for wait in $(seq 100); do [ -s "$work/display" ] && [ -s "$work/port" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$work/display")
+  site=http://127.0.0.1:$(head -n 1 "$work/port")/
+  "$source_tree/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+  WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -w
+  WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -p
+}
+
+stop_wine_session() {
+  if [ -d "$ZELVAN_WINEPREFIX" ] && [ -n "${wineserver_bin:-}" ]; then
+    WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -k 2>/dev/null || true
+  fi
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  return 0
 }

@@ -214,7 +214,9 @@ class CancelAndBack(unittest.TestCase):
                 seen = walk.lines.rest(30)
         self.assertLess(took, 10, seen[-10:])
         self.assertLess(walk.server.sent, 2 << 20)
-        self.assertEqual(walk.server.asked("later-1.0-1.tar.xz"), [])
+        # Fetched beside big (several downloads run at once) or not at all, but never again after the
+        # cancel.
+        self.assertLessEqual(len(walk.server.asked("later-1.0-1.tar.xz")), 1)
         self.assertTrue(any(l.endswith("stopped: cancelled") for l in seen), seen[-10:])
         self.assertIn("Download stopped at the user's request", seen)
         left = [os.path.join(d, f) for d, _, files in os.walk(walk.cache) for f in files if "big" in f]

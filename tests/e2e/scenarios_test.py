@@ -443,6 +443,60 @@ def stalling_mirror(w):
     w.test.assertEqual(archives_asked(good), [release("app")])
     # The stall costs one transfer timeout, not the run.
     w.test.assertLess(time.monotonic() - started, RUN_TIMEOUT / 2)
+    # What the stalled transfer kept goes once the archive came from the other mirror.
+    w.test.assertEqual([f for _, _, files in os.walk(w.cache) for f in files if f.endswith(".tmp")], [])
+
+
+def archive_part_left_by_a_killed_run(w):
+    """A ".tmp" a killed run left beside the archive, under servers that answer a request for the
+    rest of the file in every way: each run ends with the archive whole and installed."""
+    big = package("app", files={"usr/share/app/%03d.txt" % i: os.urandom(2000).hex() for i in range(40)})
+    # ranges, what the ".tmp" holds (of the archive's bytes), the Range asked for, the log
+    rows = [
+        ("rest", "first half", ["half"], "Continuing "),
+        (None, "first half", ["half"], " sends the whole file; "),
+        ("elsewhere", "first half", ["half", None], "; asking for the whole file"),
+        ("416", "first half", ["half", None], "; asking for the whole file"),
+        ("rest", "other bytes", ["half", None], "was continued from an earlier part; fetching it whole again"),
+        ("rest", "one byte more", [None], "more than the "),
+    ]
+    for ranges, left, asked, said in rows:
+        with w.test.subTest(ranges=ranges, left=left):
+            for directory in (w.root, w.cache):
+                shutil.rmtree(directory, ignore_errors=True)
+                os.makedirs(directory)
+            directory = w.mirror("m-%s-%s" % (ranges, left.replace(" ", "-")), [big])
+            with open(w.archive(directory, "app", "1.0-1"), "rb") as f:
+                data = f.read()
+            half = len(data) // 2
+            server = w.peer(MirrorServer(directory, ranges=ranges))
+            tmp = w.cached(server.url(), "app", "1.0-1") + ".tmp"
+            os.makedirs(os.path.dirname(tmp))
+            with open(tmp, "wb") as f:
+                f.write({"first half": data[:half], "other bytes": b"\0" * half, "one byte more": data + b"x"}[left])
+            run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+            w.check(run, installed={"app": "1.0-1"}, log=(said,))
+            with open(w.cached(server.url(), "app", "1.0-1"), "rb") as f:
+                w.test.assertEqual(f.read(), data)
+            w.test.assertFalse(os.path.exists(tmp))
+            archive = [r for r, q in zip(server.requests, server.ranges_asked) if r.endswith(".tar.xz")]
+            ranges_asked = [q for r, q in zip(server.requests, server.ranges_asked) if r.endswith(".tar.xz")]
+            w.test.assertEqual(archive, [release("app")] * len(asked))
+            w.test.assertEqual(ranges_asked, [None if a is None else "bytes=%d-" % half for a in asked])
+
+
+def mirror_that_stalls_then_continues(w):
+    """A stalled transfer keeps what arrived, and the next pass asks only for the rest."""
+    big = package("app", files={"usr/share/app/%03d.txt" % i: os.urandom(2000).hex() for i in range(40)})
+    directory = w.mirror("m", [big])
+    with open(w.archive(directory, "app", "1.0-1"), "rb") as f:
+        data = f.read()
+    server = w.peer(MirrorServer(directory, stall=".tar.xz", stall_once=True, ranges="rest"))
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, installed={"app": "1.0-1"}, log=("download error in unattended_mode: 3 retries remaining.",
+                                                  "Continuing "))
+    ranges_asked = [q for r, q in zip(server.requests, server.ranges_asked) if r.endswith(".tar.xz")]
+    w.test.assertEqual(ranges_asked, [None, "bytes=%d-" % (len(data) // 2)])
 
 
 def password_in_the_site_url(w):
@@ -810,6 +864,8 @@ SCENARIOS = [
     ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
+    ("archive part left by a killed run", archive_part_left_by_a_killed_run),
+    ("mirror that stalls, continued in the next pass", mirror_that_stalls_then_continues),
     ("site URL with a password", password_in_the_site_url),
     ("mirrors that never end a reply", hostile_mirrors),
     ("silent mirror", silent_mirror),

@@ -28,6 +28,7 @@
 #include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
@@ -37,6 +38,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/netio.h"
+#include "net/parallel_downloads.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -113,39 +115,46 @@ int main() {
   if (!GetOption::GetInstance().parse_options(static_cast<int>(program.size()), argv.data(), nullptr))
     usage("the program options were refused");
 
+  RunOutcome outcome;
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
+  host_log.close_with(outcome);
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
-  net_method = kNetMethodDirect;
+  ConnectionSettings connection{kNetMethodDirect};
   if (!ProxyOption.value().empty()) {
     const std::string proxy = ProxyOption.value();
     const size_t colon = proxy.rfind(':');
-    net_method = kNetMethodProxy;
-    net_proxy_host = proxy.substr(0, colon);
-    net_proxy_port = std::stoi(proxy.substr(colon + 1));
+    connection.method = kNetMethodProxy;
+    connection.proxy_host = proxy.substr(0, colon);
+    connection.proxy_port = std::stoi(proxy.substr(colon + 1));
   }
+  std::vector<MirrorSite> sites;
   for (const std::string &site : SiteOption.values())
-    selected_sites.push_back(MirrorSite(site));
+    sites.push_back(MirrorSite(site));
 
   SilentProgress progress;
   {
     SettingsStore store(local_dir);
     ExtraKeys keys(store);
+    load_parallel_downloads(store);
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(nullptr, progress);
+      const int loaded = load_catalogues(progress, sites, connection);
+      // The program's own entry ends the run the same way.
+      if (loaded == kRunEnds)
+        host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
@@ -159,12 +168,17 @@ int main() {
       found->second->desired_version->picked = true;
     }
     if (!selected.empty()) {
-      int page;
+      DownloadOutcome download;
       do {
-        page = download_packages(nullptr, progress);
-        std::printf("= download %d\n", page);
+        download = download_packages(progress, connection);
+        outcome.closing_message = closing_after_download(download, outcome.closing_message);
+        if (download.ends_run)
+          host_log.exit(1);
+        if (page == kRunEnds)
+          host_log.exit(1);
+        std::printf("= download %d\n", download.page);
         std::fflush(stdout);
-      } while (page == kSitePage);
+      } while (download.page == kSitePage);
       print_cached();
     }
   }

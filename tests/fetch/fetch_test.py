@@ -90,8 +90,8 @@ class Scenario:
                        digest_algo=digest, timestamp=timestamp, **options)
         return out
 
-    def serve(self, directory):
-        server = MirrorServer(directory)
+    def serve(self, directory, **options):
+        server = MirrorServer(directory, **options)
         self.servers.append(server)
         return server
 
@@ -300,6 +300,37 @@ class FetchTest(unittest.TestCase):
         self.assertIn(" wrong MD5 (", result.log)
         url = "file://%s/%s/%s" % (windows_path(s.cache), mkmirror.url_escape(third.url(), 1), archive)
         self.assertEqual(result.lines("cached"), ["%s %s" % (archive, url)], result)
+
+    def test_archives_come_several_at_a_time_each_whole_and_one_at_a_time_when_set(self):
+        names = ["p%d" % i for i in range(6)]
+        for setting, most in ((None, 4), ("1", 1)):
+            s = self.scenario()
+            if setting:
+                with open(os.path.join(s.cache, "setup.rc"), "w") as f:
+                    f.write("parallel-downloads\n\t%s\n" % setting)
+            server = s.serve(s.mirror("m", [package(n) for n in names]), delay=0.4)
+            result = s.run("-q", "-s", server.url(), "-K", s.key_url(), select=names)
+            self.assertEqual(result.lines("download"), ["215"], result)
+            self.assertEqual(len(result.lines("cached")), 6, result)
+            self.assertEqual(server.most_running, most, result)
+            self.assertEqual(s.leftovers(), [])
+            # Each log line is whole: every one of the six stands on a line of its own.
+            downloaded = re.findall(r"^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d Downloaded \S+\.tar\.xz$", result.log, re.M)
+            self.assertEqual(len(downloaded), 6, result)
+            self.assertEqual(result.log.count("Downloaded "), 6, result)
+
+    def test_archives_from_one_ftp_server_come_one_at_a_time_over_one_login(self):
+        s = self.scenario()
+        names = ["p%d" % i for i in range(4)]
+        server = s.serve_ftp(s.mirror("m", [package(n) for n in names]))
+        result = s.run("-q", "-s", server.url(), "-K", s.key_url(), select=names)
+        self.assertEqual(result.lines("download"), ["215"], result)
+        self.assertEqual(len(result.lines("cached")), 4, result)
+        replies = re.findall(r"^ftp > (\d{3}) ", result.log, re.M)
+        self.assertEqual(replies.count("230"), 1, result)
+        # Every transfer is complete (226) before the next one asks for its passive port (227).
+        transfers = "".join({"227": "p", "125": "o", "150": "o", "226": "c"}.get(r, "") for r in replies)
+        self.assertEqual(transfers, "poc" * (2 + 4), result)
 
     def test_unattended_run_with_every_mirror_down_ends_after_five_passes(self):
         s = self.scenario()

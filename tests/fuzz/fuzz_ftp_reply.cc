@@ -1,4 +1,4 @@
-// fuzz-libraries: net
+// fuzz-libraries: transports
 // Arbitrary text as the lines of FTP replies, each read to its end in turn; every line is also
 // read as a passive-mode reply. A code is the three digits its last line starts with, or 0; a port
 // is from 1 to 65535.

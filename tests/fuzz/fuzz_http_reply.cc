@@ -1,4 +1,4 @@
-// fuzz-libraries: net
+// fuzz-libraries: transports
 // Arbitrary text as a reply header: the first line as a status line, the rest as header lines.
 // A status must be three digits, a field value carries no blanks at its ends, a length must read
 // back as its own digits, and the line reader hands out no line or head past its bounds.

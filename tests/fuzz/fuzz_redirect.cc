@@ -1,4 +1,4 @@
-// fuzz-libraries: net
+// fuzz-libraries: transports
 // Arbitrary bytes as a redirect: the first octet says whether a proxy is used, then the URL that
 // answered up to a newline, then the Location value. A followed target is an http:// (or, through
 // a proxy, ftp://) URL that resolves to itself. Every part is also given to NetIO::set_url.

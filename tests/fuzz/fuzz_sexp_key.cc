@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     signature.write(made.octets, made.size);
     signature.seek(0, IO_SEEK_SET);
     CatalogueVerifier verifier([](const std::string &) { return std::unique_ptr<io_stream>(); }); // no -K file
-    const bool verified = verifier.verify(catalogue, signature, nullptr, options);
+    const bool verified = verifier.verify(catalogue, signature, options);
     ExtraKeys &remembered = ExtraKeys::instance();
     if (verified && remembered.num_keys() == 0)
       std::abort();

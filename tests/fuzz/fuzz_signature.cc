@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   catalogue.write(kCatalogue, sizeof kCatalogue - 1);
   catalogue.seek(0, IO_SEEK_SET);
 
-  std::vector<SexpPtr> keys = read_public_keys(key_file, nullptr);
+  std::vector<SexpPtr> keys = read_public_keys(key_file);
   std::vector<gcry_sexp_t> found;
   for (const SexpPtr &key : keys) {
     const std::string line = key_line(key.get());
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     found.push_back(key.get());
   }
   SignatureContext context(catalogue);
-  read_signature(signature, context, nullptr);
-  first_verifying_key(context, found, nullptr);
+  read_signature(signature, context);
+  first_verifying_key(context, found);
   return 0;
 }

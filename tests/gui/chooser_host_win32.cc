@@ -29,6 +29,7 @@
 #include "frame/options.h"
 #include "frame/page_numbers.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -216,7 +217,7 @@ int main() {
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(host_log, cwd);
   PrintedBoxes boxes;
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
@@ -241,7 +242,8 @@ int main() {
     page.create();
     progress_page().create();
     last_page.create();
-    PropSheet sheet;
+    RunOutcome outcome;
+    PropSheet sheet(outcome);
     sheet.add_page(&page);
     sheet.add_page(&progress_page());
     sheet.add_page(&last_page);

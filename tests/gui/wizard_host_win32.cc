@@ -35,6 +35,7 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
@@ -42,6 +43,7 @@
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/prop_sheet_win32.h"
+#include "gui/system_user_interface_win32.h"
 #include "gui/wizard_messages.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
@@ -51,6 +53,7 @@
 #include "net/connection_settings.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
+#include "net/netio.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -83,15 +86,16 @@ void work(Progress &progress, const char *name, bool total_bar) {
   Log(LogLevel::Plain) << "worker " << name << " done, title \"" << title << "\"" << end_log;
 }
 
-void install_bodies(const Script &script) {
+void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirrors,
+                    const ConnectionSettings &connection) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
-    install_mirror_list_body();
+    install_mirror_list_body(mirrors, connection);
   else
-    bodies.mirror_list = [script](Progress &p) {
+    bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
       // What follows a list obtained or not is the real body's: the box, and where it leads.
-      return finish_mirror_list(script.mirror == "ok", progress_page().window());
+      return finish_mirror_list(mirrors, script.mirror == "ok");
     };
   bodies.catalogue = [script](Progress &p) {
     work(p, "catalogue", false);
@@ -114,10 +118,10 @@ void install_bodies(const Script &script) {
     return script.download == "install" && install_source != download_only ? static_cast<int>(kInstallFollows)
                                                                             : static_cast<int>(kDesktopPage);
   };
-  bodies.install = [script](Progress &p) {
+  bodies.install = [script, &outcome](Progress &p) {
     work(p, "install", true);
     if (script.install_errors)
-      exit_msg = 117;
+      outcome.closing_message = 117;
     return 0;
   };
   bodies.postinstall = [script](Progress &p) {
@@ -292,8 +296,14 @@ int source_number(const std::string &name) {
 
 int main(int argc, char **argv) {
   hinstance = GetModuleHandleA(nullptr);
+  RunOutcome outcome;
+  MirrorState mirrors;
+  ConnectionSettings connection;
+  // The real wizard shows the program's own boxes and dialogs.
+  set_user_interface(&system_user_interface());
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
+  the_log.close_with(outcome);
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
@@ -365,7 +375,7 @@ int main(int argc, char **argv) {
   }
   if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  install_bodies(script);
+  install_bodies(script, outcome, mirrors, connection);
   // Whatever reaches the root stays in the run's own directory.
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
@@ -395,22 +405,22 @@ int main(int argc, char **argv) {
   {
     SettingsStore settings(local_dir);
     load_local_dir(settings, LocalPackageDirOption);
-    load_previous_mirror_choice(settings);
-    load_connection_settings(settings);
+    load_previous_mirror_choice(mirrors, settings);
+    load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard;
+      Wizard wizard(outcome, connection, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
-    save_mirror_choice(settings);
-    save_connection_settings(settings);
+    save_mirror_choice(mirrors, settings);
+    save_connection_settings(connection, settings);
   }
   if (shell_link) {
     shell_link->Release();
     CoUninitialize();
   }
   Log(LogLevel::Plain) << "wizard ended" << end_log;
-  the_log.exit(exit_status(exit_msg, reboot_needed));
+  the_log.exit(exit_status(outcome));
 }

@@ -29,6 +29,7 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
@@ -112,8 +113,10 @@ void load_catalogue(const std::string &path) {
 } // namespace
 
 int main() {
+  RunOutcome outcome;
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
+  host_log.close_with(outcome);
   std::vector<std::string> args = command_line_arguments();
   args.erase(args.begin());
   std::string root, cache, catalogue, logs;
@@ -160,7 +163,7 @@ int main() {
     usage("--root, --cache, --catalogue and --logs are required");
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
-  set_box_presenter(&boxes);
+  set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   is_64bit = true;
   read_mounts(root);
@@ -189,8 +192,12 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  run_install(nullptr, progress);
-  std::printf("exit_msg %d\nreboot_needed %d\n", exit_msg, reboot_needed ? 1 : 0);
+  const InstallRun run = run_install(progress);
+  // The program's own entry ends the run the same way.
+  if (run.ended)
+    host_log.exit(1);
+  outcome = outcome_after_install(run, unattended_mode, outcome);
+  std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures);
   std::printf("postinstall %d\n", page);
@@ -199,5 +206,5 @@ int main() {
     std::fputs(failures.c_str(), text);
     std::fclose(text);
   }
-  host_log.exit(reboot_needed ? 118 : exit_msg == 117 ? 1 : 0);
+  host_log.exit(outcome.reboot_needed ? 118 : outcome.closing_message == 117 ? 1 : 0);
 }

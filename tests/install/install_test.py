@@ -119,6 +119,7 @@ class Upgrade(unittest.TestCase):
             s.mirror.add("alpha", Version("1.0-1", archive_bytes(v1, "xz"), source=source))
             v2 = [directory("usr/"), directory("usr/bin/"), Member("usr/bin/alpha.exe", b"two"),
                   directory("usr/share/alpha/"), Member("usr/share/alpha/NEWS", b"news"),
+                  Member("usr/share/alpha/README.lnk", b"a shortcut of the new version"),
                   order_script("etc/postinstall/alpha.sh", "post-2")]
             s.mirror.add("alpha", Version("2.0-1", archive_bytes(v2, "gz"), extension=".tar.gz"))
 
@@ -153,10 +154,13 @@ class Upgrade(unittest.TestCase):
             self.assertFalse(os.path.exists(s.path("usr/share/alpha/README")))
             self.assertFalse(os.path.exists(s.path("usr/bin/alpha-link")))
             self.assertEqual(s.read("usr/share/alpha/NEWS"), "news")
+            # The old README goes without the shortcut the new version brings under its name.
+            self.assertEqual(s.read("usr/share/alpha/README.lnk"), "a shortcut of the new version")
             self.assertEqual(s.read("usr/bin/alpha.exe"), "two")
             self.assertTrue(os.path.exists(s.path("etc/preremove/alpha.sh.done")))
             self.assertEqual(s.file_list("alpha"), "usr/\nusr/bin/\nusr/bin/alpha.exe\nusr/share/alpha/\n"
-                                                   "usr/share/alpha/NEWS\netc/postinstall/alpha.sh\n")
+                                                   "usr/share/alpha/NEWS\nusr/share/alpha/README.lnk\n"
+                                                   "etc/postinstall/alpha.sh\n")
             self.assertEqual(s.database(), HEADER + "alpha alpha-2.0-1.tar.bz2 0\n")
 
             # A shortcut beside a listed file goes with it.

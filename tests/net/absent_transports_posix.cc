@@ -13,5 +13,5 @@ std::unique_ptr<NetIO> absent(const char *what, const std::string &url) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return absent("system transport", url); }
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t) { return absent("system transport", url); }
 std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return absent("file transport", url); }

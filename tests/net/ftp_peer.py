@@ -1,11 +1,12 @@
 """A pyftpdlib server for the transport tests, in a process of its own (pyftpdlib keeps its loop
 process-wide). Serves a directory on a free port of 127.0.0.1 and prints "port N" once it listens.
 
-  ftp_peer.py ROOT [--no-anonymous] [--idle-timeout S] [--busy-after N]
+  ftp_peer.py ROOT [--no-anonymous] [--idle-timeout S] [--busy-after N] [--no-rest]
 
 Its passive replies always name 203.0.113.7 (TEST-NET-3, which no one answers), an address a
 client must never use. "zel" with password "pa55" may log in. --busy-after answers "421" to every
-PASV after the first N. A refused login is answered at once.
+PASV after the first N; --no-rest refuses every REST with "502". A refused login is answered at
+once.
 """
 
 import argparse
@@ -24,6 +25,7 @@ def main():
     parser.add_argument("--no-anonymous", action="store_true")
     parser.add_argument("--idle-timeout", type=int, default=300)
     parser.add_argument("--busy-after", type=int)
+    parser.add_argument("--no-rest", action="store_true")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -39,6 +41,12 @@ def main():
                 self.respond("421 Too busy.")
                 return
             FTPHandler.ftp_PASV(self, line)
+
+        def ftp_REST(self, line):
+            if args.no_rest:
+                self.respond("502 Command not implemented.")
+                return
+            FTPHandler.ftp_REST(self, line)
 
     Handler.authorizer = authorizer
     Handler.masquerade_address = MASQUERADE

@@ -77,6 +77,7 @@ class Result:
         self.size = int(values["size"])
         self.bytes = int(values["bytes"])
         self.read = int(values["read"])
+        self.offset = int(values["offset"])
         self.seconds = float(values["seconds"])
 
 
@@ -130,8 +131,8 @@ class Scenario:
         self._stops.append(peer.stop)
         return peer
 
-    def ftp(self, anonymous=True, idle_timeout=300, busy_after=None):
-        peer = FtpPeer(self.base, anonymous, idle_timeout, busy_after)
+    def ftp(self, anonymous=True, idle_timeout=300, busy_after=None, rest=True):
+        peer = FtpPeer(self.base, anonymous, idle_timeout, busy_after, rest)
         self._stops.append(peer.stop)
         return peer
 
@@ -294,6 +295,42 @@ def stalled(peer, data, length):
     return answer
 
 
+def ranged(data, reply):
+    """A route for data that answers a "Range: bytes=N-" request with reply(handler, data, N), and
+    any other request with the whole of data."""
+
+    def answer(handler):
+        asked = handler.headers.get("Range", "")
+        if asked.startswith("bytes=") and asked.endswith("-"):
+            reply(handler, data, int(asked[6:-1]))
+        else:
+            body(data)(handler)
+
+    return answer
+
+
+def partial(content_range=None):
+    """A 206 with the bytes from N on; its Content-Range is the true one unless given."""
+
+    def reply(handler, data, start):
+        handler.send_response(206)
+        handler.send_header("Content-Range", content_range or "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+        handler.send_header("Content-Length", str(len(data) - start))
+        handler.end_headers()
+        handler.wfile.write(data[start:])
+
+    return reply
+
+
+def status(code):
+    def reply(handler, data, start):
+        handler.send_response(code)
+        handler.send_header("Content-Length", "0")
+        handler.end_headers()
+
+    return reply
+
+
 def basic(user, password):
     return "Basic " + base64.b64encode(("%s:%s" % (user, password)).encode()).decode()
 
@@ -310,6 +347,31 @@ class Http(unittest.TestCase):
         self.assertEqual(run.body(0), data)
         (request,) = peer.requests
         self.assertEqual(request.raw, b"GET /dir/a%%20b.bin HTTP/1.0\r\nHost: 127.0.0.1:%d\r\n\r\n" % peer.port)
+
+    def test_the_rest_of_a_file_is_taken_only_as_the_rest_from_the_byte_asked_for(self):
+        s = Scenario(self)
+        data = os.urandom(5000)
+        # path: (reply, opened, where the body starts)
+        rows = {
+            "/rest": (partial(), True, 3000),
+            "/whole": (lambda handler, data, start: body(data)(handler), True, 0),
+            "/elsewhere": (partial("bytes 0-4999/5000"), False, 0),
+            "/short": (partial("bytes 3000-4998/5000"), False, 0),
+            "/unknown-size": (partial("bytes 3000-4999/*"), False, 0),
+            "/416": (status(416), False, 0),
+        }
+        peer = s.http({path: ranged(data, row[0]) for path, row in rows.items()})
+        paths = list(rows)
+        run = s.run([peer.url(p) for p in paths], "--from", "3000")
+        for index, (path, result) in enumerate(zip(paths, run.results)):
+            _, opened, offset = rows[path]
+            self.assertEqual([r.headers["Range"] for r in peer.requests if r.path == path], ["bytes=3000-"], path)
+            self.assertEqual(result.opened, opened, (path, run.output))
+            if opened:
+                self.assertEqual((result.offset, result.size, result.read), (offset, 5000, 0), path)
+                self.assertEqual(run.body(index), data[offset:], path)
+        self.assertEqual(run.count("for a request from byte 3000; not taken"), 3, run.output)
+        self.assertIn("status 416", run.output)
 
     def test_short_body_is_a_read_error(self):
         s = Scenario(self)
@@ -595,7 +657,7 @@ class UserInformation(unittest.TestCase):
 class FtpPeer:
     """ftp_peer.py serving a directory of the scenario; see there for its passive replies."""
 
-    def __init__(self, base, anonymous, idle_timeout, busy_after):
+    def __init__(self, base, anonymous, idle_timeout, busy_after, rest):
         self.root = os.path.join(base, "ftp-root")
         os.makedirs(self.root, exist_ok=True)
         command = [sys.executable, os.path.join(os.path.dirname(__file__), "ftp_peer.py"), self.root,
@@ -604,6 +666,8 @@ class FtpPeer:
             command.append("--no-anonymous")
         if busy_after is not None:
             command += ["--busy-after", str(busy_after)]
+        if not rest:
+            command.append("--no-rest")
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         first = self.process.stdout.readline().split()
         if len(first) != 2 or first[0] != "port":
@@ -636,6 +700,18 @@ class Ftp(unittest.TestCase):
         self.assertEqual(run.count("ftp > 227"), 2)
         self.assertIn("(203,0,113,7,", run.output)
         self.assertNotIn("anon-install@", run.output)
+
+    def test_the_rest_of_a_file_after_rest_and_the_whole_file_when_rest_is_refused(self):
+        data = os.urandom(70000)
+        for rest, offset in ((True, 40000), (False, 0)):
+            s = Scenario(self)
+            peer = s.ftp(rest=rest)
+            run = s.run([peer.add("one.bin", data), peer.add("two.bin", data)], "--from", "40000")
+            self.assertEqual([(r.opened, r.offset, r.read) for r in run.results], [(True, offset, 0)] * 2, run.output)
+            self.assertEqual((run.body(0), run.body(1)), (data[offset:], data[offset:]))
+            # A refused REST leaves the control connection as it was: one login serves both.
+            self.assertEqual(run.count("ftp > 230"), 1, run.output)
+            self.assertEqual(run.count("ftp > 350" if rest else "ftp > 502"), 2, run.output)
 
     def test_idle_timeout_reconnects_once(self):
         s = Scenario(self)

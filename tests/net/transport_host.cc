@@ -4,16 +4,18 @@
 //
 //   transport_host [--method direct|proxy|system] [--proxy HOST:PORT] [--quiet]
 //                  [--login USER:PASSWORD]... [--wait SECONDS] [--bounds-ms CONNECT,SILENCE,LOW_SPEED]
-//                  URL FILE [URL FILE]...
+//                  [--from BYTE] URL FILE [URL FILE]...
 //
 // --login gives the answers of the next login dialogs, in order; a dialog with no answer left is
 // cancelled (which ends the program with status 1).
 // --wait idles between the URLs (so that a server may time out the kept FTP connection).
 // --bounds-ms gives the connections' bounds in milliseconds (see ConnectionBounds), so that a
 // test crosses them in a few seconds or less.
+// --from asks for every file from that byte on (a range request).
 // Every dialog prints "login DIALOG"; every URL prints
-// "result opened=0|1 size=N bytes=N read=R seconds=S url=URL" (R: the last read's result, 0 at
-// the end, negative on an error). Ends through the log with 0.
+// "result opened=0|1 size=N bytes=N read=R offset=O seconds=S url=URL" (R: the last read's
+// result, 0 at the end, negative on an error; O: where the body starts in the file). Ends through
+// the log with 0.
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -23,6 +25,7 @@
 
 #include "frame/log.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "net/credentials.h"
 #include "net/netio.h"
 #include "net/tcp_connection.h"
@@ -31,18 +34,19 @@ namespace {
 
 LogFile host_log;
 
-class ScriptedLogins : public LoginPresenter {
+// Out of answers is a person cancelling the dialog, which ends the program's run too.
+class ScriptedLogins : public UserInterface {
 public:
-  bool ask(int dialog, Credentials &credentials) override {
+  bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) override {
     std::printf("login %d\n", dialog);
     std::fflush(stdout);
     if (answers.empty())
-      return false;
+      host_log.exit(1);
     const std::string answer = answers.front();
     answers.pop_front();
     const size_t colon = answer.find(':');
-    credentials.user = answer.substr(0, colon);
-    credentials.password = colon == std::string::npos ? std::string() : answer.substr(colon + 1);
+    user = answer.substr(0, colon);
+    password = colon == std::string::npos ? std::string() : answer.substr(colon + 1);
     return true;
   }
   std::deque<std::string> answers;
@@ -53,9 +57,9 @@ public:
   std::exit(2);
 }
 
-void fetch(const std::string &url, const std::string &file) {
+void fetch(const std::string &url, const std::string &file, const ConnectionSettings &connection, int64_t from) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<NetIO> transport = NetIO::open(url);
+  std::unique_ptr<NetIO> transport = NetIO::open(url, connection, from);
   int64_t bytes = 0;
   int64_t result = 0;
   if (transport) {
@@ -70,9 +74,10 @@ void fetch(const std::string &url, const std::string &file) {
     std::fclose(out);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("result opened=%d size=%lld bytes=%lld read=%lld seconds=%.2f url=%s\n", transport ? 1 : 0,
-              static_cast<long long>(transport ? transport->file_size : 0), static_cast<long long>(bytes),
-              static_cast<long long>(result), seconds, url.c_str());
+  std::printf("result opened=%d size=%lld bytes=%lld read=%lld offset=%lld seconds=%.2f url=%s\n",
+              transport ? 1 : 0, static_cast<long long>(transport ? transport->file_size : 0),
+              static_cast<long long>(bytes), static_cast<long long>(result),
+              static_cast<long long>(transport ? transport->offset : 0), seconds, url.c_str());
   std::fflush(stdout);
 }
 
@@ -81,9 +86,10 @@ void fetch(const std::string &url, const std::string &file) {
 int main(int argc, char **argv) {
   LogSingleton::SetInstance(host_log);
   ScriptedLogins logins;
-  set_login_presenter(&logins);
-  net_method = kNetMethodDirect;
+  set_user_interface(&logins);
+  ConnectionSettings connection{kNetMethodDirect};
   int wait_seconds = 0;
+  int64_t from = 0;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -94,14 +100,14 @@ int main(int argc, char **argv) {
     };
     if (a == "--method") {
       const std::string method = value();
-      net_method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
+      connection.method = method == "proxy" ? kNetMethodProxy : method == "system" ? kNetMethodSystem : kNetMethodDirect;
     } else if (a == "--proxy") {
       const std::string proxy = value();
       const size_t colon = proxy.rfind(':');
       if (colon == std::string::npos)
         usage("--proxy needs HOST:PORT");
-      net_proxy_host = proxy.substr(0, colon);
-      net_proxy_port = std::atoi(proxy.c_str() + colon + 1);
+      connection.proxy_host = proxy.substr(0, colon);
+      connection.proxy_port = std::atoi(proxy.c_str() + colon + 1);
     } else if (a == "--quiet") {
       unattended_mode = 1;
     } else if (a == "--wait") {
@@ -111,6 +117,8 @@ int main(int argc, char **argv) {
       if (std::sscanf(value().c_str(), "%u,%u,%u", &bounds.connect_ms, &bounds.silence_ms, &bounds.low_speed_ms) != 3)
         usage("--bounds-ms needs CONNECT,SILENCE,LOW_SPEED");
       set_connection_bounds(bounds);
+    } else if (a == "--from") {
+      from = std::atoll(value().c_str());
     } else if (a == "--login") {
       logins.answers.push_back(value());
     } else {
@@ -122,7 +130,7 @@ int main(int argc, char **argv) {
   for (size_t i = 0; i < rest.size(); i += 2) {
     if (i > 0)
       std::this_thread::sleep_for(std::chrono::seconds(wait_seconds));
-    fetch(rest[i], rest[i + 1]);
+    fetch(rest[i], rest[i + 1], connection, from);
   }
   host_log.exit(0);
 }

@@ -13,14 +13,27 @@ class MirrorServer:
     """An HTTP server over a directory that records every path asked for, exactly as asked.
     stall: a path suffix whose files are answered with their headers and the first half of their
     bytes, after which the server says nothing more until it is stopped.
-    trickle: (suffix, bytes) for files sent that many bytes every 0.2 s; self.sent counts them."""
+    trickle: (suffix, bytes) for files sent that many bytes every 0.2 s; self.sent counts them.
+    delay: seconds each request waits before it is answered, as a far-away mirror's would;
+    self.most_running is the most requests it was answering at once.
+    ranges: how a request for the rest of a file ("Range: bytes=N-") is answered: None with the
+    whole file (as http.server does), "rest" 206 with the bytes from N, "elsewhere" 206 whose
+    Content-Range starts at 0, "416" a 416; self.ranges_asked lists each request's Range.
+    stall_once: only the first request of a stalled file stalls."""
 
-    def __init__(self, root, stall=None, trickle=None):
+    def __init__(self, root, stall=None, trickle=None, delay=0, ranges=None, stall_once=False):
         self.root = root
         self.requests = []
+        self.ranges_asked = []
+        self.ranges = ranges
+        self.stall_once = stall_once
         self.stall = stall
         self.trickle = trickle
+        self.delay = delay
         self.sent = 0
+        self.running = 0
+        self.most_running = 0
+        self.counting = threading.Lock()
         self.released = threading.Event()
         server = self
 
@@ -30,8 +43,26 @@ class MirrorServer:
 
             def do_GET(self):
                 server.requests.append(self.path)
+                server.ranges_asked.append(self.headers.get("Range"))
+                with server.counting:
+                    server.running += 1
+                    server.most_running = max(server.most_running, server.running)
+                try:
+                    if server.delay:
+                        time.sleep(server.delay)
+                    self.answer()
+                finally:
+                    with server.counting:
+                        server.running -= 1
+
+            def answer(self):
+                asked = self.headers.get("Range", "")
                 if server.stall and self.path.endswith(server.stall):
+                    if server.stall_once:
+                        server.stall = None
                     self.send_half_then_stall()
+                elif server.ranges and asked.startswith("bytes=") and asked.endswith("-"):
+                    self.send_range(int(asked[6:-1]))
                 elif server.trickle and self.path.endswith(server.trickle[0]):
                     self.send_slowly(server.trickle[1])
                 else:
@@ -52,6 +83,21 @@ class MirrorServer:
                             return
                 except OSError:
                     pass  # the client went away
+
+            def send_range(self, start):
+                if server.ranges == "416":
+                    self.send_response(416)
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                with open(self.translate_path(self.path), "rb") as f:
+                    data = f.read()
+                first = 0 if server.ranges == "elsewhere" else start
+                self.send_response(206)
+                self.send_header("Content-Range", "bytes %d-%d/%d" % (first, len(data) - 1, len(data)))
+                self.send_header("Content-Length", str(len(data) - start))
+                self.end_headers()
+                self.wfile.write(data[start:])
 
             def send_half_then_stall(self):
                 with open(self.translate_path(self.path), "rb") as f:

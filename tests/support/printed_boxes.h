@@ -1,4 +1,4 @@
-// A box presenter for the test hosts: prints every box as "box CAPTION: TEXT -> ANSWER" and
+// A user interface for the test hosts: prints every box as "box CAPTION: TEXT -> ANSWER" and
 // answers from a list given on the host's command line, OK once it runs out.
 #pragma once
 
@@ -6,11 +6,11 @@
 #include <deque>
 #include <string>
 
-#include "frame/messages.h"
+#include "frame/user_interface.h"
 
-class PrintedBoxes : public BoxPresenter {
+class PrintedBoxes : public UserInterface {
 public:
-  int show(HWND, const std::string &text, const char *caption, unsigned) override {
+  int show_box(const std::string &text, const char *caption, unsigned) override {
     const int answer = answers.empty() ? IDOK : answers.front();
     if (!answers.empty())
       answers.pop_front();

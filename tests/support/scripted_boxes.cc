@@ -1,11 +1,11 @@
 #include "scripted_boxes.h"
 
-ScriptedBoxes::ScriptedBoxes() { set_box_presenter(this); }
+ScriptedBoxes::ScriptedBoxes() { set_user_interface(this); }
 
-ScriptedBoxes::~ScriptedBoxes() { set_box_presenter(nullptr); }
+ScriptedBoxes::~ScriptedBoxes() { set_user_interface(nullptr); }
 
-int ScriptedBoxes::show(HWND owner, const std::string &text, const char *caption, unsigned type) {
-  shown_.push_back({owner, text, caption, type});
+int ScriptedBoxes::show_box(const std::string &text, const char *caption, unsigned type) {
+  shown_.push_back({text, caption, type});
   if (answers_.empty())
     return IDOK;
   int result = answers_.front();

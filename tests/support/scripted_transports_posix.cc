@@ -12,6 +12,7 @@
 #include "net/transports.h"
 
 std::map<std::string, Peer> peers;
+std::vector<std::pair<std::string, int64_t>> asked;
 std::string last_factory;
 
 namespace {
@@ -33,16 +34,21 @@ bool read_from_disk(const std::string &url, Peer &peer) {
 
 class ScriptedTransport : public NetIO {
 public:
-  explicit ScriptedTransport(const std::string &url) : NetIO(url) {
+  ScriptedTransport(const std::string &url, int64_t from) : NetIO(url) {
+    asked.emplace_back(url, from);
     auto found = peers.find(url);
     if (found != peers.end() && !found->second.failure.empty())
       TransferFailure() << found->second.failure;
+    else if (found != peers.end() && from > 0 && !found->second.range_failure.empty())
+      TransferFailure() << found->second.range_failure;
     else if (found != peers.end())
       peer_ = &found->second;
     else if (read_from_disk(url, from_disk_))
       peer_ = &from_disk_;
     if (peer_)
       file_size = peer_->announced;
+    if (peer_ && peer_->ranges && from > 0)
+      skip(from);
   }
   bool ok() override { return peer_ != nullptr; }
   // A piece larger than the reader's buffer goes out over several reads.
@@ -61,20 +67,32 @@ public:
   }
 
 private:
+  // The rest of the file from byte from on.
+  void skip(int64_t from) {
+    offset = from;
+    for (; next_ < peer_->pieces.size() && from >= static_cast<int64_t>(peer_->pieces[next_].size()); ++next_)
+      from -= static_cast<int64_t>(peer_->pieces[next_].size());
+    offset_ = static_cast<size_t>(from);
+  }
+
   Peer *peer_ = nullptr;
   Peer from_disk_;
   size_t next_ = 0;
   size_t offset_ = 0;
 };
 
-std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url) {
+std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url, int64_t from) {
   last_factory = factory;
-  return std::make_unique<ScriptedTransport>(url);
+  return std::make_unique<ScriptedTransport>(url, from);
 }
 
 } // namespace
 
-std::unique_ptr<NetIO> make_http_transport(const std::string &url) { return made_by("http", url); }
-std::unique_ptr<NetIO> make_ftp_transport(const std::string &url) { return made_by("ftp", url); }
-std::unique_ptr<NetIO> make_system_transport(const std::string &url) { return made_by("system", url); }
-std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return made_by("file", url); }
+std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &, int64_t from) {
+  return made_by("http", url, from);
+}
+std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, int64_t from) { return made_by("ftp", url, from); }
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t from) {
+  return made_by("system", url, from);
+}
+std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return made_by("file", url, 0); }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 #include "test_log.h"
 
 namespace {
@@ -45,29 +45,28 @@ TEST(Elevation, OnlyANonAdministratorOnVistaOrLaterWithoutNoAdminHandsOver) {
 TEST(Elevation, TheCopyGetsTheArgumentsWithMinusBAndItsStatusIsOurs) {
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
-  exit_msg = 0;
+  RunOutcome outcome;
   ScriptedElevation system;
   system.status = 118;
-  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q -R \"C:\\My Root\"", log), 118);
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q -R \"C:\\My Root\"", log, outcome), 118);
   EXPECT_EQ(system.launched, std::vector<std::string>{"C:\\dl\\setup-x86_64.exe | -q -R \"C:\\My Root\" -B"});
-  EXPECT_EQ(exit_msg, 139);
+  EXPECT_EQ(outcome.closing_message, 139);
   EXPECT_EQ(log.messages().front(), "Attempting to elevate to Administrator");
-  exit_msg = 0;
 }
 
 TEST(Elevation, ARefusedOrImpossibleHandOverIsAFailure) {
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
-  exit_msg = 0;
+  RunOutcome outcome;
   ScriptedElevation system;
   system.status = -1;
-  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log), 1);
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log, outcome), 1);
   EXPECT_EQ(log.messages().back(), "The elevated copy could not be started (error 1223); nothing was done");
-  EXPECT_EQ(exit_msg, 0);
+  EXPECT_EQ(outcome.closing_message, 0);
 
   system.has_path = false;
   system.launched.clear();
-  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log), 1);
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log, outcome), 1);
   EXPECT_TRUE(system.launched.empty());
   EXPECT_EQ(log.messages().back(), "GetModuleFileName() failed: 5");
 }

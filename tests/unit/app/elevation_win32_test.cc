@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/state.h"
+#include "frame/run_outcome.h"
 #include "test_log.h"
 
 namespace {
@@ -40,10 +40,11 @@ TEST(ElevationWin32, TheParentWaitsForTheCopyAndEndsWithItsStatus) {
       std::filesystem::temp_directory_path() / ("zelvan-elevation-" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(logs);
   log.set_log_file(0, (logs / "setup.log").string(), false);
+  RunOutcome outcome;
   NotAdministrator system;
   ASSERT_TRUE(needs_elevation(system, false));
   // cmd.exe ignores the " -B" after its own command.
-  EXPECT_EQ(hand_over_to_elevated_copy(system, "/c exit 7", log), 7);
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "/c exit 7", log, outcome), 7);
   EXPECT_EQ(system.seen_parameters, "/c exit 7 -B");
   // What the parent logged before the hand-over is on disk; the files are the copy's from then on.
   std::ifstream written(logs / "setup.log");
@@ -53,7 +54,6 @@ TEST(ElevationWin32, TheParentWaitsForTheCopyAndEndsWithItsStatus) {
   EXPECT_EQ(log.log_file_name(0), "<no log was in use>");
   written.close();
   std::filesystem::remove_all(logs);
-  exit_msg = 0;
 }
 
 TEST(ElevationWin32, AProgramThatCannotStartIsAFailure) {

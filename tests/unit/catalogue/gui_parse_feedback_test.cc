@@ -72,7 +72,6 @@ TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesAnsweredByThemselvesWhenUnattend
   unattended_mode = 0;
   feedback.babble("Found ini file - /cache/x86_64/setup.ini");
   ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].owner, nullptr);
   EXPECT_EQ(boxes.shown()[0].text, "careful");
   EXPECT_EQ(boxes.shown()[0].caption, "Warning");
   EXPECT_EQ(boxes.shown()[0].type, MB_OK);

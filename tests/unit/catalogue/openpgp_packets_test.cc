@@ -45,8 +45,8 @@ protected:
       result.walked.push_back({tag, body.length(), start});
       return tag == stop_at ? 1 : 0;
     };
-    result.ok = subpackets ? walk_subpackets(*in, 0, static_cast<int64_t>(bytes.size()), handler, nullptr)
-                           : walk_packets(*in, 0, static_cast<int64_t>(bytes.size()), handler, nullptr);
+    result.ok = subpackets ? walk_subpackets(*in, 0, static_cast<int64_t>(bytes.size()), handler)
+                           : walk_packets(*in, 0, static_cast<int64_t>(bytes.size()), handler);
     return result;
   }
   void expect(const WalkCase &c, bool subpackets) {
@@ -121,7 +121,7 @@ TEST_F(PacketWalk, AHandlerCannotReadPastItsPacket) {
     EXPECT_EQ(body.octet(), -1);
     read.emplace_back(octets);
     return 0;
-  }, nullptr);
+  });
   EXPECT_EQ(read, (std::vector<std::string>{"abc", "d"}));
 }
 

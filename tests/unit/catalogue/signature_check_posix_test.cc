@@ -17,20 +17,14 @@ const std::string kCatalogue = "@ bash\nversion: 5.2-1\n";
 
 class FetchedKeys : public ::testing::Test {
 protected:
-  void SetUp() override {
-    peers.clear();
-    net_method = kNetMethodDirect;
-  }
-  void TearDown() override {
-    peers.clear();
-    net_method = kNetMethodUnset;
-  }
+  void SetUp() override { peers.clear(); }
+  void TearDown() override { peers.clear(); }
   bool check(const std::vector<std::string> &urls) {
     KeyOptions options;
     options.key_urls = urls;
     std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                                signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-    return verifier.verify(*catalogue, *signature, nullptr, options);
+    return verifier.verify(*catalogue, *signature, options);
   }
   size_t warnings() const {
     size_t count = 0;
@@ -43,7 +37,7 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   KeyRun run;
-  CatalogueVerifier verifier{fetch_public_key_file};
+  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{kNetMethodDirect})};
 };
 
 TEST_F(FetchedKeys, AKeyOverAnUnauthenticatedConnectionIsUsedWithAWarning) {

@@ -10,6 +10,7 @@
 #include "catalogue/mirror_signature.h"
 #include "frame/settings_format.h"
 #include "io/mount.h"
+#include "net/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
 #include "test_log.h"
@@ -43,7 +44,7 @@ protected:
   bool check_with(CatalogueVerifier &with, const std::string &data, const std::string &signature,
                   const KeyOptions &options) {
     std::unique_ptr<io_stream> catalogue = memory_stream(data), sig = memory_stream(signature);
-    return with.verify(*catalogue, *sig, nullptr, options);
+    return with.verify(*catalogue, *sig, options);
   }
   std::vector<std::string> notes() const {
     std::vector<std::string> texts;
@@ -66,7 +67,7 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   std::unique_ptr<KeyRun> run = std::make_unique<KeyRun>();
-  CatalogueVerifier verifier{fetch_public_key_file};
+  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{})};
 };
 
 #define NEED_GPG()                                                                                                     \
@@ -177,7 +178,7 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     new_run({});
     KeyOptions given;
     given.key_urls = {gpg_fixture_url(std::string(name) + ".pub")};
-    CatalogueVerifier first_process{fetch_public_key_file};
+    CatalogueVerifier first_process{public_key_fetch(ConnectionSettings{})};
     EXPECT_TRUE(check_with(first_process, catalogue, signature, given));
     const std::vector<std::string> lines = run->remembered();
     ASSERT_EQ(lines.size(), 1u);
@@ -186,7 +187,7 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     // The settings' line, read back by the next run, verifies with -u.
     const std::string saved = parse_settings(format_settings({{"extrakeys", lines[0]}}))[0].value;
     new_run({saved});
-    CatalogueVerifier next_process{fetch_public_key_file};
+    CatalogueVerifier next_process{public_key_fetch(ConnectionSettings{})};
     KeyOptions untrusted;
     untrusted.use_untrusted = true;
     EXPECT_TRUE(check_with(next_process, catalogue, signature, untrusted));
@@ -372,7 +373,7 @@ TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
 
 TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered) {
   const TestKey &builtin = test_key_a();
-  CatalogueVerifier with_key(fetch_public_key_file, builtin.public_text);
+  CatalogueVerifier with_key(public_key_fetch(ConnectionSettings{}), builtin.public_text);
   KeyOptions plain, untrusted, keep = sexpr(test_key_b().public_text);
   untrusted.use_untrusted = true;
   keep.keep_untrusted = true;
@@ -383,7 +384,7 @@ TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered
   // -U remembers every command-line key, but never the built-in one.
   EXPECT_EQ(run->remembered(), std::vector<std::string>{line_of(test_key_b().public_text)});
 
-  CatalogueVerifier broken(fetch_public_key_file, "(public-key (dsa");
+  CatalogueVerifier broken(public_key_fetch(ConnectionSettings{}), "(public-key (dsa");
   EXPECT_FALSE(check_with(broken, kCatalogue, signature_file(builtin, kCatalogue), plain));
   ASSERT_EQ(notes().size(), 1u);
   EXPECT_NE(notes()[0].find(" while creating pubkey s-expr."), std::string::npos);
@@ -421,7 +422,7 @@ TEST_F(SignatureCheck, RememberedKeysOnTheNextRun) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     new_run({b, a, "(not a key"});
-    CatalogueVerifier fresh_process{fetch_public_key_file};
+    CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{})};
     KeyOptions options;
     options.use_untrusted = c.use;
     options.keep_untrusted = c.keep;
@@ -438,7 +439,7 @@ TEST_F(SignatureCheck, KeysRememberedForAnotherRootAreNeverUsed) {
   read_mounts("C:\\Another root");
   KeyOptions options;
   options.use_untrusted = true;
-  CatalogueVerifier fresh_process{fetch_public_key_file};
+  CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{})};
   EXPECT_FALSE(check_with(fresh_process, kCatalogue, signature_file(test_key_b(), kCatalogue), options));
   read_mounts(root);
   const std::vector<std::string> lines = log.messages();
@@ -512,7 +513,7 @@ TEST_F(SignatureCheck, TheProgramsCheckReadsTheCommandLine) {
   // No option names a key here, so a catalogue signed by any key but the built-in one fails.
   std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                              signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, nullptr));
+  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, ConnectionSettings{}));
   EXPECT_TRUE(run->remembered().empty());
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }

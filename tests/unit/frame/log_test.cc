@@ -12,6 +12,7 @@
 #ifdef _WIN32
 #include "frame/process_security_win32.h"
 #endif
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "memory_provider.h"
 #include "scripted_boxes.h"
@@ -62,10 +63,8 @@ protected:
                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    exit_msg = 0;
   }
   void TearDown() override {
-    exit_msg = 0;
     fs::remove_all(dir);
   }
   fs::path dir;
@@ -178,7 +177,8 @@ TEST_F(LogTest, ExitWritesPlainAppendedAndVerboseTruncated) {
 
 TEST_F(LogTest, ClosingMessageNamesTheVerboseLog) {
   log.set_log_file(1, (dir / "v.log").string(), false);
-  exit_msg = 117;
+  const RunOutcome outcome{117};
+  log.close_with(outcome);
   EXPECT_THROW(log.exit(1), ProcessEnded);
   auto messages = log.messages();
   ASSERT_GE(messages.size(), 2u);
@@ -191,7 +191,8 @@ TEST_F(LogTest, ClosingMessageNamesTheVerboseLog) {
 }
 
 TEST_F(LogTest, ClosingMessageWithoutVerboseLog) {
-  exit_msg = 117;
+  const RunOutcome outcome{117};
+  log.close_with(outcome);
   EXPECT_THROW(log.exit(0), ProcessEnded);
   // A second exit only ends the process.
   EXPECT_THROW(log.exit(0), ProcessEnded);

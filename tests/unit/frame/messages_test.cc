@@ -22,7 +22,7 @@ protected:
 
 TEST_F(MessagesTest, AttendedBoxShowsFormattedTextAndReturnsTheAnswer) {
   boxes.answer(IDNO);
-  EXPECT_EQ(mbox(nullptr, "test", MB_YESNO | MB_ICONWARNING, msg::cannot_get, "setup.ini", "http://mirror/"), IDNO);
+  EXPECT_EQ(mbox("test", MB_YESNO | MB_ICONWARNING, msg::cannot_get, "setup.ini", "http://mirror/"), IDNO);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get setup.ini from <http://mirror/>");
   EXPECT_EQ(boxes.shown()[0].caption, "Zelvan Setup");
@@ -33,8 +33,8 @@ TEST_F(MessagesTest, AttendedBoxShowsFormattedTextAndReturnsTheAnswer) {
 TEST_F(MessagesTest, NoteAndYesNoUseTheirButtons) {
   boxes.answer(IDOK);
   boxes.answer(IDYES);
-  note(nullptr, msg::download_complete);
-  EXPECT_EQ(yesno(nullptr, msg::download_incomplete), IDYES);
+  note(msg::download_complete);
+  EXPECT_EQ(yesno(msg::download_incomplete), IDYES);
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].type, MB_OK);
   EXPECT_EQ(boxes.shown()[1].type, MB_YESNO);
@@ -42,26 +42,11 @@ TEST_F(MessagesTest, NoteAndYesNoUseTheirButtons) {
                                                       "mbox yesno: Download Incomplete.  Try again?"}));
 }
 
-TEST_F(MessagesTest, BoxesWithoutAnOwnerBelongToTheDefaultOwner) {
-  HWND wizard = reinterpret_cast<HWND>(0x1234), page = reinterpret_cast<HWND>(0x5678);
-  set_default_box_owner(wizard);
-  note(nullptr, msg::download_complete);
-  note(page, msg::download_complete);
-  text_box(nullptr, "warning", "careful", "Warning", MB_OK);
-  set_default_box_owner(nullptr);
-  note(nullptr, msg::download_complete);
-  ASSERT_EQ(boxes.shown().size(), 4u);
-  EXPECT_EQ(boxes.shown()[0].owner, wizard);
-  EXPECT_EQ(boxes.shown()[1].owner, page);
-  EXPECT_EQ(boxes.shown()[2].owner, wizard);
-  EXPECT_EQ(boxes.shown()[3].owner, nullptr);
-}
-
 TEST_F(MessagesTest, AnEarlyBoxIsShownOnlyInAnAttendedRunAndNeverLogged) {
   boxes.answer(IDOK);
-  EXPECT_EQ(early_box(nullptr, "Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
+  EXPECT_EQ(early_box("Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
   unattended_mode = 1;
-  EXPECT_EQ(early_box(nullptr, "Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
+  EXPECT_EQ(early_box("Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "Invalid option");
   EXPECT_TRUE(log.messages().empty());
@@ -76,7 +61,7 @@ TEST_F(MessagesTest, UnattendedAnswersByButtonGroup) {
                {MB_YESNOCANCEL, IDYES}, {MB_YESNO, IDYES},    {MB_RETRYCANCEL, IDCANCEL},
                {6, 0},                  {15, 0}};
   for (const Case &c : cases)
-    EXPECT_EQ(mbox(nullptr, "q", c.type, msg::nothing_needed), c.answer) << c.type;
+    EXPECT_EQ(mbox("q", c.type, msg::nothing_needed), c.answer) << c.type;
   EXPECT_TRUE(boxes.shown().empty());
   auto messages = log.messages();
   EXPECT_EQ(messages[0], "mbox q: Nothing needed to be installed");
@@ -86,7 +71,7 @@ TEST_F(MessagesTest, UnattendedAnswersByButtonGroup) {
 
 TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
   unattended_mode = 2;
-  EXPECT_EQ(yesno(nullptr, msg::older_catalogue), IDYES);
+  EXPECT_EQ(yesno(msg::older_catalogue), IDYES);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(log.messages(), (std::vector<std::string>{"mbox yesno: This setup.ini is older than the one you used last "
                                                       "time you installed zelvan.  Proceed anyway?",
@@ -96,7 +81,7 @@ TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
 TEST_F(MessagesTest, FatalEndsWithStatusOneAfterLogging) {
   unattended_mode = 1;
   try {
-    fatal(nullptr, msg::corrupt_local_copy, "bash");
+    fatal(msg::corrupt_local_copy, "bash");
     FAIL() << "fatal returned";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -126,7 +111,7 @@ TEST_F(MessagesTest, UncaughtExceptionReportsNameTheThreadAndType) {
 TEST(Messages, MissingTextEndsTheProcessAsAFailure) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   fresh_test_log();
-  EXPECT_EXIT(note(nullptr, static_cast<msg::Id>(99)), ::testing::ExitedWithCode(1), "text 99 is missing");
+  EXPECT_EXIT(note(static_cast<msg::Id>(99)), ::testing::ExitedWithCode(1), "text 99 is missing");
 }
 
 TEST(ExceptionType, CarriesMessageAndNumber) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/run_outcome.h"
 #include "frame/startup.h"
 #include "frame/version.h"
 #include "test_log.h"
@@ -54,11 +55,11 @@ TEST(Startup, VersionText) { EXPECT_STREQ(setup_version, "2.844"); }
 
 TEST(Startup, ExitStatusFromTheClosingMessage) {
   const struct {
-    int exit_msg;
+    int closing_message;
     bool reboot;
     int status;
   } cases[] = {{0, false, 0},   {107, false, 0}, {110, false, 0}, {0, true, 118}, {118, true, 118},
                {117, false, 1}, {117, true, 1},  {116, false, 1}, {139, false, 0}};
   for (const auto &c : cases)
-    EXPECT_EQ(exit_status(c.exit_msg, c.reboot), c.status) << c.exit_msg << " " << c.reboot;
+    EXPECT_EQ(exit_status(RunOutcome{c.closing_message, c.reboot}), c.status) << c.closing_message << " " << c.reboot;
 }

@@ -2,6 +2,7 @@
 
 #include "chooser_fixture.h"
 #include "frame/program_options.h"
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/chooser_selection.h"
 #include "packages/package_version.h"
@@ -73,14 +74,15 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
     // The sets were read with the first case; whether anything was named is this case's.
     e.wanted_on_command_line();
     has_command_line_selection = c.selection;
-    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans, {});
+    RunOutcome unused;
+    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans, {}, unused);
     EXPECT_EQ(caption(c.name), c.caption);
   }
 
   // Each request that cannot be carried out is logged and leaves the run incomplete; the others
   // are carried out.
   clear_database();
-  exit_msg = 0;
+  RunOutcome outcome;
   for (const char *name : {"named", "lost-other"})
     offered(name, "1.0", {"Utils"});
   install(offered("named-installed", "2.0", {"Devel"}), "1.0");
@@ -93,7 +95,7 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   test_only.test_version = version("test-only", "3.0");
   test_only.add_version(test_only.test_version);
   const size_t logged_before = log.messages().size();
-  apply_initial_actions(db(), false, false, {"lost", "lost-other"});
+  apply_initial_actions(db(), false, false, {"lost", "lost-other"}, outcome);
   const std::vector<std::string> lines = log.messages();
   std::vector<std::string> refused;
   for (size_t i = logged_before; i < lines.size(); ++i)
@@ -109,14 +111,13 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
                          "Unknown category NoSuchGroup: nothing removed from it",
                          "Package named-removed is named both to install and to remove: left as it is",
                      }));
-  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(outcome.closing_message, 117);
   EXPECT_EQ(caption("named"), "1.0");
   EXPECT_EQ(caption("named-installed"), "2.0");
   EXPECT_EQ(caption("named-removed"), "Keep");
   EXPECT_EQ(caption("removed"), "Uninstall");
   EXPECT_EQ(caption("game"), "Uninstall");
   EXPECT_EQ(caption("tool"), "1.0");
-  exit_msg = 0;
   has_command_line_selection = false;
 }
 

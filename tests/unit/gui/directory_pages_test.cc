@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/directory_pages.h"
 #include "gui/unattended_end.h"
@@ -21,8 +22,8 @@ protected:
   ~DirectoryPagesTest() override {
     unattended_mode = 0;
     is_64bit = true;
-    exit_msg = 0;
   }
+  RunOutcome outcome;
   std::vector<std::string> box_texts() const {
     std::vector<std::string> texts;
     for (const ShownBox &box : boxes.shown())
@@ -138,7 +139,7 @@ TEST_F(DirectoryPagesTest, RootChecksAskAndRefuse) {
       scripted.answer(answer);
     int probes = 0;
     std::string refusal;
-    const int result = check_root(nullptr, RootChoice{c.root, c.starting, 525, true}, usable,
+    const int result = check_root(RootChoice{c.root, c.starting, 525, true}, usable,
                                   [&] { return ++probes, c.installed; }, refusal);
     EXPECT_EQ(result, c.expected) << c.root;
     std::vector<std::string> texts;
@@ -151,7 +152,7 @@ TEST_F(DirectoryPagesTest, RootChecksAskAndRefuse) {
   }
   ScriptedBoxes scripted;
   std::string refusal;
-  check_root(nullptr, RootChoice{"C:\\zelvan", "", 525, true}, usable, [] { return ImageWidth::bits32; }, refusal);
+  check_root(RootChoice{"C:\\zelvan", "", 525, true}, usable, [] { return ImageWidth::bits32; }, refusal);
   ASSERT_EQ(scripted.shown().size(), 1u);
   EXPECT_STREQ(scripted.shown()[0].caption.c_str(), "Target CPU mismatch");
   EXPECT_EQ(scripted.shown()[0].type & MB_TYPEMASK, MB_OK);
@@ -225,7 +226,7 @@ TEST_F(DirectoryPagesTest, AnUnusableRootIsRefusedWithItsProblemBeforeAnyQuestio
     ScriptedBoxes scripted;
     std::string refusal;
     int probes = 0;
-    EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "D:\\x", 525, true}, disk,
+    EXPECT_EQ(check_root(RootChoice{"C:\\", "D:\\x", 525, true}, disk,
                          [&] { return ++probes, ImageWidth::unknown; }, refusal),
               -1);
     EXPECT_EQ(refusal, "the install root C:\\ cannot be used: \"C:\\\" cannot be written: error 5");
@@ -245,8 +246,8 @@ TEST_F(DirectoryPagesTest, RootLogLineNamesWhoItIsFor) {
   FakeRoot usable;
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\Zelvan", "", 526, true}, usable, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "C:\\", 525, false}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(RootChoice{"C:\\Zelvan", "", 526, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(RootChoice{"C:\\", "C:\\", 525, false}, usable, nothing, refusal), 0);
   EXPECT_TRUE(logged("root: C:\\Zelvan user"));
   EXPECT_TRUE(logged("root: C:\\ system"));
 }
@@ -257,25 +258,24 @@ TEST_F(DirectoryPagesTest, UnattendedRootChecksAnswerByThemselvesAndStillRefuse)
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
   // Questions are answered yes; a root that is not absolute, or of the other width, is refused.
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\", "D:\\x", 525, true}, usable, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\a b", "", 525, true}, usable, nothing, refusal), 0);
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:", "", 525, true}, usable, nothing, refusal), -1);
+  EXPECT_EQ(check_root(RootChoice{"C:\\", "D:\\x", 525, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(RootChoice{"C:\\a b", "", 525, true}, usable, nothing, refusal), 0);
+  EXPECT_EQ(check_root(RootChoice{"C:", "", 525, true}, usable, nothing, refusal), -1);
   EXPECT_NE(refusal.find("\"C:\" is not absolute"), std::string::npos) << refusal;
-  EXPECT_EQ(check_root(nullptr, RootChoice{"C:\\z", "", 525, false}, usable, [] { return ImageWidth::bits64; }, refusal),
+  EXPECT_EQ(check_root(RootChoice{"C:\\z", "", 525, false}, usable, [] { return ImageWidth::bits64; }, refusal),
             -1);
   EXPECT_TRUE(boxes.shown().empty()) << "nothing waits for a person";
   EXPECT_TRUE(logged(std::string("mbox note: ") + kNotAbsolute));
   EXPECT_TRUE(logged("mbox warning: " + target_mismatch_text(false)));
 
   try {
-    end_unattended_run(refusal);
+    end_unattended_run(outcome, refusal);
     FAIL();
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
   }
-  EXPECT_EQ(exit_msg, 117);
+  EXPECT_EQ(outcome.closing_message, 117);
   EXPECT_TRUE(logged("Unattended run cannot go on: " + refusal));
-  exit_msg = 0;
 }
 
 namespace {
@@ -353,7 +353,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryLoop) {
     system.catalogue = c.catalogue;
     int task = 0;
     std::string refusal;
-    EXPECT_EQ(local_dir_next(nullptr, system, "D:\\cache", c.source, task, refusal), c.expected) << c.name;
+    EXPECT_EQ(local_dir_next(system, "D:\\cache", c.source, task, refusal, outcome), c.expected) << c.name;
     EXPECT_EQ(task, c.task) << c.name;
     EXPECT_EQ(static_cast<int>(scripted.shown().size()), c.boxes) << c.name;
     EXPECT_EQ(static_cast<int>(system.made.size()), c.made) << c.name;
@@ -369,19 +369,19 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   is_64bit = false;
   boxes.answer(IDOK);
   system.probes = {kMissing};
-  local_dir_next(nullptr, system, "D:\\pkgs", local_install, task, refusal);
-  EXPECT_EQ(exit_msg, 0) << "a person chose to go on without it";
+  local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome);
+  EXPECT_EQ(outcome.closing_message, 0) << "a person chose to go on without it";
   boxes.answer(IDNO);
-  local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   boxes.answer(IDYES);
   system.make_ok = false;
-  local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   boxes.answer(IDABORT);
   boxes.answer(IDABORT);
   system.probes = {kDenied};
-  local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   system.probes = {kNoReason};
-  local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(box_texts(), (std::vector<std::string>{
                              "Local package directory D:\\pkgs not found.\nYou can still use setup-x86.exe to remove "
                              "installed\npackages, but there will be nothing to install.\n\nPress OK if that's what "
@@ -397,17 +397,16 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   // Unattended, the reason is logged and no box waits.
   unattended_mode = 1;
   system.probes = {kFile};
-  local_dir_next(nullptr, system, "D:\\pkgs", download_only, task, refusal);
+  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Could not change dir to D:\\pkgs: error 267 [0000010b]"));
   // A missing directory to install from leaves nothing to install: said so, and incomplete.
   system.probes = {kMissing};
-  EXPECT_EQ(local_dir_next(nullptr, system, "D:\\pkgs", local_install, task, refusal), kChooserPage);
+  EXPECT_EQ(local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome), kChooserPage);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Local package directory D:\\pkgs not found: there is nothing to install"));
-  EXPECT_EQ(exit_msg, 117);
-  exit_msg = 0;
-  EXPECT_FALSE(create_local_directory(nullptr, system, "")) << "an empty path is never made";
+  EXPECT_EQ(outcome.closing_message, 117);
+  EXPECT_FALSE(create_local_directory(system, "")) << "an empty path is never made";
 }
 
 TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/prereq_choice.h"
 #include "package_fixture.h"
@@ -39,17 +40,17 @@ protected:
 } // namespace
 
 TEST_F(PrereqChoiceTest, CheckedBoxSelectsWithoutAsking) {
-  EXPECT_TRUE(accept_missing_dependencies(nullptr, true));
+  EXPECT_TRUE(accept_missing_dependencies(true));
   EXPECT_TRUE(lib_selected());
   EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
   boxes.answer(IDNO);
-  EXPECT_FALSE(accept_missing_dependencies(nullptr, false));
+  EXPECT_FALSE(accept_missing_dependencies(false));
   EXPECT_EQ(notes(), 0);
   boxes.answer(IDYES);
-  EXPECT_TRUE(accept_missing_dependencies(nullptr, false));
+  EXPECT_TRUE(accept_missing_dependencies(false));
   EXPECT_EQ(notes(), 1);
   EXPECT_FALSE(lib_selected());
   ASSERT_EQ(boxes.shown().size(), 2u);
@@ -60,17 +61,17 @@ TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
 }
 
 TEST_F(PrereqChoiceTest, UnattendedRunSelectsAndEndsIncompleteWhenARequirementStaysUnmet) {
-  select_missing_dependencies_unattended();
+  RunOutcome outcome;
+  select_missing_dependencies_unattended(outcome);
   EXPECT_TRUE(lib_selected());
-  EXPECT_EQ(exit_msg, 0);
+  EXPECT_EQ(outcome.closing_message, 0);
 
   // old is offered only as a test version.
   PackageFixture::requires(fixture.entry("app").curr_version, {{"old"}});
   fixture.entry("old").test_version = fixture.version("old", "0.9");
   RecordingProgress progress;
   ASSERT_FALSE(DependencyResolver::instance().check_dependencies(fixture.db, progress));
-  select_missing_dependencies_unattended();
+  select_missing_dependencies_unattended(outcome);
   EXPECT_FALSE(fixture.entry("old").desired_version);
-  EXPECT_EQ(exit_msg, 117);
-  exit_msg = 0;
+  EXPECT_EQ(outcome.closing_message, 117);
 }

@@ -21,15 +21,14 @@ const char *const kGone = "http://gone.example.org/;gone;Asia;Japan";
 
 class MirrorRuns : public ::testing::Test {
 protected:
+  MirrorState mirrors;
+  const ConnectionSettings connection{kNetMethodDirect};
   void SetUp() override {
     files.clear();
     files.files["/cache/setup.rc"] = std::string("mirror-list-url\n\t") + kList + "\n";
-    net_method = kNetMethodDirect;
   }
   void TearDown() override {
-    reset_mirror_state();
     peers.clear();
-    net_method = kNetMethodUnset;
   }
 
   // One run up to the mirror page's Next, with the page's own selection (the chosen sites that
@@ -37,18 +36,18 @@ protected:
   // whether Next went on; asked collects the texts of the warnings shown.
   bool run(const std::string &served, const std::vector<std::string> &site_option, std::vector<int> answers,
            std::vector<std::string> &asked, int mode = 0) {
-    reset_mirror_state();
+    mirrors = MirrorState();
     peers.clear();
     peers[kList] = Peer{{served}};
     SettingsStore store("/cache");
-    load_previous_mirror_choice(store, site_option);
-    EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
+    load_previous_mirror_choice(mirrors, store, site_option);
+    EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
     bool went_on = false;
     for (;;) {
-      std::vector<int> items = site_list_view().selected;
+      std::vector<int> items = site_list_view(mirrors).selected;
       std::sort(items.begin(), items.end());
-      store_site_selection(items);
-      went_on = leave_site_page(&store, mode, [&](const std::string &text) {
+      store_site_selection(mirrors, items);
+      went_on = leave_site_page(mirrors, &store, mode, [&](const std::string &text) {
         asked.push_back(text);
         const int answer = answers.front();
         answers.erase(answers.begin());
@@ -57,7 +56,7 @@ protected:
       if (went_on || answers.empty())
         break;
     }
-    save_mirror_choice(store);
+    save_mirror_choice(mirrors, store);
     return went_on;
   }
 
@@ -115,19 +114,19 @@ TEST_F(MirrorRuns, AnUnattendedRunGoesOnAndKeepsWarning) {
 TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverLogged) {
   std::vector<std::string> asked;
   ASSERT_TRUE(run(std::string(kKept) + "\n", {}, {}, asked));
-  EXPECT_EQ(site_list_heading(), "Available Download Sites:");
+  EXPECT_EQ(site_list_heading(mirrors), "Available Download Sites:");
 
   // Nothing served: the page is empty, and says why and what can be done.
-  reset_mirror_state();
+  mirrors = MirrorState();
   peers.clear();
   SettingsStore store("/cache");
   store.set("mirrors-lst", "");
-  load_previous_mirror_choice(store, {"http://user:secret@mine.example.org/z/"});
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
-  EXPECT_EQ(site_list_heading(),
+  load_previous_mirror_choice(mirrors, store, {"http://user:secret@mine.example.org/z/"});
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_EQ(site_list_heading(mirrors),
             "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
-  EXPECT_EQ(site_list_view().texts, std::vector<std::string>{"http://user:****@mine.example.org"});
-  EXPECT_TRUE(leave_site_page(&store, 0, [](const std::string &) { return 2; }));
+  EXPECT_EQ(site_list_view(mirrors).texts, std::vector<std::string>{"http://user:****@mine.example.org"});
+  EXPECT_TRUE(leave_site_page(mirrors, &store, 0, [](const std::string &) { return 2; }));
   const std::vector<std::string> lines = log.messages();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "site: http://user:****@mine.example.org/z/"), lines.end());
   for (const std::string &line : lines)

@@ -11,8 +11,7 @@ namespace {
 
 class SiteChoice : public ::testing::Test {
 protected:
-  void SetUp() override { reset_mirror_state(); }
-  void TearDown() override { reset_mirror_state(); }
+  MirrorState mirrors;
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
 };
@@ -35,68 +34,68 @@ TEST_F(SiteChoice, TheChosenSitesItemsAreSelectedByTheSiteNotByItsName) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    reset_mirror_state();
+    mirrors = MirrorState();
     for (const char *url : c.listed)
-      all_sites.push_back(MirrorSite(url));
+      mirrors.all_sites.push_back(MirrorSite(url));
     for (const char *url : c.chosen)
-      selected_sites.push_back(MirrorSite(url));
-    const SiteListView view = site_list_view();
+      mirrors.selected_sites.push_back(MirrorSite(url));
+    const SiteListView view = site_list_view(mirrors);
     ASSERT_EQ(view.texts.size(), c.listed.size());
-    EXPECT_EQ(view.texts[0], all_sites[0].display_name());
+    EXPECT_EQ(view.texts[0], mirrors.all_sites[0].display_name());
     EXPECT_EQ(view.selected, c.selected);
     EXPECT_EQ(view.caret, c.caret);
   }
-  reset_mirror_state();
-  all_sites = {MirrorSite("http://127.0.0.1:8000/a/"), MirrorSite("http://127.0.0.1:8000/b/")};
-  store_site_selection({1, 0, 7});
-  EXPECT_EQ(urls(selected_sites), (std::vector<std::string>{"http://127.0.0.1:8000/b/", "http://127.0.0.1:8000/a/"}));
+  mirrors = MirrorState();
+  mirrors.all_sites = {MirrorSite("http://127.0.0.1:8000/a/"), MirrorSite("http://127.0.0.1:8000/b/")};
+  store_site_selection(mirrors, {1, 0, 7});
+  EXPECT_EQ(urls(mirrors.selected_sites), (std::vector<std::string>{"http://127.0.0.1:8000/b/", "http://127.0.0.1:8000/a/"}));
 }
 
 TEST_F(SiteChoice, AddListsAURLOnceAndChoosesItEachTime) {
-  all_sites = {MirrorSite("http://pub.example.org/", "pub", "Europe", "Spain")};
-  EXPECT_FALSE(add_user_site(""));
-  EXPECT_TRUE(add_user_site("http://mine.example.com/z"));
-  EXPECT_TRUE(add_user_site("http://MINE.example.com/z/"));
-  EXPECT_EQ(urls(all_sites), (std::vector<std::string>{"http://pub.example.org/", "http://MINE.example.com/z/"}));
-  EXPECT_EQ(urls(selected_sites),
+  mirrors.all_sites = {MirrorSite("http://pub.example.org/", "pub", "Europe", "Spain")};
+  EXPECT_FALSE(add_user_site(mirrors, ""));
+  EXPECT_TRUE(add_user_site(mirrors, "http://mine.example.com/z"));
+  EXPECT_TRUE(add_user_site(mirrors, "http://MINE.example.com/z/"));
+  EXPECT_EQ(urls(mirrors.all_sites), (std::vector<std::string>{"http://pub.example.org/", "http://MINE.example.com/z/"}));
+  EXPECT_EQ(urls(mirrors.selected_sites),
             (std::vector<std::string>{"http://mine.example.com/z/", "http://MINE.example.com/z/"}));
   const std::vector<std::string> lines = log.messages();
   EXPECT_EQ(lines[0], "Adding site: http://mine.example.com/z");
   EXPECT_EQ(lines[1], "Replacing site: http://MINE.example.com/z/");
-  EXPECT_TRUE(add_user_site("http://user:secret@mine.example.com/y/"));
+  EXPECT_TRUE(add_user_site(mirrors, "http://user:secret@mine.example.com/y/"));
   EXPECT_EQ(log.messages()[2], "Adding site: http://user:****@mine.example.com/y/");
   // Typing a published mirror's URL keeps it published: it is neither warned about nor lost
   // from the cache.
-  EXPECT_TRUE(add_user_site("http://pub.example.org"));
-  EXPECT_EQ(all_sites[0].url(), "http://pub.example.org/");
-  EXPECT_EQ(all_sites[0].cache_line(), "http://pub.example.org/;pub;Europe;Spain");
+  EXPECT_TRUE(add_user_site(mirrors, "http://pub.example.org"));
+  EXPECT_EQ(mirrors.all_sites[0].url(), "http://pub.example.org/");
+  EXPECT_EQ(mirrors.all_sites[0].cache_line(), "http://pub.example.org/;pub;Europe;Spain");
 }
 
 TEST_F(SiteChoice, OnlyChosenSitesTheCacheHadAndTheListHasNoMoreAreDropped) {
-  all_sites = {MirrorSite("http://kept.example.org/", "k", "Europe", "Spain"), MirrorSite("http://gone.example.org/"),
+  mirrors.all_sites = {MirrorSite("http://kept.example.org/", "k", "Europe", "Spain"), MirrorSite("http://gone.example.org/"),
                MirrorSite("http://mine.example.org/")};
-  cached_sites = {MirrorSite("http://gone.example.org/", "g", "Asia", "Japan"),
+  mirrors.cached_sites = {MirrorSite("http://gone.example.org/", "g", "Asia", "Japan"),
                   MirrorSite("http://kept.example.org/", "k", "Europe", "Spain"),
                   MirrorSite("http://also.example.org/", "a", "Asia", "Japan")};
-  selected_sites = {MirrorSite("http://kept.example.org/"), MirrorSite("http://gone.example.org/"),
+  mirrors.selected_sites = {MirrorSite("http://kept.example.org/"), MirrorSite("http://gone.example.org/"),
                     MirrorSite("http://mine.example.org/"), MirrorSite("http://also.example.org/")};
   std::vector<std::string> asked;
   auto ask = [&asked](const std::string &text) {
     asked.push_back(text);
     return 0;
   };
-  EXPECT_EQ(dropped_check(0, ask), 0);
+  EXPECT_EQ(dropped_check(mirrors, 0, ask), 0);
   EXPECT_EQ(asked, std::vector<std::string>{"http://gone.example.org/\r\nhttp://also.example.org/"});
-  EXPECT_EQ(urls(dropped_sites), (std::vector<std::string>{"http://gone.example.org/", "http://also.example.org/"}));
-  EXPECT_EQ(dropped_sites[0].second(), "g") << "the cached entry, with its fields";
+  EXPECT_EQ(urls(mirrors.dropped_sites), (std::vector<std::string>{"http://gone.example.org/", "http://also.example.org/"}));
+  EXPECT_EQ(mirrors.dropped_sites[0].second(), "g") << "the cached entry, with its fields";
   EXPECT_EQ(log.messages()[0], "Dropped selected mirror: http://gone.example.org/");
   // Unattended runs go on and warn again next time; without dropped sites nobody is asked.
   asked.clear();
-  EXPECT_EQ(dropped_check(1, ask), 1);
-  selected_sites = {MirrorSite("http://kept.example.org/"), MirrorSite("http://mine.example.org/")};
-  EXPECT_EQ(dropped_check(0, ask), 2);
+  EXPECT_EQ(dropped_check(mirrors, 1, ask), 1);
+  mirrors.selected_sites = {MirrorSite("http://kept.example.org/"), MirrorSite("http://mine.example.org/")};
+  EXPECT_EQ(dropped_check(mirrors, 0, ask), 2);
   EXPECT_TRUE(asked.empty());
-  EXPECT_TRUE(dropped_text.empty());
+  EXPECT_TRUE(mirrors.dropped_text.empty());
 }
 
 } // namespace

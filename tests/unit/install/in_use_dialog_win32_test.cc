@@ -6,6 +6,7 @@
 
 #include "frame/state.h"
 #include "frame/utf8.h"
+#include "gui/system_user_interface_win32.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 #include "window_person_win32.h"
@@ -56,7 +57,7 @@ TEST_F(InUseDialog, ShowsTheTextsOfEachAttemptAndAnswersWithTheButtonClicked) {
           icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         return button == c.button;
       });
-      answer = in_use_dialog(nullptr, headline, processes, c.attempt);
+      answer = in_use_dialog(headline, processes, c.attempt);
       EXPECT_TRUE(person.saw_window());
     }
     EXPECT_EQ(answer, c.click);
@@ -86,13 +87,21 @@ TEST_F(InUseDialog, EscapeAndClosingDoNotEndIt) {
       stayed = IsWindow(dialog) && IsWindowVisible(dialog);
       return true;
     });
-    answer = in_use_dialog(nullptr, "Unable to extract /bin/x.dll", "x (pid 1)", 0);
+    answer = in_use_dialog("Unable to extract /bin/x.dll", "x (pid 1)", 0);
   }
   EXPECT_TRUE(stayed);
   EXPECT_EQ(answer, IDCONTINUE);
 }
 
-using RetryContinueBox = WithDisplay;
+// The box the program itself shows, renamed while it is up.
+class RetryContinueBox : public WithDisplay {
+protected:
+  void SetUp() override {
+    WithDisplay::SetUp();
+    set_user_interface(&system_user_interface());
+  }
+  void TearDown() override { set_user_interface(nullptr); }
+};
 
 TEST_F(RetryContinueBox, NamesCancelContinueAndAnswersRetryOrContinue) {
   for (int click : {IDRETRY, IDCANCEL}) {
@@ -104,7 +113,7 @@ TEST_F(RetryContinueBox, NamesCancelContinueAndAnswersRetryOrContinue) {
         cancel = text_of(GetDlgItem(box, IDCANCEL));
         return cancel == "Continue";
       });
-      answer = retry_continue_box(nullptr, "Unable to extract /bin/x.dll", "Error writing file",
+      answer = retry_continue_box("Unable to extract /bin/x.dll", "Error writing file",
                                   kRetryContinue | MB_ICONWARNING | MB_TASKMODAL);
     }
     EXPECT_EQ(cancel, "Continue");
@@ -128,24 +137,24 @@ TEST_F(InUseAnswers, RetryContinueBoxGoesThroughTheMessageRoutine) {
   boxes_.answer(IDRETRY);
   boxes_.answer(IDCANCEL);
   boxes_.answer(IDNO);
-  EXPECT_EQ(retry_continue_box(nullptr, "in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDRETRY);
-  EXPECT_EQ(retry_continue_box(nullptr, "in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDCONTINUE);
-  EXPECT_EQ(retry_continue_box(nullptr, "plain", "Other", MB_YESNO), IDNO);
+  EXPECT_EQ(retry_continue_box("in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDRETRY);
+  EXPECT_EQ(retry_continue_box("in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDCONTINUE);
+  EXPECT_EQ(retry_continue_box("plain", "Other", MB_YESNO), IDNO);
   ASSERT_EQ(boxes_.shown().size(), 3u);
   EXPECT_EQ(boxes_.shown()[0].type, unsigned(MB_RETRYCANCEL | MB_ICONWARNING));
   EXPECT_EQ(boxes_.shown()[2].type, unsigned(MB_YESNO));
   EXPECT_EQ(log_.messages().at(0), "mbox retrycontinue: in use");
 
   unattended_mode = 1;
-  EXPECT_EQ(retry_continue_box(nullptr, "in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDCONTINUE);
+  EXPECT_EQ(retry_continue_box("in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDCONTINUE);
   EXPECT_EQ(boxes_.shown().size(), 3u);
 }
 
 TEST_F(InUseAnswers, AnUnattendedRunRetriesThreeTimesThenGoesOn) {
   unattended_mode = 1;
   for (int attempt : {0, 1, 2})
-    EXPECT_EQ(in_use_dialog(nullptr, "Unable to extract /x", "x (pid 1)", attempt), IDRETRY);
-  EXPECT_EQ(in_use_dialog(nullptr, "Unable to extract /x", "x (pid 1)", 3), IDCONTINUE);
+    EXPECT_EQ(in_use_dialog("Unable to extract /x", "x (pid 1)", attempt), IDRETRY);
+  EXPECT_EQ(in_use_dialog("Unable to extract /x", "x (pid 1)", 3), IDCONTINUE);
   EXPECT_EQ(log_.messages().at(1), "unattended_mode is set at in-use dialog: returning default value");
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "test_log.h"
+
 namespace {
 
 struct ClosingCase {
@@ -34,6 +38,31 @@ TEST(ClosingMessage, ARunFoundIncompleteBeforeTheInstallStaysIncomplete) {
   for (int mode : {0, 1})
     for (bool reboot : {false, true})
       EXPECT_EQ(closing_message(run, reboot, mode, 117), 117) << "mode " << mode << ", reboot " << reboot;
+}
+
+TEST(InstallOutcome, TheRebootIsThisInstallsAndAFailedRunThatScheduledOneSaysSo) {
+  QuietStdout quiet;
+  TestLog &log = fresh_test_log();
+  const std::string line = "Files that were in use will also be replaced at the next reboot";
+  InstallRun run;
+  run.installed_file_count = 5;
+  run.reboot_scheduled = true;
+  RunOutcome outcome = outcome_after_install(run, 1, RunOutcome{0, false});
+  EXPECT_EQ(outcome.closing_message, 118);
+  EXPECT_TRUE(outcome.reboot_needed);
+  EXPECT_TRUE(log.messages().empty());
+
+  // A later install that scheduled nothing needs no reboot; one found incomplete says it did.
+  run.reboot_scheduled = false;
+  outcome = outcome_after_install(run, 0, outcome);
+  EXPECT_EQ(outcome.closing_message, 107);
+  EXPECT_FALSE(outcome.reboot_needed);
+  run.reboot_scheduled = true;
+  outcome = outcome_after_install(run, 1, RunOutcome{117, false});
+  EXPECT_EQ(outcome.closing_message, 117);
+  EXPECT_TRUE(outcome.reboot_needed);
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "archive_fixtures.h"
 #include "io/archive_tar.h"
 #include "io/compress.h"
+#include "memory_provider.h"
 
 using namespace fixtures;
 
@@ -172,6 +173,36 @@ TEST(TarReader, ArchivesCutShortEndWithAnInputOutputError) {
   auto tar = open_tar(record.substr(0, 1024));
   EXPECT_EQ(tar->next_file_name(), "");
   EXPECT_EQ(tar->error(), EIO);
+}
+
+TEST(TarReader, AnArchiveThatFailsBetweenTwoEntriesIsDamagedNotEnded) {
+  const std::string first = tar_entry(tar_item("first", '0', "1"));
+  const std::string second = tar_entry(tar_item("second", '0', "2"));
+  MemoryProvider &files = memory_provider("memory-tar://");
+  struct Case {
+    const char *what;
+    std::string bytes;
+    // Reads fail after this many bytes, as a damaged decompression does.
+    size_t readable;
+    int error;
+  } cases[] = {
+      // Without end blocks an archive may stop between two entries.
+      {"ends after an entry", first, std::string::npos, 0},
+      {"a header cut short", first + second.substr(0, 100), std::string::npos, EIO},
+      {"a read failing at the next header", first + second, first.size(), EIO},
+  };
+  for (const Case &c : cases) {
+    files.clear();
+    files.files["/a.tar"] = c.bytes;
+    files.read_limit = c.readable;
+    std::unique_ptr<io_stream> parent = io_stream::open("memory-tar:///a.tar", "rb", 0);
+    std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+    ASSERT_TRUE(tar) << c.what;
+    EXPECT_EQ(tar->next_file_name(), "first") << c.what;
+    tar->skip_file();
+    EXPECT_EQ(tar->next_file_name(), "") << c.what;
+    EXPECT_EQ(tar->error(), c.error) << c.what;
+  }
 }
 
 // The entry "cover" carries the bytes of a whole entry "hidden" as its data; with the size field

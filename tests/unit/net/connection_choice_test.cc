@@ -42,29 +42,26 @@ TEST(ProxyOption, HostColonPortWithAPortFrom1To65535) {
 TEST(ProxyOption, AUsableValueChoosesTheProxyAndAnUnusableOneStopsTheConnectionPage) {
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
-  net_method = kNetMethodUnset;
-  apply_proxy_option("");
-  EXPECT_EQ(net_method, kNetMethodDirect) << "an unchosen method becomes the direct connection";
+  ConnectionSettings connection;
+  apply_proxy_option(connection, "");
+  EXPECT_EQ(connection.method, kNetMethodDirect) << "an unchosen method becomes the direct connection";
   // Neither the direct connection nor a proxy remembered from an earlier run.
-  net_method = kNetMethodProxy;
-  net_proxy_host = "old.proxy.lan";
-  net_proxy_port = 3128;
-  apply_proxy_option("proxy.lan:70000");
+  connection.method = kNetMethodProxy;
+  connection.proxy_host = "old.proxy.lan";
+  connection.proxy_port = 3128;
+  apply_proxy_option(connection, "proxy.lan:70000");
   EXPECT_EQ(log.messages().back(), "Refusing --proxy: expected HOST:PORT with a port from 1 to 65535");
-  EXPECT_EQ(net_method, kNetMethodProxy);
-  EXPECT_FALSE(connection_can_go_on(net_method, net_proxy_host, net_proxy_port));
-  EXPECT_NE(connection_unattended_stop(false, net_method, net_proxy_host, net_proxy_port).find("--proxy"),
+  EXPECT_EQ(connection.method, kNetMethodProxy);
+  EXPECT_FALSE(connection_can_go_on(connection.method, connection.proxy_host, connection.proxy_port));
+  EXPECT_NE(connection_unattended_stop(false, connection.method, connection.proxy_host, connection.proxy_port).find("--proxy"),
             std::string::npos);
-  net_method = kNetMethodSystem;
-  apply_proxy_option("");
-  EXPECT_EQ(net_method, kNetMethodSystem);
-  apply_proxy_option("proxy.lan:8080");
-  EXPECT_EQ(net_method, kNetMethodProxy);
-  EXPECT_EQ(net_proxy_host, std::optional<std::string>("proxy.lan"));
-  EXPECT_EQ(net_proxy_port, 8080);
-  net_method = kNetMethodUnset;
-  net_proxy_host.reset();
-  net_proxy_port = 0;
+  connection.method = kNetMethodSystem;
+  apply_proxy_option(connection, "");
+  EXPECT_EQ(connection.method, kNetMethodSystem);
+  apply_proxy_option(connection, "proxy.lan:8080");
+  EXPECT_EQ(connection.method, kNetMethodProxy);
+  EXPECT_EQ(connection.proxy_host, std::optional<std::string>("proxy.lan"));
+  EXPECT_EQ(connection.proxy_port, 8080);
 }
 
 TEST(ConnectionPage, NextWantsAUsableProxyAndAnUnattendedRunStopsWithoutOne) {

@@ -19,12 +19,12 @@ TEST(ConnectionSettings, MethodNamesLoadCaseBlindAndAnyOtherWordMeansTheSystemSe
     files.clear();
     files.files["/cache/setup.rc"] = std::string("net-method\n\t") + stored + "\nnet-proxy-host\n\tproxy.lan\n"
                                      "net-proxy-port\n\t3128\n";
-    net_method = kNetMethodUnset;
+    ConnectionSettings connection;
     SettingsStore store("/cache");
-    load_connection_settings(store);
-    EXPECT_EQ(net_method, method) << stored;
-    EXPECT_EQ(net_proxy_host, std::optional<std::string>("proxy.lan"));
-    EXPECT_EQ(net_proxy_port, 3128);
+    load_connection_settings(connection, store);
+    EXPECT_EQ(connection.method, method) << stored;
+    EXPECT_EQ(connection.proxy_host, std::optional<std::string>("proxy.lan"));
+    EXPECT_EQ(connection.proxy_port, 3128);
   }
 }
 
@@ -32,22 +32,22 @@ TEST(ConnectionSettings, SavingStoresTheMethodAndOnlyAProxyItsAddress) {
   MemoryProvider &files = memory_provider("file://");
   files.clear();
   files.files["/cache/setup.rc"] = "net-proxy-host\n\told.lan\n";
+  ConnectionSettings connection;
   {
     SettingsStore store("/cache");
-    net_method = kNetMethodDirect;
-    save_connection_settings(store);
+    connection.method = kNetMethodDirect;
+    save_connection_settings(connection, store);
   }
   EXPECT_EQ(files.files["/cache/setup.rc"], "net-proxy-host\n\told.lan\nnet-method\n\tDirect\n");
   {
     SettingsStore store("/cache");
-    net_method = kNetMethodProxy;
-    net_proxy_host = "proxy.lan";
-    net_proxy_port = 8080;
-    save_connection_settings(store);
+    connection.method = kNetMethodProxy;
+    connection.proxy_host = "proxy.lan";
+    connection.proxy_port = 8080;
+    save_connection_settings(connection, store);
   }
   EXPECT_EQ(files.files["/cache/setup.rc"],
             "net-proxy-host\n\tproxy.lan\nnet-method\n\tProxy\nnet-proxy-port\n\t8080\n");
-  net_method = kNetMethodUnset;
 }
 
 } // namespace

@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "test_log.h"
 
 namespace {
 
-class ScriptedLogin : public LoginPresenter {
+class ScriptedLogin : public UserInterface {
 public:
-  ScriptedLogin() { set_login_presenter(this); }
-  ~ScriptedLogin() override { set_login_presenter(nullptr); }
-  bool ask(int dialog, Credentials &credentials) override {
+  ScriptedLogin() { set_user_interface(this); }
+  ~ScriptedLogin() override { set_user_interface(nullptr); }
+  bool ask_login(int dialog, std::optional<std::string> &entered_user, std::optional<std::string> &entered_password) override {
     dialogs.push_back(dialog);
     if (cancel)
       return false;
-    credentials.user = user;
-    credentials.password = password;
+    entered_user = user;
+    entered_password = password;
     return true;
   }
   std::vector<int> dialogs;
@@ -62,14 +63,14 @@ TEST_F(Logins, UnattendedRunsShowNoDialogAndFail) {
   EXPECT_EQ(log.messages().back(), "authentication required for mirror");
 }
 
-TEST_F(Logins, CancellingEndsTheProgramWithStatusOne) {
+// Whether a cancelled dialog ends the run is the front end's decision; the login only fails.
+TEST_F(Logins, NoLoginEnteredFailsAndKeepsThePair) {
+  proxy_credentials().user = "old";
   presenter.cancel = true;
-  try {
-    ask_proxy_login("proxy.lan");
-    FAIL() << "the program went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
+  EXPECT_FALSE(ask_proxy_login("proxy.lan"));
+  EXPECT_EQ(proxy_credentials().user, std::string("old"));
+  EXPECT_FALSE(proxy_credentials().password);
+  EXPECT_EQ(proxy_credentials().origin, "");
 }
 
 TEST_F(Logins, FtpLoginForgetsTheOldPairAndAsksOnlyWhenAllowed) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
 #include "io/filename_escape.h"
@@ -56,15 +59,13 @@ class Download : public PackageDbTest {
 protected:
   void SetUp() override {
     peers.clear();
+    asked.clear();
     files.clear();
-    net_method = kNetMethodDirect;
     local_dir = "/cache";
     install_source = internet_install;
     download_retries = 4;
   }
   void TearDown() override {
-    net_method = kNetMethodUnset;
-    exit_msg = 0;
     download_total_bytes = 0;
     download_done_bytes = 0;
   }
@@ -88,6 +89,7 @@ protected:
   MemoryProvider &files = memory_provider("file://");
   RecordingProgress progress;
   ScriptedBoxes boxes;
+  const ConnectionSettings connection{kNetMethodDirect};
 };
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
@@ -101,7 +103,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
   EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -120,7 +122,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   peers[served(kSecond)] = Peer{{wrong}};
   peers[served(kThird)] = Peer{{kGood}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file, connection), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
@@ -148,7 +150,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   peers[served(kFirst)] = Peer{{forged}};
   peers[served(kSecond)] = Peer{{genuine}};
 
-  EXPECT_EQ(download_one(file, nullptr), 0);
+  EXPECT_EQ(download_one(file, connection), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files[cached(kSecond)], genuine);
@@ -168,17 +170,48 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   again.md5 = md5_of("other bytes");
   again.sha512 = sha512_of(genuine);
   peers[served(kThird)] = Peer{{genuine}};
-  EXPECT_EQ(download_one(again, nullptr), 1);
+  EXPECT_EQ(download_one(again, connection), 1);
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
+}
+
+TEST_F(Download, ALeftPartIsContinuedAndCheckedWholeAndOneThatSpoilsTheCopyIsFetchedWholeAgain) {
+  const std::string tmp = cached(kFirst) + ".tmp";
+  const struct {
+    std::string left;
+    std::vector<int64_t> asked_from;
+    const char *said;
+  } cases[] = {
+      {kGood.substr(0, 7), {7}, "Continuing /cache/http%3a%2f%2fone.example%2fzelvan%2f/x86_64/release/foo/"
+                                "foo-1.0-1.tar.xz.tmp from byte 7"},
+      {"XXXXXXX", {7, 0}, "Download /cache/http%3a%2f%2fone.example%2fzelvan%2f/x86_64/release/foo/"
+                          "foo-1.0-1.tar.xz was continued from an earlier part; fetching it whole again"},
+  };
+  packagesource &file = picked_foo({kFirst});
+  for (const auto &c : cases) {
+    files.clear();
+    asked.clear();
+    file.set_cached_path("");
+    peers[served(kFirst)] = Peer{{kGood}, false, 0, "", true};
+    files.files[tmp] = c.left;
+    EXPECT_EQ(download_one(file, connection), 0) << c.left;
+    EXPECT_EQ(files.files[cached(kFirst)], kGood) << c.left;
+    EXPECT_EQ(files.files.count(tmp), 0u);
+    std::vector<int64_t> from;
+    for (const auto &ask : asked)
+      from.push_back(ask.second);
+    EXPECT_EQ(from, c.asked_from) << c.left;
+    const std::vector<std::string> messages = log.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), c.said), messages.end()) << c.left;
+  }
 }
 
 TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -189,7 +222,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -207,7 +240,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(nullptr, progress), kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -217,7 +250,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
   picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   try {
-    download_packages(nullptr, progress);
+    download_packages(progress, connection);
     FAIL() << "the run went on";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -231,7 +264,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   file.set_canonical_name("x86_64/../../outside.tar.xz");
   peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_one(file, nullptr), 1);
+  EXPECT_EQ(download_one(file, connection), 1);
   EXPECT_EQ(last_factory, "");
   EXPECT_TRUE(files.files.empty());
 }
@@ -240,16 +273,12 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   unattended_mode = 1;
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(nullptr, progress), kSitePage);
+    EXPECT_EQ(download_packages(progress, connection).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  try {
-    download_packages(nullptr, progress);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  EXPECT_EQ(exit_msg, 117);
+  const DownloadOutcome last = download_packages(progress, connection);
+  EXPECT_EQ(last.page, kRunEnds);
+  EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
   EXPECT_NE(std::find(messages.begin(), messages.end(), "download error in unattended_mode: out of retries"),
             messages.end());
@@ -267,24 +296,25 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       {internet_install, true, IDYES, kSitePage, 0, 0},  {internet_install, true, IDNO, kInstallFollows, 0, 0},
       {download_only, true, IDNO, kDesktopPage, 116, 0}, {download_only, false, 0, kDesktopPage, 110, 0},
       {internet_install, false, 0, kInstallFollows, 0, 0},
-      // Found incomplete before (a request it could not carry out): it stays so.
-      {download_only, false, 0, kDesktopPage, 117, 117},
+      // Found incomplete before (a request it could not carry out): it stays so, unless the
+      // download itself is incomplete too.
+      {download_only, false, 0, kDesktopPage, 117, 117}, {download_only, true, IDNO, kDesktopPage, 116, 117},
   };
   for (const Case &c : cases) {
     clear_database();
     peers.clear();
     files.clear();
-    exit_msg = c.before;
     install_source = c.source;
     picked_foo({kFirst});
     if (!c.fails)
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    EXPECT_EQ(download_packages(nullptr, progress), c.page) << c.source << " " << c.answer;
-    EXPECT_EQ(exit_msg, c.message) << c.source << " " << c.answer;
+    const DownloadOutcome outcome = download_packages(progress, connection);
+    EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
+    EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }
-  EXPECT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown().size(), 4u);
   EXPECT_EQ(boxes.shown().front().text, "Download Incomplete.  Try again?");
 }
 

@@ -67,6 +67,30 @@ TEST(HttpReply, ContentLengths) {
     EXPECT_EQ(parse_content_length(c.value), c.length) << c.value;
 }
 
+TEST(HttpReply, AContentRangeIsTakenOnlyAsTheRestOfTheFileFromTheOffsetAskedFor) {
+  const struct {
+    const char *value;
+    int64_t offset;
+    std::optional<int64_t> complete;
+  } cases[] = {
+      {"bytes 500-999/1000", 500, 1000},
+      {"Bytes 0-0/1", 0, 1},
+      {"bytes 5000000000-5999999999/6000000000", 5000000000, 6000000000},
+      {"bytes 400-999/1000", 500, std::nullopt},  // starts elsewhere
+      {"bytes 500-998/1000", 500, std::nullopt},  // ends early
+      {"bytes 500-1000/1000", 500, std::nullopt}, // past the end
+      {"bytes 500-999/*", 500, std::nullopt},
+      {"bytes */1000", 500, std::nullopt},
+      {"bytes -999/1000", 500, std::nullopt},
+      {"bytes 500-999/1000 ", 500, std::nullopt},
+      {"items 500-999/1000", 500, std::nullopt},
+      {"bytes 500/999-1000", 500, std::nullopt},
+      {"", 0, std::nullopt},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(rest_of_file_from(c.value, c.offset), c.complete) << c.value;
+}
+
 TEST(HttpReply, TheFirstFieldOfANameCounts) {
   ReplyHeader header{{"Server: x", "content-length: 12", "Content-Length: 13"}};
   EXPECT_EQ(header.field("Content-Length"), "12");

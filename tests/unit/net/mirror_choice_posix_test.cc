@@ -12,11 +12,8 @@ namespace {
 
 class PreviousChoice : public ::testing::Test {
 protected:
-  void SetUp() override {
-    files.clear();
-    reset_mirror_state();
-  }
-  void TearDown() override { reset_mirror_state(); }
+  void SetUp() override { files.clear(); }
+  MirrorState mirrors;
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   MemoryProvider &files = memory_provider("file://");
@@ -34,11 +31,11 @@ TEST_F(PreviousChoice, TheSiteOptionWinsOverTheLastChoiceAndRetiredLocationsAreD
        {"http://b.example.org/z/", "http://a.example.org/", "http://B.example.org/z/"}},
   };
   for (const Case &c : cases) {
-    reset_mirror_state();
+    mirrors = MirrorState();
     SettingsStore store("/cache");
-    load_previous_mirror_choice(store, c.option);
-    EXPECT_EQ(urls(all_sites), c.listed);
-    EXPECT_EQ(urls(selected_sites), c.selected);
+    load_previous_mirror_choice(mirrors, store, c.option);
+    EXPECT_EQ(urls(mirrors.all_sites), c.listed);
+    EXPECT_EQ(urls(mirrors.selected_sites), c.selected);
   }
   for (const char *retired : {"ftp://ftp.zelvan.org/x/", "FTP://Sources.Zelvan.org/", "ftp://mirrors.zelvan.org/a"})
     EXPECT_TRUE(is_retired_location(retired)) << retired;
@@ -50,32 +47,32 @@ TEST_F(PreviousChoice, TheChoiceIsSavedOnePerLineAndLoadsAgain) {
   files.files["/cache/setup.rc"] = "";
   {
     SettingsStore store("/cache");
-    selected_sites = {MirrorSite("http://b.example.org/"), MirrorSite("ftp://a.example.de/pub")};
-    save_mirror_choice(store);
+    mirrors.selected_sites = {MirrorSite("http://b.example.org/"), MirrorSite("ftp://a.example.de/pub")};
+    save_mirror_choice(mirrors, store);
   }
   EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n");
   {
     SettingsStore store("/cache");
-    selected_sites.clear();
-    save_mirror_choice(store);
+    mirrors.selected_sites.clear();
+    save_mirror_choice(mirrors, store);
   }
   EXPECT_EQ(files.files["/cache/setup.rc"], "last-mirror\n\thttp://b.example.org/\n\tftp://a.example.de/pub/\n")
       << "a run without a chosen site keeps the last choice";
   files.files["/cache/setup.rc"] += "\t\r\n\thttp://b.example.org/\n";
-  reset_mirror_state();
+  mirrors = MirrorState();
   SettingsStore store("/cache");
-  load_previous_mirror_choice(store, {});
-  EXPECT_EQ(urls(all_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/"}));
+  load_previous_mirror_choice(mirrors, store, {});
+  EXPECT_EQ(urls(mirrors.all_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/"}));
   // Listed once, chosen as often as it was written.
-  EXPECT_EQ(urls(selected_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/",
+  EXPECT_EQ(urls(mirrors.selected_sites), (std::vector<std::string>{"http://b.example.org/", "ftp://a.example.de/pub/",
                                                              "http://b.example.org/"}));
 }
 
 TEST_F(PreviousChoice, APasswordInASiteURLIsNeverSaved) {
   files.files["/cache/setup.rc"] = "";
   SettingsStore store("/cache");
-  selected_sites = {MirrorSite("http://user:secret@m.example.org/z/"), MirrorSite("ftp://zel:pa55@f.example.org/")};
-  save_mirror_choice(store);
+  mirrors.selected_sites = {MirrorSite("http://user:secret@m.example.org/z/"), MirrorSite("ftp://zel:pa55@f.example.org/")};
+  save_mirror_choice(mirrors, store);
   EXPECT_EQ(store.get("last-mirror"), std::optional<std::string>("http://user@m.example.org/z/\nftp://zel@f.example.org/"));
 }
 

@@ -24,12 +24,6 @@ protected:
   void SetUp() override {
     files.clear();
     peers.clear();
-    reset_mirror_state();
-    net_method = kNetMethodDirect;
-  }
-  void TearDown() override {
-    reset_mirror_state();
-    net_method = kNetMethodUnset;
   }
   // A settings file with the list's address and, when given, a cached list.
   void settings(const std::string &cached) {
@@ -37,6 +31,8 @@ protected:
     if (!cached.empty())
       files.files["/cache/setup.rc"] += "mirrors-lst\n\t" + cached + "\n";
   }
+  MirrorState mirrors;
+  const ConnectionSettings connection{kNetMethodDirect};
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   MemoryProvider &files = memory_provider("file://");
@@ -65,19 +61,19 @@ TEST_F(MirrorListFetch, TheFetchedListIsTheListAndTheCacheIsCheckedBesideIt) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    reset_mirror_state();
+    mirrors = MirrorState();
     peers.clear();
     if (c.served)
       peers[kList] = Peer{{c.served}};
     settings(c.cached);
     last_factory.clear();
     SettingsStore store("/cache");
-    EXPECT_TRUE(obtain_mirror_list(nullptr, store, c.only_site));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, store, c.only_site, connection));
     EXPECT_EQ(last_factory.empty(), c.only_site) << "the address is read unless only the user's sites count";
-    EXPECT_EQ(urls(all_sites), c.listed);
-    EXPECT_EQ(urls(cached_sites), c.cached_sites);
-    EXPECT_EQ(check_dropped, c.check_dropped);
-    EXPECT_EQ(save_cache, c.save_cache);
+    EXPECT_EQ(urls(mirrors.all_sites), c.listed);
+    EXPECT_EQ(urls(mirrors.cached_sites), c.cached_sites);
+    EXPECT_EQ(mirrors.check_dropped, c.check_dropped);
+    EXPECT_EQ(mirrors.save_cache, c.save_cache);
     const std::vector<std::string> lines = log.messages();
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.log_line), lines.end());
   }
@@ -88,24 +84,24 @@ TEST_F(MirrorListFetch, TheListIsFetchedOncePerRunAndComesFromTheBuiltInAddress)
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://a.example.org/;a;Europe;Spain\n"}};
   SettingsStore store("/cache");
   EXPECT_EQ(mirror_list_address(store), std::optional<std::string>("https://zelvan.org/mirrors.lst"));
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
-  EXPECT_EQ(finish_mirror_list(true, nullptr), kSitePage);
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_EQ(finish_mirror_list(mirrors, true), kSitePage);
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://b.example.org/;b;Europe;Spain\n"}};
-  EXPECT_TRUE(obtain_mirror_list(nullptr, store, false));
-  EXPECT_EQ(urls(all_sites), std::vector<std::string>{"http://a.example.org/"});
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_EQ(urls(mirrors.all_sites), std::vector<std::string>{"http://a.example.org/"});
 }
 
 TEST_F(MirrorListFetch, WithoutAnAddressTheUserIsToldAndSentBackToTheConnection) {
   ScriptedBoxes boxes;
-  EXPECT_EQ(finish_mirror_list(false, nullptr), kConnectionPage);
+  EXPECT_EQ(finish_mirror_list(mirrors, false), kConnectionPage);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text,
             "Can't get list of download sites.\nMake sure your network settings are correct and try again.");
   EXPECT_EQ(boxes.shown()[0].type, MB_OK);
-  EXPECT_TRUE(list_failed);
-  EXPECT_FALSE(list_fetched);
-  EXPECT_EQ(finish_mirror_list(true, nullptr), kSitePage);
-  EXPECT_FALSE(list_failed);
+  EXPECT_TRUE(mirrors.list_failed);
+  EXPECT_FALSE(mirrors.list_fetched);
+  EXPECT_EQ(finish_mirror_list(mirrors, true), kSitePage);
+  EXPECT_FALSE(mirrors.list_failed);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(FileTransport, ReadsFileUrlsInAnyCaseAndPlainPaths) {
   for (const std::string &url : {"file://" + native("setup.ini"), "FILE://" + native("setup.ini"), native("setup.ini")}) {
-    std::unique_ptr<NetIO> transport = NetIO::open(url);
+    std::unique_ptr<NetIO> transport = NetIO::open(url, ConnectionSettings{});
     ASSERT_NE(transport, nullptr) << url;
     EXPECT_EQ(transport->file_size, 21);
     char buffer[64];
@@ -47,13 +47,13 @@ TEST_F(FileTransport, ReadsFileUrlsInAnyCaseAndPlainPaths) {
 }
 
 TEST_F(FileTransport, AMissingFileIsNoteOneHundredEightAndNoTransport) {
-  EXPECT_EQ(NetIO::open("file://" + native("missing.ini")), nullptr);
+  EXPECT_EQ(NetIO::open("file://" + native("missing.ini"), ConnectionSettings{}), nullptr);
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown()[0].text, "Can't open " + native("missing.ini") + " for reading: No such file or directory");
 }
 
 TEST_F(FileTransport, RetrievalCopiesIntoAFile) {
-  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21, nullptr), 0);
+  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21, ConnectionSettings{}), 0);
   std::ifstream copy(dir_ / "copy.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()),
             "setup-version: 2.844\n");

@@ -5,11 +5,14 @@ Usage: netio_ie5_peer.py STATE_DIR
 
 Writes "HTTP_PORT OTHER_PORT FTP_PORT" to STATE_DIR/ports once listening and appends a line per
 HTTP request to STATE_DIR/requests: port, method, target, Authorization, Proxy-Authorization,
-separated by tabs ("-" for a missing header). Ends when STATE_DIR/stop appears or the process
+Range, separated by tabs ("-" for a missing header). Ends when STATE_DIR/stop appears or the process
 that started it ends (a test started under Wine cannot be waited for or ended from there).
 
 Paths of the HTTP server:
   /body/N                 200 with N bytes, byte i being i % 251
+  /ranged/N/MODE          the same N bytes; a request with "Range: bytes=FROM-" gets, by MODE:
+                          "rest" 206 with the bytes from FROM, "whole" 200 with them all,
+                          "elsewhere" 206 whose Content-Range starts at 0, "416" a 416
   /missing                404
   /auth/REALM/USER/PASS   401 (Basic, realm REALM) until the request carries USER:PASS
   /hops/N                 N > 0: 302 to the relative "N-1"; 0: 200 "arrived"
@@ -53,7 +56,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def record(self):
         fields = [str(self.server.server_port), self.command, self.path,
-                  self.headers.get("Authorization", "-"), self.headers.get("Proxy-Authorization", "-")]
+                  self.headers.get("Authorization", "-"), self.headers.get("Proxy-Authorization", "-"),
+                  self.headers.get("Range", "-")]
         with log_lock, open(os.path.join(state_dir, "requests"), "a") as log:
             log.write("\t".join(fields) + "\n")
 
@@ -64,6 +68,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def ranged(self, body, mode):
+        asked = self.headers.get("Range", "")
+        if not asked.startswith("bytes=") or not asked.endswith("-") or mode == "whole":
+            self.reply(200, body)
+        elif mode == "416":
+            self.reply(416, b"", [("Content-Range", "bytes */%d" % len(body))])
+        else:
+            start = 0 if mode == "elsewhere" else int(asked[6:-1])
+            self.reply(206, body[int(asked[6:-1]):],
+                       [("Content-Range", "bytes %d-%d/%d" % (start, len(body) - 1, len(body)))])
 
     def redirect(self, location):
         self.reply(302, b"moved", [("Location", location)])
@@ -82,6 +97,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         parts = path.split("/")
         if path.startswith("/body/"):
             self.reply(200, body_of(int(parts[2])))
+        elif path.startswith("/ranged/"):
+            self.ranged(body_of(int(parts[2])), parts[3])
         elif path.startswith("/auth/"):
             realm, user, password = parts[2:5]
             if self.headers.get("Authorization") == basic(user, password):

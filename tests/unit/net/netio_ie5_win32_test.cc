@@ -56,7 +56,7 @@ std::string file_content(const fs::path &path) {
 
 struct SeenRequest {
   int port;
-  std::string method, target, authorization, proxy_authorization;
+  std::string method, target, authorization, proxy_authorization, range;
 };
 
 // The peer process and what it saw. It cannot be waited for from Windows code: it ends when the
@@ -122,6 +122,7 @@ public:
       std::getline(fields, request.target, '\t');
       std::getline(fields, request.authorization, '\t');
       std::getline(fields, request.proxy_authorization, '\t');
+      std::getline(fields, request.range, '\t');
       request.port = std::atoi(port.c_str());
       if (request.target.compare(0, prefix.size(), prefix) == 0)
         seen.push_back(request);
@@ -152,14 +153,18 @@ struct Fetched {
   bool ok = false;
   std::string body;
   bool read_failed = false;
+  int64_t offset = 0;
+  int64_t file_size = 0;
 };
 
-Fetched fetch(const std::string &url) {
+Fetched fetch(const std::string &url, int64_t from = 0) {
   Fetched fetched;
-  std::unique_ptr<NetIO> transport = make_system_transport(url);
+  std::unique_ptr<NetIO> transport = make_system_transport(url, from);
   fetched.ok = transport->ok();
   if (!fetched.ok)
     return fetched;
+  fetched.offset = transport->offset;
+  fetched.file_size = transport->file_size;
   char buffer[16384];
   for (;;) {
     const int64_t got = transport->read(buffer, sizeof buffer);
@@ -177,20 +182,19 @@ struct Asked {
   std::string user_shown;
 };
 
-// Plays the person at the login dialogs: records each one and answers from a script.
-class ScriptedLogins : public LoginPresenter {
+// Plays the person at the boxes and the login dialogs: records each dialog and answers from a
+// script.
+class ScriptedLogins : public ScriptedBoxes {
 public:
-  ScriptedLogins() { set_login_presenter(this); }
-  ~ScriptedLogins() override { set_login_presenter(nullptr); }
   void answer(const std::string &user, const std::string &password) { answers_.push_back({user, password}); }
-  bool ask(int dialog, Credentials &credentials) override {
-    asked_.push_back({dialog, credentials.user.value_or("")});
+  bool ask_login(int dialog, std::optional<std::string> &user, std::optional<std::string> &password) override {
+    asked_.push_back({dialog, user.value_or("")});
     if (answers_.empty()) {
       ADD_FAILURE() << "login dialog " << dialog << " was not expected";
       return true;
     }
-    credentials.user = answers_.front().first;
-    credentials.password = answers_.front().second;
+    user = answers_.front().first;
+    password = answers_.front().second;
     answers_.pop_front();
     return true;
   }
@@ -241,8 +245,8 @@ protected:
   static Peer *peer_;
   TestLog &log_ = fresh_test_log();
   QuietStdout quiet_;
-  ScriptedBoxes boxes_;
   ScriptedLogins logins_;
+  ScriptedBoxes &boxes_ = logins_;
 };
 
 Peer *SystemTransport::peer_ = nullptr;
@@ -262,6 +266,30 @@ TEST_F(SystemTransport, DeliversBodiesAndRefusesStatusesAbove299) {
   }
   EXPECT_TRUE(boxes_.shown().empty()) << "a plain 404 shows nothing of its own";
   EXPECT_TRUE(logins_.asked().empty());
+}
+
+TEST_F(SystemTransport, AsksForTheRestOfAFileAndTakesOnlyTheRestFromTheByteAskedFor) {
+  struct Case {
+    const char *mode;
+    bool ok;
+    int64_t offset; // where the body starts
+  } cases[] = {{"rest", true, 400}, {"whole", true, 0}, {"elsewhere", false, 0}, {"416", false, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string path = std::string("/ranged/1000/") + c.mode;
+    const Fetched fetched = fetch(peer_->url(path), 400);
+    EXPECT_EQ(fetched.ok, c.ok);
+    const std::vector<SeenRequest> seen = peer_->requests(path);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].range, "bytes=400-");
+    if (!c.ok)
+      continue;
+    EXPECT_FALSE(fetched.read_failed);
+    EXPECT_EQ(fetched.offset, c.offset);
+    EXPECT_TRUE(fetched.body == body_of(1000).substr(size_t(c.offset))) << "got " << fetched.body.size() << " bytes";
+    if (c.offset > 0)
+      EXPECT_EQ(fetched.file_size, 1000);
+  }
 }
 
 TEST_F(SystemTransport, AsksForTheServerLoginUntilItIsRightAndSendsIt) {
@@ -357,19 +385,19 @@ TEST_F(SystemTransport, FetchesFtpUrlsWithoutStatusCheck) {
 // bounds, and the host is not asked again in the same pass.
 TEST_F(SystemTransport, ASilentServerCostsOneConnectBound) {
   const Clock::time_point start = Clock::now();
-  EXPECT_FALSE(make_system_transport(peer_->url("/silent"))->ok());
+  EXPECT_FALSE(make_system_transport(peer_->url("/silent"), 0)->ok());
   const double waited = seconds_since(start);
   EXPECT_GE(waited, kConnectTimeoutSeconds - 1);
   EXPECT_LT(waited, kConnectTimeoutSeconds + 10);
 
   const Clock::time_point again = Clock::now();
-  EXPECT_FALSE(make_system_transport(peer_->url("/body/7"))->ok());
+  EXPECT_FALSE(make_system_transport(peer_->url("/body/7"), 0)->ok());
   EXPECT_LT(seconds_since(again), 2.0);
   EXPECT_TRUE(peer_->requests("/body/7").empty());
 }
 
 TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
-  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/stall"));
+  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/stall"), 0);
   ASSERT_TRUE(transport->ok());
   char buffer[4096];
   int64_t total = 0, got = 0;
@@ -392,7 +420,7 @@ TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
 TEST_F(SystemTransport, ABodyThatDripsIsAReadErrorWithinTheLowSpeedWindow) {
   const int window = low_speed_seconds;
   low_speed_seconds = 3;
-  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"));
+  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"), 0);
   low_speed_seconds = window;
   ASSERT_TRUE(transport->ok());
   char buffer[4096];

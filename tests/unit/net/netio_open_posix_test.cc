@@ -30,16 +30,13 @@ TEST(TransportChoice, ByTheSchemeInAnyCaseAndTheConnectionMethod) {
     peers.clear();
     peers[c.url] = Peer{};
     last_factory.clear();
-    net_method = c.method;
-    const bool made = NetIO::open(c.url) != nullptr;
+    const bool made = NetIO::open(c.url, ConnectionSettings{c.method}) != nullptr;
     EXPECT_EQ(last_factory, c.factory) << c.url << " with " << c.method;
     EXPECT_EQ(made, *c.factory != 0) << c.url;
   }
   // A transport that cannot open its source is no transport.
   peers.clear();
-  net_method = kNetMethodDirect;
-  EXPECT_EQ(NetIO::open("http://m/none"), nullptr);
-  net_method = kNetMethodUnset;
+  EXPECT_EQ(NetIO::open("http://m/none", ConnectionSettings{kNetMethodDirect}), nullptr);
 }
 
 } // namespace

@@ -19,4 +19,9 @@ TEST(InternedText, EqualTextsShareOneCopyThatOutlivesLaterAdditions) {
   EXPECT_EQ(bash, "bash");
   EXPECT_EQ(*handed_out[0], "package-with-a-long-name-0");
   EXPECT_EQ(&interned_text("package-with-a-long-name-4999"), handed_out[4999]);
+  // Asking whether there is a copy makes none.
+  EXPECT_EQ(existing_interned_text("package-with-a-long-name-17"), handed_out[17]);
+  EXPECT_EQ(existing_interned_text("never-interned-name"), nullptr);
+  EXPECT_EQ(existing_interned_text("never-interned-name"), nullptr);
+  EXPECT_EQ(existing_interned_text(""), &interned_text(""));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "package_db_fixture.h"
 #include "packages/package_entry.h"
 #include "packages/package_requirement.h"
@@ -48,7 +50,7 @@ TEST_F(PackageEntryTest, VersionSetKeepsTheFirstOfEqualVersions) {
   ASSERT_EQ(e.version_set.size(), 3u);
   EXPECT_EQ(e.version_set.begin()->record(), first.record());
   // Text order, not version order.
-  EXPECT_EQ((++e.version_set.begin())->operator->()->canonical_version(), "1.10-1");
+  EXPECT_EQ(std::next(e.version_set.begin())->operator->()->canonical_version(), "1.10-1");
 
   e.set_installed_version(version("foo", "2.0-1"));
   EXPECT_FALSE(e.installed_version);
@@ -72,7 +74,6 @@ TEST_F(PackageEntryTest, CopyLeavesOutFileNameAndNotice) {
   {
     PackageEntry copy(e);
     EXPECT_EQ(copy.name, "foo");
-    EXPECT_EQ(copy.key, "foo");
     EXPECT_EQ(copy.category_set, e.category_set);
     EXPECT_EQ(copy.version_set, e.version_set);
     EXPECT_EQ(copy.curr_version, v);

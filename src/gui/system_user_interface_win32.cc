@@ -1,14 +1,9 @@
-// The login dialogs 206 (proxy), 207 (server) and 208 (FTP): one procedure serves all three, on
-// the credential pair of its kind.
-#include <windows.h>
-
-#include <optional>
-#include <string>
+#include "gui/system_user_interface_win32.h"
 
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
-#include "net/credentials.h"
+#include "gui/package_notice.h"
 
 namespace {
 
@@ -17,8 +12,17 @@ const int kPasswordBox = 528;
 // The most of each box that is read.
 const int kLongestEntry = 4000;
 
+int message_box(HWND owner, const std::string &text, const char *caption, unsigned type) {
+  std::wstring wide_text, wide_caption;
+  if (utf8_to_wide(text, wide_text) && utf8_to_wide(caption, wide_caption))
+    return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
+  // Bytes that are not UTF-8 are still shown, as the system's code page reads them.
+  return MessageBoxA(owner, text.c_str(), caption, type);
+}
+
 struct Login {
-  Credentials *credentials;
+  std::optional<std::string> *user;
+  std::optional<std::string> *password;
   // Filling the boxes is no edit.
   bool filling = false;
 };
@@ -46,8 +50,8 @@ INT_PTR CALLBACK login_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
     Login &login = *reinterpret_cast<Login *>(lparam);
     SetWindowLongPtrW(dialog, DWLP_USER, lparam);
     login.filling = true;
-    set_text(dialog, kUserBox, login.credentials->user);
-    set_text(dialog, kPasswordBox, login.credentials->password);
+    set_text(dialog, kUserBox, *login.user);
+    set_text(dialog, kPasswordBox, *login.password);
     login.filling = false;
     enable_ok(dialog);
     return TRUE;
@@ -66,8 +70,8 @@ INT_PTR CALLBACK login_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
     std::optional<std::string> user = read_box(dialog, kUserBox);
     if (!user)
       return TRUE;
-    login->credentials->user = user;
-    login->credentials->password = read_box(dialog, kPasswordBox).value_or(std::string());
+    *login->user = user;
+    *login->password = read_box(dialog, kPasswordBox).value_or(std::string());
     EndDialog(dialog, IDOK);
     return TRUE;
   }
@@ -79,29 +83,36 @@ INT_PTR CALLBACK login_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
   }
 }
 
-class LoginDialog : public LoginPresenter {
-public:
-  // True after OK; Cancel ends the program with status 1.
-  bool ask(int dialog, Credentials &credentials) override {
-    Login login{&credentials};
-    HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
-    const INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(dialog), nullptr, login_procedure,
-                                           reinterpret_cast<LPARAM>(&login));
-    if (answer == IDOK)
-      return true;
-    if (answer == IDCANCEL) {
-      Log(LogLevel::Plain) << "Login dialog " << dialog << " cancelled" << end_log;
-      LogSingleton::GetInstance().exit(1);
-    }
-    Log(LogLevel::Plain) << "Login dialog " << dialog << " could not be shown (error " << GetLastError() << ")"
-                         << end_log;
-    return false;
-  }
-};
-
 } // namespace
 
-LoginPresenter &system_login_presenter() {
-  static LoginDialog presenter;
-  return presenter;
+int SystemUserInterface::show_box(const std::string &text, const char *caption, unsigned type) {
+  return message_box(default_box_owner(), text, caption, type);
+}
+
+bool SystemUserInterface::ask_login(int dialog, std::optional<std::string> &user,
+                                    std::optional<std::string> &password) {
+  Login login{&user, &password};
+  HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  const INT_PTR answer =
+      DialogBoxParamW(instance, MAKEINTRESOURCEW(dialog), nullptr, login_procedure, reinterpret_cast<LPARAM>(&login));
+  if (answer == IDOK)
+    return true;
+  if (answer == IDCANCEL)
+    Log(LogLevel::Plain) << "Login dialog " << dialog << " cancelled" << end_log;
+  else
+    Log(LogLevel::Plain) << "Login dialog " << dialog << " could not be shown (error " << GetLastError() << ")"
+                         << end_log;
+  LogSingleton::GetInstance().exit(1);
+}
+
+void SystemUserInterface::package_notice(const std::string &id, const std::string &text) {
+  // The notice stands on its own, above every window.
+  show_package_notice(id, text, [](const std::string &notice, const char *caption, unsigned type) {
+    return message_box(nullptr, notice, caption, type);
+  });
+}
+
+SystemUserInterface &system_user_interface() {
+  static SystemUserInterface ui;
+  return ui;
 }

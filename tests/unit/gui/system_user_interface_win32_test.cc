@@ -1,5 +1,5 @@
-// The login dialogs 206, 207 and 208 as the system presenter shows them, played from another
-// thread as a person would.
+// The login dialogs 206, 207 and 208 and the message boxes as the program's own user interface
+// shows them, played from another thread as a person would.
 #include <windows.h>
 
 #include <chrono>
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/utf8.h"
+#include "gui/system_user_interface_win32.h"
 #include "net/credentials.h"
 #include "test_log.h"
 #include "window_person_win32.h"
@@ -60,7 +61,7 @@ TEST_F(LoginDialog, EnablesOkOnlyWithAUserNameAndFillsThePairOnOk) {
       enabled.push_back(ok_enabled(dialog));
       return true;
     });
-    answer = system_login_presenter().ask(207, credentials);
+    answer = system_user_interface().ask_login(207, credentials.user, credentials.password);
     EXPECT_TRUE(person.saw_window());
   }
   EXPECT_TRUE(answer);
@@ -95,7 +96,7 @@ TEST_F(LoginDialog, ShowsItsTextsAndTheKnownPair) {
         type_into(dialog, kPasswordBox, "changed");
         return true;
       });
-      EXPECT_TRUE(system_login_presenter().ask(c.dialog, credentials));
+      EXPECT_TRUE(system_user_interface().ask_login(c.dialog, credentials.user, credentials.password));
       EXPECT_TRUE(person.saw_window());
     }
     EXPECT_EQ(user, "ünïcode");
@@ -117,7 +118,7 @@ TEST_F(LoginDialog, CancelEndsTheProgramWithStatus1) {
       return true;
     });
     try {
-      system_login_presenter().ask(208, credentials);
+      system_user_interface().ask_login(208, credentials.user, credentials.password);
     } catch (const ProcessEnded &ended) {
       status = ended.status;
     }
@@ -125,6 +126,26 @@ TEST_F(LoginDialog, CancelEndsTheProgramWithStatus1) {
   }
   EXPECT_EQ(status, 1);
   EXPECT_EQ(credentials.user, "zelvan") << "Cancel keeps the pair as it was";
+}
+
+using SystemBox = WithDisplay;
+
+// Every box belongs to the window set as the default owner (the wizard while it runs), so that a
+// worker's box never opens behind it.
+TEST_F(SystemBox, BoxesBelongToTheDefaultOwner) {
+  HWND wizard = CreateWindowW(L"STATIC", L"wizard", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(wizard);
+  std::vector<HWND> owners;
+  for (HWND owner : {wizard, static_cast<HWND>(nullptr)}) {
+    set_default_box_owner(owner);
+    Person person("Zelvan Setup", IDOK, [&](HWND box) {
+      owners.push_back(GetWindow(box, GW_OWNER));
+      return true;
+    });
+    EXPECT_EQ(system_user_interface().show_box("careful", "Zelvan Setup", MB_OK), IDOK);
+  }
+  EXPECT_EQ(owners, (std::vector<HWND>{wizard, nullptr}));
+  DestroyWindow(wizard);
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+// Everything that belongs to one run, built by the entry and handed to the parts that need it.
+#pragma once
+
+#include "frame/run_outcome.h"
+#include "net/mirror_site.h"
+#include "net/netio.h"
+
+struct RunContext {
+  RunOutcome outcome;
+  ConnectionSettings connection;
+  MirrorState mirrors;
+};

@@ -1,0 +1,84 @@
+#include "net/parallel_downloads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/log.h"
+#include "frame/settings.h"
+
+int parallel_downloads = kDefaultParallelDownloads;
+
+namespace {
+
+const char kSetting[] = "parallel-downloads";
+
+std::optional<int> download_count(const std::string &text) {
+  if (text.empty() || text.size() > 2)
+    return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kMostParallelDownloads)
+    return std::nullopt;
+  return value;
+}
+
+} // namespace
+
+void load_parallel_downloads(const SettingsStore &store) {
+  const std::optional<std::string> value = store.get(kSetting);
+  if (!value)
+    return;
+  if (const std::optional<int> count = download_count(*value)) {
+    parallel_downloads = *count;
+    Log(LogLevel::Plain) << "Package files are fetched " << parallel_downloads << " at a time (" << kSetting
+                         << " in setup.rc)" << end_log;
+    return;
+  }
+  Log(LogLevel::Plain) << "Ignoring " << kSetting << " \"" << *value << "\" in setup.rc: not a whole number from 1 to "
+                       << kMostParallelDownloads << "; package files are fetched " << parallel_downloads
+                       << " at a time" << end_log;
+}
+
+void run_in_parallel(size_t count, int threads, const std::function<void(size_t)> &job) {
+  std::atomic<size_t> next{0};
+  std::mutex failure_mutex;
+  std::exception_ptr failure;
+  auto work = [&] {
+    for (;;) {
+      const size_t index = next++;
+      if (index >= count)
+        return;
+      try {
+        job(index);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(failure_mutex);
+        if (!failure)
+          failure = std::current_exception();
+        next = count;
+        return;
+      }
+    }
+  };
+  const size_t helpers = std::min(count, static_cast<size_t>(std::max(threads, 1)));
+  if (helpers <= 1) {
+    work();
+  } else {
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < helpers; ++i)
+      pool.emplace_back(work);
+    for (std::thread &thread : pool)
+      thread.join();
+  }
+  if (failure)
+    std::rethrow_exception(failure);
+}

@@ -1,0 +1,59 @@
+// What the progress page shows of the retrievals running now. Retrievals into files may run side
+// by side (parallel downloads): the page shows the total of all of them and, of those still
+// running, the one that started first; the others only count. Every call into the page goes
+// through here, under one lock, so that the retrieving threads never meet inside its setters.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+
+class Progress;
+
+class RetrievalDisplay {
+public:
+  // One retrieval as the display knows it.
+  struct Shown {
+    std::string url;
+    int64_t expected = 0;
+    uint32_t start = 0;
+    int64_t bytes = 0;
+  };
+
+  // The progress line and the bars are written at most this often.
+  static const uint32_t kInterval = 200;
+
+  // clock: milliseconds from any fixed point; the steady clock when none is given.
+  explicit RetrievalDisplay(uint32_t (*clock)() = nullptr);
+
+  // nullptr shows nothing.
+  void set_progress(Progress *progress);
+  // Set by every retrieval into memory (nothing is shown of an install from a local directory);
+  // retrievals into files leave it as it is.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+
+  // The retrieval is shown at once when no earlier one is still running.
+  void begin(Shown &shown);
+  void expect(Shown &shown, int64_t expected);
+  void progress(Shown &shown, int64_t bytes);
+  // A retrieval into a file adds what it received to download_done_bytes; the next one still
+  // running is shown.
+  void end(Shown &shown, bool into_file);
+  // The Disk bar, during a download.
+  void show_disk_use();
+
+private:
+  bool visible() const { return progress_ && !quiet_; }
+  int64_t done_and_running() const;
+  void show_header(const Shown &shown, bool fresh);
+
+  uint32_t (*const clock_)();
+  std::mutex mutex_;
+  Progress *progress_ = nullptr;
+  std::atomic<bool> quiet_{false};
+  // In the order they started.
+  std::list<Shown *> running_;
+  uint32_t last_ = 0;
+};
