@@ -172,9 +172,7 @@ int main() {
       do {
         download = download_packages(progress, connection);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
-        if (download.ends_run)
-          host_log.exit(1);
-        if (page == kRunEnds)
+        if (download.page == kRunEnds)
           host_log.exit(1);
         std::printf("= download %d\n", download.page);
         std::fflush(stdout);
