@@ -11,6 +11,7 @@
 #include <string>
 
 #include "memory_sockets.h"
+#include "net/netio.h"
 #include "net/transports.h"
 #include "session_checks.h"
 
