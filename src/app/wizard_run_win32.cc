@@ -23,6 +23,7 @@
 #include "gui/site_page_win32.h"
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
+#include "io/file_pool_threads.h"
 #include "io/mount.h"
 #include "install/command_wait.h"
 #include "install/install_engine.h"
@@ -103,6 +104,7 @@ public:
     load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
     load_parallel_downloads(store_);
+    load_file_pool_threads(store_);
   }
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);

@@ -34,6 +34,8 @@ namespace {
 
 void (*exit_action)() = nullptr;
 
+thread_local HeldLog *held_log = nullptr;
+
 std::string local_time_stamp(std::time_t when) {
   std::tm parts{};
 #ifdef _WIN32
@@ -93,6 +95,15 @@ void LogFile::close(bool echo) {
   rdbuf(nullptr);
   buffer_.reset();
 
+  if (held_log) {
+    held_log->entries_.push_back(
+        HeldLog::Entry{current_ ? static_cast<LogLevel>(current_->level) : LogLevel::Plain, echo, std::move(text)});
+    current_.reset();
+    attach_fresh_buffer();
+    leave();
+    return;
+  }
+
   if (echo) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -117,6 +128,17 @@ void LogFile::close(bool echo) {
   attach_fresh_buffer();
   leave();
 }
+
+void HeldLog::replay() {
+  std::vector<Entry> entries;
+  entries.swap(entries_);
+  for (const Entry &entry : entries)
+    Log(entry.level) << entry.text << (entry.echo ? end_log : end_log_unechoed);
+}
+
+LogHoldScope::LogHoldScope(HeldLog &held) : previous_(held_log) { held_log = &held; }
+
+LogHoldScope::~LogHoldScope() { held_log = previous_; }
 
 std::vector<LogEntry> LogFile::entries() const {
   std::lock_guard<std::mutex> hold(entries_mutex_);

@@ -51,6 +51,35 @@ std::ostream &end_log_unechoed(std::ostream &out);
 // Log(LogLevel::Plain) << "text" << end_log;
 inline std::ostream &Log(LogLevel level) { return LogSingleton::GetInstance().select_level(level); }
 
+// Entries kept back from the log: work done on a helper thread is logged by whoever takes its
+// result, in the order of the items it belongs to rather than the order the threads finished in.
+class HeldLog {
+public:
+  // Logs what was held, in order, as if closed now on the calling thread, and forgets it.
+  void replay();
+
+private:
+  friend class LogFile;
+  struct Entry {
+    LogLevel level;
+    bool echo;
+    std::string text;
+  };
+  std::vector<Entry> entries_;
+};
+
+// While it lives, the entries closed on this thread go into held instead of the log.
+class LogHoldScope {
+public:
+  explicit LogHoldScope(HeldLog &held);
+  ~LogHoldScope();
+  LogHoldScope(const LogHoldScope &) = delete;
+  LogHoldScope &operator=(const LogHoldScope &) = delete;
+
+private:
+  HeldLog *previous_;
+};
+
 struct LogEntry {
   int level;
   int64_t time;

@@ -24,6 +24,8 @@
 #include "install/standard_dirs.h"
 #include "install/upgrade_pass.h"
 #include "io/dirwalk.h"
+#include "io/file_pool.h"
+#include "io/file_pool_threads.h"
 #include "io/filename.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
@@ -206,7 +208,7 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       continue;
     if (stopped(run))
       return;
-    uninstall_package(*entry, run, progress, context.index, context.shortcuts);
+    uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
     if (!entry->installed_version)
       save_database(db);
   }
@@ -284,7 +286,8 @@ InstallRun run_install(Progress &progress) {
   InstalledFileIndex index;
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
-  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }};
+  FilePool pool(file_pool_threads());
+  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);

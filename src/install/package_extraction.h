@@ -8,6 +8,7 @@
 #include "packages/version_handle.h"
 
 class archive;
+class FilePool;
 class InstalledFileIndex;
 class packagesource;
 class PackageEntry;
@@ -26,6 +27,8 @@ struct ExtractionContext {
   ShortcutNames &shortcuts;
   // Writes the installed database: an upgrade records its new version as soon as it is whole.
   std::function<void()> save_database;
+  // Writes, renames and removes the members while the archive is read on.
+  FilePool &pool;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for

@@ -18,7 +18,9 @@
 #include "install/removal.h"
 #include "install/script.h"
 #include "install/upgrade_pass.h"
+#include "io/archive_held_entry.h"
 #include "io/archive_tar.h"
+#include "io/file_pool.h"
 #include "io/compress.h"
 #include "io/filename.h"
 #include "io/io_stream.h"
@@ -69,6 +71,9 @@ void announce_list_failure(const FileListWriter &list, const std::string &packag
                          << " - uninstall of this package will leave orphaned files." << end_log;
 }
 
+// What a member queued on the pool holds beside its data.
+const size_t kMemberOverhead = 512;
+
 void extraction_failed(ExtractionContext &context, const std::string &name, PackageExtraction &package) {
   package.error_in_package = true;
   ++context.run.error_count;
@@ -88,31 +93,98 @@ std::string kept_directory(archive &tar, const std::string &relative, const Pack
   return kept_directory_reason((package.prefix_path + relative).substr(1), entry.name, context.index);
 }
 
+// A report that threw ends the package's extraction: the members still queued are not written,
+// and what is running is waited for before the package's state goes.
+class Drain {
+public:
+  explicit Drain(FilePool &pool) : pool_(pool) {}
+  ~Drain() {
+    pool_.cancel();
+    for (;;) {
+      try {
+        pool_.finish();
+        return;
+      } catch (...) {
+      }
+    }
+  }
+
+private:
+  FilePool &pool_;
+};
+
+// A member that is not written (failed: the name it fails under): its report alone keeps its
+// place in the log. reason: why it is refused, if it is.
+void refuse_member(const std::string &name, const std::string &failed, const std::string &reason,
+                   PackageExtraction &package, ExtractionContext &context) {
+  FilePool::Job job;
+  job.report = [name, failed, reason, &package, &context](bool) {
+    Log(LogLevel::Detail) << "Installing file " << package.prefix_url << package.prefix_path << name << end_log;
+    if (!reason.empty())
+      Log(LogLevel::Plain) << "Refusing to extract " << name << reason << end_log;
+    extraction_failed(context, failed, package);
+  };
+  context.pool.submit(std::move(job));
+}
+
+// The member, read ahead into memory, is written on the pool (with how's suffixes when beside
+// its target); what became of it is acted on in the archive's order.
+void submit_member(archive &tar, const std::string &relative, const std::optional<BesideWrite> &beside,
+                   PackageExtraction &package, ExtractionContext &context) {
+  std::shared_ptr<archive_held_entry> held = archive_held_entry::take(tar);
+  const BesideWrite how = beside ? *beside : BesideWrite();
+  auto result = std::make_shared<int>(archive::kFailed);
+  FilePool::Job job;
+  job.path = to_native_path(package.prefix_path + relative) + how.suffix;
+  job.directory = held->next_file_type() == ARCHIVE_FILE_DIRECTORY;
+  if (held->next_file_type() == ARCHIVE_FILE_HARDLINK)
+    job.link_target = to_native_path(package.prefix_path + held->link_target()) + how.link_suffix;
+  job.bytes = held->data_size() + relative.size() + kMemberOverhead;
+  job.work = [held, result, how, url = package.prefix_url, path = package.prefix_path] {
+    Log(LogLevel::Detail) << "Installing file " << url << path << held->next_file_name() << end_log;
+    *result = archive::extract_current(*held, url, path, how.suffix, how.link_suffix);
+    // A busy target is the report's to deal with before anything else touches the name.
+    return *result != archive::kTargetBusy;
+  };
+  job.report = [held, result, relative, upgrade = beside.has_value(), &package, &context](bool ran) {
+    if (!ran)
+      return;
+    if (*result == archive::kFailed) {
+      extraction_failed(context, relative, package);
+    } else if (*result == archive::kTargetBusy && upgrade) {
+      // No file holds a name written beside: its directory could not be made.
+      held->skip_file();
+      extraction_failed(context, relative, package);
+    } else if (*result == archive::kTargetBusy) {
+      extract_member_in_use(*held, relative, package, context);
+    }
+  };
+  context.pool.submit(std::move(job));
+}
+
 // listed: the names written to the list, in the form the list holds them. With a journal (an
 // upgrade) every member is written beside its target.
 void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
                      std::vector<std::string> &listed, UpgradeJournal *journal, PackageExtraction &package,
                      ExtractionContext &context) {
+  Drain drain(context.pool);
   for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
     // A confirmed Cancel stops between two members; the package cut off stays recorded as before.
     if (cancel_requested()) {
       package.error_in_package = true;
+      context.pool.finish();
       return;
     }
-    const std::string canonical = package.prefix_path + name;
-    context.progress.set_file_text(canonical);
-    Log(LogLevel::Detail) << "Installing file " << package.prefix_url << canonical << end_log;
+    context.progress.set_file_text(package.prefix_path + name);
     const std::optional<std::string> relative = root_relative_name(name);
     std::string kept;
     if (!relative) {
-      Log(LogLevel::Plain) << "Refusing to extract " << name << ": the name leads outside the install root" << end_log;
       tar.skip_file();
-      extraction_failed(context, name, package);
+      refuse_member(name, name, ": the name leads outside the install root", package, context);
     } else if (!(kept = kept_directory(tar, *relative, entry, package, context)).empty()) {
-      Log(LogLevel::Plain) << "Refusing to extract " << name << " in place of the directory " << package.prefix_path
-                           << *relative << ": " << kept << end_log;
       tar.skip_file();
-      extraction_failed(context, name, package);
+      refuse_member(name, name, " in place of the directory " + package.prefix_path + *relative + ": " + kept,
+                    package, context);
     } else {
       // The root itself ("./") is no entry of any list.
       if (list && !relative->empty()) {
@@ -121,21 +193,18 @@ void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileLis
       }
       if (is_postinstall_script(*relative))
         entry.desired_version->add_script(package.prefix_path + *relative);
-      const int result = journal ? write_member_beside(tar, *relative, *journal)
-                                 : archive::extract_current(tar, package.prefix_url, package.prefix_path);
-      if (result == archive::kFailed) {
-        extraction_failed(context, *relative, package);
-      } else if (result == archive::kTargetBusy && journal) {
-        // No file holds a name written beside: its directory could not be made.
-        tar.skip_file();
-        extraction_failed(context, *relative, package);
-      } else if (result == archive::kTargetBusy) {
-        extract_member_in_use(tar, *relative, package, context);
-      }
+      if (!journal)
+        submit_member(tar, *relative, std::nullopt, package, context);
+      else if (const std::optional<BesideWrite> how = announce_member_beside(tar, *relative, *journal))
+        submit_member(tar, *relative, how, package, context);
+      else
+        refuse_member(name, *relative, "", package, context);
     }
+    context.pool.report_finished();
     install_progress(context, file.tell());
     ++context.run.installed_file_count;
   }
+  context.pool.finish();
 }
 
 void record_new_version(PackageEntry &entry, const VersionHandle &version, ExtractionContext &context) {
@@ -151,7 +220,7 @@ void complete_upgrade(PackageEntry &entry, const VersionHandle &version, Upgrade
   const std::string prefix_url = "zelfile://", prefix_path = "/";
   PackageExtraction package{prefix_url, prefix_path};
   if (!record.removing) {
-    rename_written_members(record.written,
+    rename_written_members(record.written, context.pool,
                            [&](const std::string &relative) { rename_member_in_use(relative, package, context); });
     const std::vector<std::string> old_only =
         old_only_names(read_file_list(file_list_url(name)), new_file_list(name, record.written));
@@ -172,7 +241,7 @@ void complete_upgrade(PackageEntry &entry, const VersionHandle &version, Upgrade
   if (!package.error_in_package)
     record_new_version(entry, version, context);
   remove_old_only_files(name, record.old_only, new_list, context.run, context.progress, context.index,
-                        context.shortcuts);
+                        context.shortcuts, context.pool);
   context.index.remove_package(name);
   context.index.add_package(name, new_list);
   io_stream::remove(upgrade_journal_url(name));

@@ -11,6 +11,7 @@
 #include "install/script.h"
 #include "io/dirwalk.h"
 
+class FilePool;
 class InstalledFileIndex;
 class PackageEntry;
 class Progress;
@@ -43,13 +44,13 @@ private:
 // desired version) loses its installed version; one being replaced keeps it until the extraction
 // of its new version replaces it. A file that could not be deleted counts as an error, unless the
 // package is being replaced: the extraction of its new version then writes the file again (or
-// schedules that for the next reboot).
+// schedules that for the next reboot). The files are deleted on pool, the directories after them.
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts);
+                       ShortcutNames &shortcuts, FilePool &pool);
 
 // The removal of what only an upgraded package's old version listed (old_only, entries of its old
 // list), once the new version is in place: the files go as in a removal for good, with their
 // shortcuts and the directories that became empty, unless the new version lists them (new_list).
 void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,
                            const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
-                           const InstalledFileIndex &index, ShortcutNames &shortcuts);
+                           const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool);

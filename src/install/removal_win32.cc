@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "install/installed_file_index.h"
 #include "install/removal_plan.h"
 #include "io/dirwalk.h"
+#include "io/file_pool.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
 #include "io/mount.h"
@@ -68,22 +70,42 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
   return plan;
 }
 
+// The deletions run on the pool; what each found is counted here, in the list's order.
 // listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
 void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
-                  const std::function<bool(const std::string &)> &listed_now) {
+                  const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
+  struct Deletion {
+    bool file_kept = false;
+    bool shortcut_kept = false;
+  };
   for (const std::string &name : plan.files) {
     const std::string native = to_native_path("/" + name);
     if (native.empty())
       continue;
-    if (!delete_file(native, replaced) && !replaced)
-      ++run.error_count;
-    if (shortcuts.exists(native) && !listed_now(name + ".lnk")) {
-      if (delete_file(native + ".lnk", false))
+    const bool shortcut = shortcuts.exists(native) && !listed_now(name + ".lnk");
+    auto deletion = std::make_shared<Deletion>();
+    FilePool::Job job;
+    job.path = native;
+    job.bytes = sizeof(Deletion) + native.size();
+    job.work = [deletion, native, shortcut, replaced] {
+      deletion->file_kept = !delete_file(native, replaced);
+      if (shortcut)
+        deletion->shortcut_kept = !delete_file(native + ".lnk", false);
+      return true;
+    };
+    job.report = [deletion, native, shortcut, replaced, &run, &shortcuts](bool ran) {
+      if ((!ran || deletion->file_kept) && !replaced)
+        ++run.error_count;
+      if (!shortcut)
+        return;
+      if (ran && !deletion->shortcut_kept)
         shortcuts.forget(native);
       else
         ++run.error_count;
-    }
+    };
+    pool.submit(std::move(job));
   }
+  pool.finish();
 }
 
 void delete_directory(const std::string &directory) {
@@ -93,12 +115,13 @@ void delete_directory(const std::string &directory) {
     Log(LogLevel::Detail) << "rmdir " << native << end_log;
 }
 
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts) {
+void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
+                  FilePool &pool) {
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
   delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
-               [](const std::string &) { return false; });
+               [](const std::string &) { return false; }, pool);
   installed->remove_file_list();
   for (const std::string &directory : plan.directories)
     delete_directory(directory);
@@ -161,7 +184,7 @@ void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
 
 void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,
                            const std::vector<std::string> &new_list, InstallRun &run, Progress &progress,
-                           const InstalledFileIndex &index, ShortcutNames &shortcuts) {
+                           const InstalledFileIndex &index, ShortcutNames &shortcuts, FilePool &pool) {
   announce_uninstall(package, progress);
   std::unordered_set<std::string> listed;
   for (const std::string &name : new_list)
@@ -169,7 +192,7 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
   const RemovalPlan plan = planned_removal(old_only, package, index);
   // A shortcut or directory the new version has itself stays.
-  delete_files(plan, false, run, shortcuts, listed_now);
+  delete_files(plan, false, run, shortcuts, listed_now, pool);
   for (const std::string &directory : plan.directories)
     if (!listed_now(directory + "/"))
       delete_directory(directory);
@@ -177,10 +200,10 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
 }
 
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts) {
+                       ShortcutNames &shortcuts, FilePool &pool) {
   announce_uninstall(entry.name, progress);
   if (entry.installed_version)
-    remove_files(entry, run, index, shortcuts);
+    remove_files(entry, run, index, shortcuts, pool);
   ++run.uninstalled_package_count;
   // A package being replaced stays recorded at its old version until its new version is in place:
   // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.

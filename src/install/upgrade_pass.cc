@@ -1,9 +1,11 @@
 #include "install/upgrade_pass.h"
 
+#include <memory>
 #include <unordered_set>
 
 #include "install/member_names.h"
 #include "io/archive.h"
+#include "io/file_pool.h"
 #include "io/io_stream.h"
 #include "io/mount.h"
 #include "packages/file_list.h"
@@ -16,30 +18,45 @@ std::string target_url(const std::string &relative) { return "zelfile:///" + rel
 
 std::string beside_list_url(const std::string &package) { return file_list_url(package) + kBesideSuffix; }
 
-int write_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal) {
+std::optional<BesideWrite> announce_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal) {
   if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
-    return archive::extract_current(tar, "zelfile://", "/");
+    return BesideWrite();
   if (!journal.add_written(relative)) {
     tar.skip_file();
-    return archive::kFailed;
+    return std::nullopt;
   }
-  std::string link_suffix;
+  BesideWrite how{kBesideSuffix, ""};
   if (tar.next_file_type() == ARCHIVE_FILE_HARDLINK) {
     const std::optional<std::string> target = root_relative_name(tar.link_target());
     if (target && journal.wrote(*target))
-      link_suffix = kBesideSuffix;
+      how.link_suffix = kBesideSuffix;
   }
-  return archive::extract_current(tar, "zelfile://", "/", kBesideSuffix, link_suffix);
+  return how;
 }
 
-void rename_written_members(const std::vector<std::string> &written,
+int write_member_beside(archive &member, const BesideWrite &how) {
+  return archive::extract_current(member, "zelfile://", "/", how.suffix, how.link_suffix);
+}
+
+void rename_written_members(const std::vector<std::string> &written, FilePool &pool,
                             const std::function<void(const std::string &relative)> &busy) {
   for (const std::string &relative : written) {
-    const std::string target = target_url(relative);
-    const std::string beside = target + kBesideSuffix;
-    if (io_stream::move(beside, target) != 0 && io_stream::exists(beside))
-      busy(relative);
+    auto placed = std::make_shared<bool>(false);
+    FilePool::Job job;
+    job.path = target_url(relative);
+    job.work = [placed, target = job.path] {
+      const std::string beside = target + kBesideSuffix;
+      *placed = io_stream::move(beside, target) == 0 || !io_stream::exists(beside);
+      // One not renamed is the report's to hand on before anything else touches the name.
+      return *placed;
+    };
+    job.report = [placed, relative, &busy](bool ran) {
+      if (!ran || !*placed)
+        busy(relative);
+    };
+    pool.submit(std::move(job));
   }
+  pool.finish();
 }
 
 void undo_upgrade(const std::string &package, const std::vector<std::string> &written) {

@@ -5,26 +5,39 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "install/upgrade_journal.h"
 
 class archive;
+class FilePool;
 
 // file_list_url(package) + kBesideSuffix: the new version's list until the renames are done.
 std::string beside_list_url(const std::string &package);
 
-// Writes tar's current member, relative (its root-relative name) below the root, beside its
-// target, announcing it in the journal first; a directory is made in its place (an old version
-// loses nothing by a new directory), and a hard link to a member written beside in this pass links
-// to that member's beside name. The result is archive::extract_current's.
-int write_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal);
+// How a member is written beside its target: with kBesideSuffix, except a directory, which is
+// made in its place (an old version loses nothing by a new directory); a hard link to a member
+// written beside in this pass links to that member's beside name.
+struct BesideWrite {
+  std::string suffix;
+  std::string link_suffix;
+};
 
-// Renames the written members over their targets in their order. A member whose beside name is
-// gone was renamed by an earlier run; one that cannot be renamed is handed to busy, which places it
-// some other way or counts why not.
-void rename_written_members(const std::vector<std::string> &written,
+// Announces tar's current member, relative (its root-relative name) below the root, in the
+// journal before it is written beside its target. nullopt when the journal could not take it: the
+// member is then skipped.
+std::optional<BesideWrite> announce_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal);
+
+// Writes an announced member (the archive's current one) beside its target; the result is
+// archive::extract_current's.
+int write_member_beside(archive &member, const BesideWrite &how);
+
+// Renames the written members over their targets on pool. A member whose beside name is gone was
+// renamed by an earlier run; one that cannot be renamed is handed to busy, in the members' order,
+// which places it some other way or counts why not.
+void rename_written_members(const std::vector<std::string> &written, FilePool &pool,
                             const std::function<void(const std::string &relative)> &busy);
 
 // Deletes what the writing wrote beside (members and the new list) and the journal: the old

@@ -31,7 +31,7 @@ int make_directories(bool is_directory, const std::string &path, mode_t permissi
           return 1;
         break;
       case native_mkdir_result::exists:
-        // Made a moment ago by another thread (downloads run side by side).
+        // Made a moment ago by another thread (downloads run side by side, files are written on a pool).
         if (is_directory_there(long_form))
           return 0;
         // Whatever stands there is someone's data: it is never deleted to make room.

@@ -9,6 +9,7 @@
 #include "../io/archive_fixtures.h"
 #include "install/upgrade_pass.h"
 #include "io/archive_tar.h"
+#include "io/file_pool.h"
 #include "memory_provider.h"
 #include "packages/file_list.h"
 #include "test_log.h"
@@ -35,8 +36,19 @@ protected:
     std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
     std::vector<std::string> results;
     for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
-      results.push_back(name + "=" + std::to_string(write_member_beside(*tar, name, journal)));
+      results.push_back(name + "=" + std::to_string(write_announced(*tar, name, journal)));
     return results;
+  }
+
+  static int write_announced(archive &tar, const std::string &name, UpgradeJournal &journal) {
+    const std::optional<BesideWrite> how = announce_member_beside(tar, name, journal);
+    return how ? write_member_beside(tar, *how) : archive::kFailed;
+  }
+
+  // The renames on one thread: the memory provider is not for threads.
+  void rename(const std::vector<std::string> &written, std::vector<std::string> &busy) {
+    FilePool pool(1);
+    rename_written_members(written, pool, [&](const std::string &name) { busy.push_back(name); });
   }
 
   static void write_list(const std::string &package, const std::vector<std::string> &names,
@@ -119,7 +131,7 @@ TEST_F(UpgradePass, MembersAreWrittenBesideAndTheOldFilesStayUntilTheRenames) {
   EXPECT_EQ(journal.record().written, (std::vector<std::string>{"usr/bin/a", "usr/bin/a-link", "usr/bin/o-link"}));
 
   std::vector<std::string> busy;
-  rename_written_members(journal.record().written, [&](const std::string &name) { busy.push_back(name); });
+  rename(journal.record().written, busy);
   EXPECT_TRUE(busy.empty());
   EXPECT_EQ(file("/usr/bin/a"), "new a");
   EXPECT_EQ(file("/usr/bin/a-link"), "new a");
@@ -132,10 +144,10 @@ TEST_F(UpgradePass, RenamesResumedByALaterRunSkipWhatIsDoneAndHandOnWhatIsHeld) 
   file("/usr/bin/b") = "old b";
   std::vector<std::string> busy;
   root().fail_moves = true;
-  rename_written_members({"usr/bin/a", "usr/bin/b"}, [&](const std::string &name) { busy.push_back(name); });
+  rename({"usr/bin/a", "usr/bin/b"}, busy);
   EXPECT_EQ(busy, std::vector<std::string>{"usr/bin/b"});
   root().fail_moves = false;
-  rename_written_members({"usr/bin/a", "usr/bin/b"}, [&](const std::string &name) { busy.push_back(name); });
+  rename({"usr/bin/a", "usr/bin/b"}, busy);
   EXPECT_EQ(busy.size(), 1u);
   EXPECT_EQ(file("/usr/bin/b"), "new b");
   EXPECT_EQ(file("/usr/bin/a"), "new a");

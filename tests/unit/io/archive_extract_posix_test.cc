@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive_fixtures.h"
+#include "io/archive_held_entry.h"
 #include "io/archive_tar.h"
 #include "memory_provider.h"
 #include "test_log.h"
@@ -47,15 +48,23 @@ protected:
     root().unopenable.clear();
   }
 
-  // Extracts every entry under "zelfile://" + "/", giving "name=result" for each.
-  std::vector<std::string> extract_all(const std::string &bytes) {
+  // Extracts every entry under "zelfile://" + "/", giving "name=result" for each, passing over
+  // those found busy; held: each entry is first taken into memory and extracted from there.
+  std::vector<std::string> extract_all(const std::string &bytes, bool held = false) {
     std::unique_ptr<io_stream> parent = memory_stream(bytes);
     std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
     std::vector<std::string> results;
     if (!tar)
       return results;
-    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
-      results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
+    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
+      std::unique_ptr<archive_held_entry> entry = held ? archive_held_entry::take(*tar) : nullptr;
+      archive &source = held ? static_cast<archive &>(*entry) : *tar;
+      const int result = archive::extract_current(source, "zelfile://", "/");
+      // A busy entry stays current; the engine gives up on it in the end.
+      if (result == archive::kTargetBusy)
+        source.skip_file();
+      results.push_back(name + "=" + std::to_string(result));
+    }
     return results;
   }
 
@@ -198,4 +207,70 @@ TEST_F(Extraction, DataCutShortRemovesThePartialFile) {
   EXPECT_EQ(results, std::vector<std::string>{"cut=9"});
   EXPECT_EQ(root().files.count("/cut"), 0u);
   EXPECT_EQ(log.messages().back(), "Failed to output zelfile:///cut");
+}
+
+// The thread decoding an archive reads its entries ahead into memory: a held entry extracts as
+// the archive's own would, with the same results, files, links, directories and log lines.
+TEST_F(Extraction, AHeldEntryExtractsAsTheArchiveWould) {
+  TarEntry tool = tar_item("usr/bin/tool", '0', sample_text(300000));
+  tool.mode = 0755;
+  TarEntry dir = tar_item("usr/lib/", '5');
+  dir.mode = 0750;
+  const std::string cut = tar_entry(tar_item("a", '0', "first")) + tar_entry(tar_item("cut", '0', sample_text(40000)));
+  const std::string archives[] = {
+      tar_entry(dir) + tar_entry(tool) + tar_entry(tar_item("usr/bin/hard", '1', "", "usr/bin/tool")) +
+          tar_entry(tar_item("usr/bin/soft", '2', "", "tool")) + tar_entry(tar_item("usr/bin/empty", '0')) +
+          tar_long_name_entry(tar_item(std::string(150, 'l'), '0', "long")) + tar_end(),
+      tar_entry(tar_item("../x", '0', "evil")) + tar_entry(tar_item("bin/.", '0', "x")) +
+          tar_entry(tar_item("hard", '1', "", "missing")) + tar_end(),
+      cut.substr(0, cut.size() - 20000),
+  };
+  for (const std::string &bytes : archives) {
+    struct Outcome {
+      std::vector<std::string> results, links, made, log;
+      std::map<std::string, std::string> files;
+      std::map<std::string, mode_t> modes, directory_modes;
+    } outcome[2];
+    for (bool held : {false, true}) {
+      SetUp();
+      const size_t logged = log.messages().size();
+      Outcome &o = outcome[held];
+      o.results = extract_all(bytes, held);
+      o.links = root().links;
+      o.made = root().made;
+      o.files = root().files;
+      o.modes = root().modes;
+      o.directory_modes = root().directory_modes;
+      const std::vector<std::string> messages = log.messages();
+      o.log.assign(messages.begin() + static_cast<std::ptrdiff_t>(logged), messages.end());
+    }
+    EXPECT_FALSE(outcome[0].results.empty());
+    EXPECT_EQ(outcome[1].results, outcome[0].results);
+    EXPECT_EQ(outcome[1].files, outcome[0].files);
+    EXPECT_EQ(outcome[1].modes, outcome[0].modes);
+    EXPECT_EQ(outcome[1].links, outcome[0].links);
+    EXPECT_EQ(outcome[1].made, outcome[0].made);
+    EXPECT_EQ(outcome[1].directory_modes, outcome[0].directory_modes);
+    EXPECT_EQ(outcome[1].log, outcome[0].log);
+  }
+}
+
+// A held entry whose target was busy stays current, to be written again or beside its target,
+// until it is skipped.
+TEST_F(Extraction, AHeldEntryStaysCurrentUntilSkipped) {
+  root().unopenable.insert("/busy");
+  std::unique_ptr<io_stream> parent =
+      memory_stream(tar_entry(tar_item("busy", '0', "new")) + tar_entry(tar_item("after", '0', "a")) + tar_end());
+  std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
+  ASSERT_EQ(tar->next_file_name(), "busy");
+  std::unique_ptr<archive_held_entry> held = archive_held_entry::take(*tar);
+  EXPECT_EQ(tar->next_file_name(), "after") << "taken from the archive";
+  EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kTargetBusy);
+  EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kTargetBusy);
+  root().unopenable.clear();
+  EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/", ".new"), archive::kExtracted);
+  EXPECT_EQ(root().files["/busy.new"], "new");
+  EXPECT_EQ(held->next_file_name(), "");
+  EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kFailed);
+  EXPECT_EQ(root().files.count("/busy"), 0u);
 }

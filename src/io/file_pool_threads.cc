@@ -1,0 +1,48 @@
+#include "io/file_pool_threads.h"
+
+#include <thread>
+
+#include "frame/log.h"
+#include "frame/settings.h"
+
+namespace {
+
+const char kSetting[] = "file-threads";
+
+unsigned &threads() {
+  static unsigned count = default_file_threads(std::thread::hardware_concurrency());
+  return count;
+}
+
+std::string on_threads(unsigned count) {
+  return "files are written and removed on " + std::to_string(count) + (count == 1 ? " thread" : " threads");
+}
+
+} // namespace
+
+unsigned file_pool_threads() { return threads(); }
+
+std::optional<unsigned> file_threads_setting(const std::string &text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '0' + static_cast<int>(kMostFileThreads))
+    return std::nullopt;
+  return static_cast<unsigned>(text[0] - '0');
+}
+
+unsigned default_file_threads(unsigned processors) {
+  if (processors == 0)
+    return 1;
+  return processors < kMostFileThreads ? processors : kMostFileThreads;
+}
+
+void load_file_pool_threads(const SettingsStore &store) {
+  const std::optional<std::string> value = store.get(kSetting);
+  if (!value)
+    return;
+  if (const std::optional<unsigned> count = file_threads_setting(*value)) {
+    threads() = *count;
+    Log(LogLevel::Plain) << "As " << kSetting << " in setup.rc says, " << on_threads(*count) << end_log;
+    return;
+  }
+  Log(LogLevel::Plain) << "Ignoring " << kSetting << " \"" << *value << "\" in setup.rc: not a whole number from 1 to "
+                       << kMostFileThreads << "; " << on_threads(threads()) << end_log;
+}

@@ -1,0 +1,22 @@
+// How many threads do the file work of an install and a removal (io/file_pool.h): the setting
+// "file-threads" in setup.rc, 1 to 8; else the number of processors, at most 8.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class SettingsStore;
+
+constexpr unsigned kMostFileThreads = 8;
+
+// This run's count: the processors' until a setting is loaded.
+unsigned file_pool_threads();
+
+// Takes the count from the setting when it is there; a value that is not a whole number from 1
+// to 8 is logged and the count stays as it is.
+void load_file_pool_threads(const SettingsStore &store);
+
+// The setting's count, or nullopt for a text that is no whole number from 1 to 8.
+std::optional<unsigned> file_threads_setting(const std::string &text);
+// The count without a setting: processors (0 when unknown) bounded to 1 to 8.
+unsigned default_file_threads(unsigned processors);
