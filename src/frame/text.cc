@@ -100,3 +100,17 @@ std::string ascii_lower(std::string text) {
       c = static_cast<char>(c - 'A' + 'a');
   return text;
 }
+
+std::optional<unsigned> count_from_one_to(const std::string &text, unsigned most) {
+  if (text.empty() || text.size() > std::to_string(most).size())
+    return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    if (!is_digit(c))
+      return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value < 1 || value > most)
+    return std::nullopt;
+  return value;
+}

@@ -1,6 +1,7 @@
 // Byte-string helpers shared across the program.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Orders a and b ignoring letter case; with n > 0 only the first n characters count.
@@ -30,6 +31,10 @@ inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 inline bool is_space(char c) { return is_blank(c) || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 // Either of the separators Windows takes in a path.
 inline bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// A setting's count: a whole number from 1 to most, in no more digits than most has (so "8" but
+// not "08" when most is 8); nullopt for anything else.
+std::optional<unsigned> count_from_one_to(const std::string &text, unsigned most);
 
 // A heap copy of s, zero-terminated; the caller frees it with delete[].
 char *new_cstring(const std::string &s);

@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/text.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ std::string on_threads(unsigned count) {
 unsigned file_pool_threads() { return threads(); }
 
 std::optional<unsigned> file_threads_setting(const std::string &text) {
-  if (text.size() != 1 || text[0] < '1' || text[0] > '0' + static_cast<int>(kMostFileThreads))
-    return std::nullopt;
-  return static_cast<unsigned>(text[0] - '0');
+  return count_from_one_to(text, kMostFileThreads);
 }
 
 unsigned default_file_threads(unsigned processors) {

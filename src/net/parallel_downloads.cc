@@ -11,6 +11,7 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/text.h"
 
 int parallel_downloads = kDefaultParallelDownloads;
 
@@ -18,28 +19,14 @@ namespace {
 
 const char kSetting[] = "parallel-downloads";
 
-std::optional<int> download_count(const std::string &text) {
-  if (text.empty() || text.size() > 2)
-    return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > kMostParallelDownloads)
-    return std::nullopt;
-  return value;
-}
-
 } // namespace
 
 void load_parallel_downloads(const SettingsStore &store) {
   const std::optional<std::string> value = store.get(kSetting);
   if (!value)
     return;
-  if (const std::optional<int> count = download_count(*value)) {
-    parallel_downloads = *count;
+  if (const std::optional<unsigned> count = count_from_one_to(*value, kMostParallelDownloads)) {
+    parallel_downloads = static_cast<int>(*count);
     Log(LogLevel::Plain) << "Package files are fetched " << parallel_downloads << " at a time (" << kSetting
                          << " in setup.rc)" << end_log;
     return;
