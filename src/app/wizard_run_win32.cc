@@ -29,7 +29,7 @@
 #include "install/install_engine.h"
 #include "install/shortcuts_win32.h"
 #include "install/postinstall.h"
-#include "net/connection_settings.h"
+#include "transports/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/parallel_downloads.h"

@@ -17,7 +17,7 @@
 #include "io/io_stream.h"
 #include "net/geturl.h"
 #include "net/parallel_downloads.h"
-#include "net/unreachable_hosts.h"
+#include "transports/unreachable_hosts.h"
 #include "packages/file_digest.h"
 #include "packages/install_source.h"
 #include "packages/package_cache.h"

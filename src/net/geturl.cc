@@ -10,9 +10,9 @@
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
 #include "io/url_user_info.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "net/retrieval_display.h"
-#include "net/transfer_failure.h"
+#include "transports/transfer_failure.h"
 #include "packages/install_source.h"
 
 int64_t download_total_bytes = 0;

@@ -5,7 +5,7 @@
 
 #include "io/io_stream.h"
 #include "memory_provider.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "recording_progress.h"
 #include "scripted_transports.h"
 #include "test_log.h"
