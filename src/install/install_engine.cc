@@ -1,7 +1,5 @@
 #include "install/install_engine.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -14,14 +12,15 @@
 #include "frame/messages.h"
 #include "frame/progress.h"
 #include "frame/state.h"
-#include "frame/utf8.h"
+#include "frame/win32_types.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/package_check.h"
 #include "install/package_extraction.h"
 #include "install/removal.h"
-#include "install/script_environment.h"
+#include "install/script_runner.h"
 #include "install/standard_dirs.h"
+#include "install/system_directories.h"
 #include "install/upgrade_pass.h"
 #include "io/dirwalk.h"
 #include "io/file_pool.h"
@@ -197,11 +196,11 @@ bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry)
   return std::find(queue.begin(), queue.end(), entry) != queue.end();
 }
 
-void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
+void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context, ScriptRunner &scripts) {
   Progress &progress = context.progress;
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
-    run_preremove_scripts(*entry, progress);
+    run_preremove_scripts(*entry, progress, scripts);
   for (PackageEntry *entry : queues.uninstall) {
     // A package being replaced loses its old files only once its new version is in place.
     if (queued(queues.install, entry))
@@ -243,11 +242,10 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
 
 // An old copy of the environment's library in the system directory breaks the new one.
 void check_old_library() {
-  wchar_t directory[273];
-  const UINT length = GetSystemDirectoryW(directory, 273);
-  if (length == 0 || length >= 273)
+  const std::string directory = system_directory();
+  if (directory.empty())
     return;
-  const std::string path = wide_to_utf8(std::wstring(directory, length)) + "\\zelvan1.dll";
+  const std::string path = directory + "\\zelvan1.dll";
   if (native_get_attributes(long_path(path)) == kNoAttributes)
     return;
   if (unattended_mode != 0) {
@@ -269,14 +267,14 @@ void check_old_library() {
 
 } // namespace
 
-InstallRun run_install(Progress &progress) {
+InstallRun run_install(Progress &progress, ScriptRunner &scripts) {
   InstallRun run;
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
   store_root();
-  prepare_script_environment();
+  scripts.prepare();
 
   PackageDatabase &db = PackageDatabase::instance();
   progress.set_action_text("Calculating...");
@@ -291,7 +289,7 @@ InstallRun run_install(Progress &progress) {
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);
-  remove_and_install(db, queues, context);
+  remove_and_install(db, queues, context, scripts);
   if (run.ended)
     return run;
 

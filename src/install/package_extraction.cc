@@ -1,7 +1,5 @@
 #include "install/package_extraction.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/progress.h"
 #include "frame/state.h"
+#include "frame/win32_types.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/member_names.h"
