@@ -1,7 +1,6 @@
 #include "install/install_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/win32_types.h"
+#include "install/database_save.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/package_check.h"
@@ -53,17 +53,6 @@ void make_standard_directories() {
       io_stream::mkpath_p(PATH_TO_DIR, "file://" + native, dir.mode);
   }
   io_stream::open("zelfile:///var/run/utmp", "wb", 0666);
-}
-
-// Writes the installed database; a failure ends the program, as nothing after it could be
-// recorded either.
-void save_database(PackageDatabase &db) {
-  const int error = write_installed_database(db);
-  if (error == 0)
-    return;
-  // A C library error number, which the system's error texts would misname.
-  const char *text = std::strerror(error);
-  fatal(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
@@ -209,7 +198,7 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       return;
     uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
     if (!entry->installed_version)
-      save_database(db);
+      save_installed_database(db);
   }
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
@@ -222,13 +211,13 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       // An upgrade the failure cut off is undone (or finished) now, not left for the next run.
       resume_upgrade(db, entry->name, context);
       if (yesno(msg::installation_error, e.what()) != IDYES) {
-        save_database(db);
+        save_installed_database(db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
         run.ended = true;
         return;
       }
     }
-    save_database(db);
+    save_installed_database(db);
   }
   for (PackageEntry *entry : queues.source_install) {
     if (stopped(run))
@@ -265,10 +254,7 @@ void check_old_library() {
              "Couldn't delete file", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-} // namespace
-
-InstallRun run_install(Progress &progress, ScriptRunner &scripts) {
-  InstallRun run;
+void install_all(Progress &progress, ScriptRunner &scripts, InstallRun &run) {
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -285,20 +271,31 @@ InstallRun run_install(Progress &progress, ScriptRunner &scripts) {
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(file_pool_threads());
-  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool};
+  ExtractionContext context{progress, run, index, shortcuts, pool};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);
   remove_and_install(db, queues, context, scripts);
   if (run.ended)
-    return run;
+    return;
 
   if (run.reboot_scheduled)
     note(msg::reboot_required);
-  save_database(db);
+  save_installed_database(db);
   if (run.error_count == 0)
     check_old_library();
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
+}
+
+} // namespace
+
+InstallRun run_install(Progress &progress, ScriptRunner &scripts) {
+  InstallRun run;
+  try {
+    install_all(progress, scripts, run);
+  } catch (const DatabaseUnwritable &) {
+    run.ended = true;
+  }
   return run;
 }

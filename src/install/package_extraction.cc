@@ -10,6 +10,7 @@
 #include "frame/progress.h"
 #include "frame/state.h"
 #include "frame/win32_types.h"
+#include "install/database_save.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/member_names.h"
@@ -24,6 +25,7 @@
 #include "io/filename.h"
 #include "io/io_stream.h"
 #include "packages/file_list.h"
+#include "packages/package_db.h"
 #include "packages/package_entry.h"
 #include "packages/package_source.h"
 #include "packages/package_version.h"
@@ -206,9 +208,10 @@ void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileLis
   context.pool.finish();
 }
 
-void record_new_version(PackageEntry &entry, const VersionHandle &version, ExtractionContext &context) {
+// An upgrade records its new version as soon as it is whole.
+void record_new_version(PackageEntry &entry, const VersionHandle &version) {
   entry.set_installed_version(version);
-  context.save_database();
+  save_installed_database(PackageDatabase::instance());
 }
 
 } // namespace
@@ -238,7 +241,7 @@ void complete_upgrade(PackageEntry &entry, const VersionHandle &version, Upgrade
   // before anything of the old one goes. A member that could not be placed keeps the package
   // recorded as it was, so that the next run upgrades it again.
   if (!package.error_in_package)
-    record_new_version(entry, version, context);
+    record_new_version(entry, version);
   remove_old_only_files(name, record.old_only, new_list, context.run, context.progress, context.index,
                         context.shortcuts, context.pool);
   context.index.remove_package(name);

@@ -2,7 +2,6 @@
 // the post-install scripts it carries, its members' progress, and members whose target is in use.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "packages/version_handle.h"
@@ -25,8 +24,6 @@ struct ExtractionContext {
   InstalledFileIndex &index;
   // For the files an upgrade's new version no longer has.
   ShortcutNames &shortcuts;
-  // Writes the installed database: an upgrade records its new version as soon as it is whole.
-  std::function<void()> save_database;
   // Writes, renames and removes the members while the archive is read on.
   FilePool &pool;
 };
