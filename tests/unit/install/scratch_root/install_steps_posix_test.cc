@@ -202,7 +202,8 @@ TEST_F(InstallSteps, HostileArchivesWriteNothingOutsideTheRootAndAreNotRecorded)
   const std::string outside = (base_ / "outside").string();
   fs::create_directories(outside);
   std::ofstream(outside + "/target") << "outside";
-  const std::string whole = tar_of({tar_item("usr/share/p/big", '0', sample_text(3000))});
+  const std::string whole =
+      tar_of({tar_item("usr/share/p/a", '0', "a"), tar_item("usr/share/p/big", '0', sample_text(3000))});
   struct Case {
     const char *what;
     std::string archive;
@@ -219,8 +220,9 @@ TEST_F(InstallSteps, HostileArchivesWriteNothingOutsideTheRootAndAreNotRecorded)
        "Unable to extract /usr/share/p/s/planted"},
       {"a member over a standard directory", tar_of({tar_item("usr/bin", '0', "x")}),
        "Refusing to extract usr/bin in place of the directory /usr/bin"},
-      {"a truncated archive", whole.substr(0, 1536), "Unable to extract /usr/share/p/big"},
-      {"a header cut short", whole.substr(0, 200), "Unrecognisable file format"},
+      {"an archive cut off in a member's data", whole.substr(0, 2560), "Unable to extract /usr/share/p/big"},
+      {"an archive cut off in a header", whole.substr(0, 1224), "Damaged or truncated archive"},
+      {"nothing but a piece of a header", whole.substr(0, 200), "Unrecognisable file format"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,7 +259,7 @@ TEST_F(InstallSteps, HostileFileListsDeleteNothingOutsideTheRootNorWhatOthersUse
     FileListWriter list("evil");
     const std::vector<std::string> lines = {"../outside", "/../outside", "C:" + outside, outside,
                                             "usr/share/shared/", "usr/share/shared/theirs", "usr/share/evil/own",
-                                            "usr/share/evil/", "etc/"};
+                                            "usr/share/evil/", "var/tmp/", "etc/", "./", ""};
     for (const std::string &line : lines)
       list.add(line);
   }
@@ -271,6 +273,7 @@ TEST_F(InstallSteps, HostileFileListsDeleteNothingOutsideTheRootNorWhatOthersUse
   EXPECT_EQ(read("usr/share/shared/theirs"), "t");
   EXPECT_FALSE(fs::exists(root_ / "usr/share/evil"));
   EXPECT_TRUE(fs::is_directory(root_ / "etc/setup"));
+  EXPECT_TRUE(fs::is_directory(root_ / "var/tmp"));
   EXPECT_TRUE(logged("Not removing ../outside of evil: the name leads outside the install root"));
   reload_database();
   EXPECT_EQ(installed("evil"), "");
