@@ -13,5 +13,5 @@ class Progress;
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
 // ended when the person chose to end the run after an installation error (the installed database
-// is written first).
+// is written first) or when the root could not be recorded in the registry (nothing was installed).
 InstallRun run_install(Progress &progress);

@@ -64,7 +64,8 @@ void save_database(PackageDatabase &db) {
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  fatal(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
+  fatal_box(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
+  LogSingleton::GetInstance().exit(1);
 }
 
 // The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
@@ -275,7 +276,10 @@ InstallRun run_install(Progress &progress) {
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  store_root();
+  if (!store_root()) {
+    run.ended = true;
+    return run;
+  }
   prepare_script_environment();
 
   PackageDatabase &db = PackageDatabase::instance();

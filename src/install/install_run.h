@@ -18,7 +18,8 @@ struct InstallRun {
   int64_t package_bytes = 0;
   // In-use files are replaced at the next reboot.
   bool reboot_scheduled = false;
-  // The person chose to end the run after an installation error: nothing more is done.
+  // The person chose to end the run after an installation error, or the root could not be
+  // recorded (its fatal box has been shown): nothing more is done.
   bool ended = false;
 };
 
