@@ -2,17 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeinfo>
 
-#ifdef __GNUG__
-#include <cxxabi.h>
-#endif
-
-#include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/system.h"
@@ -58,18 +50,6 @@ std::string format_text(const std::string &format, va_list args) {
 
 int vmbox(const char *kind, unsigned type, const std::string &format, va_list args) {
   return text_box(kind, format_text(format, args), kBoxCaption, type);
-}
-
-std::string type_name(const std::exception &e) {
-  const char *name = typeid(e).name();
-#ifdef __GNUG__
-  // The mangled form means nothing to a user reading the report.
-  int status = 0;
-  std::unique_ptr<char, void (*)(void *)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  if (status == 0 && readable)
-    return readable.get();
-#endif
-  return name;
 }
 
 } // namespace
@@ -136,27 +116,4 @@ void fatal_box(msg::Id number, ...) {
 
 void system_error_box(const char *caption, unsigned long code) {
   text_box("fatal", system_error_text(code), caption, MB_OK | MB_ICONERROR);
-}
-
-void fatal(msg::Id number, ...) {
-  const std::string format = text_of(number);
-  va_list args;
-  va_start(args, number);
-  vmbox("fatal", MB_OK, format, args);
-  va_end(args);
-  LogSingleton::GetInstance().exit(1);
-  std::abort(); // exit never returns; the compiler cannot know that of a virtual call
-}
-
-void system_error_exit(const char *caption, unsigned long code) {
-  text_box("fatal", system_error_text(code), caption, MB_OK | MB_ICONERROR);
-  LogSingleton::GetInstance().exit(1);
-  std::abort();
-}
-
-void report_uncaught_exception(const char *thread, const std::exception &e) {
-  const std::string type = type_name(e);
-  if (const Exception *own = dynamic_cast<const Exception *>(&e))
-    fatal(msg::uncaught_own_exception, thread, type.c_str(), own->what(), own->errNo());
-  fatal(msg::uncaught_exception, thread, type.c_str(), e.what());
 }

@@ -3,7 +3,6 @@
 // interface the front end installed.
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include "frame/message_ids.h"
@@ -27,14 +26,6 @@ int early_box(const std::string &text, const char *caption, unsigned type);
 void fatal_box(msg::Id number, ...);
 // The same with the system's text for code (0: the calling thread's last error) under the caption.
 void system_error_box(const char *caption, unsigned long code);
-
-[[noreturn]] void fatal(msg::Id number, ...);
-// Shows the system's text for code (0: the calling thread's last error) under the caption, then
-// ends the program with status 1.
-[[noreturn]] void system_error_exit(const char *caption, unsigned long code);
-
-// Reports an exception that nothing caught as a fatal error naming the thread.
-[[noreturn]] void report_uncaught_exception(const char *thread, const std::exception &e);
 
 // The caption of every box of the program's own.
 extern const char *const kBoxCaption;

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "gui/chooser_selection.h"
+#include "gui/fatal_end.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"

@@ -78,35 +78,6 @@ TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
                                                       "unattended_mode is set at mbox: returning default value"}));
 }
 
-TEST_F(MessagesTest, FatalEndsWithStatusOneAfterLogging) {
-  unattended_mode = 1;
-  try {
-    fatal(msg::corrupt_local_copy, "bash");
-    FAIL() << "fatal returned";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  auto messages = log.messages();
-  EXPECT_EQ(messages[0], "mbox fatal: Package file bash has a corrupt local copy, please remove and retry.");
-  EXPECT_EQ(messages.back(), "Ending zelvan install");
-}
-
-TEST_F(MessagesTest, UncaughtExceptionReportsNameTheThreadAndType) {
-  try {
-    report_uncaught_exception("install", Exception("here", "IO Error opening x.tar.xz", APPERR_IO_ERROR));
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  try {
-    report_uncaught_exception("main", std::runtime_error("boom"));
-  } catch (const ProcessEnded &) {
-  }
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].text,
-            "Fatal Error: Uncaught Exception\nThread: install\nType: Exception\nMessage: IO Error opening x.tar.xz\nAppErrNo: 2");
-  EXPECT_EQ(boxes.shown()[1].text, "Fatal Error: Uncaught Exception\nThread: main\nType: std::runtime_error\nMessage: boom");
-}
-
 // The library only shows a fatal error's box: ending the run is its caller's.
 TEST_F(MessagesTest, AFatalBoxIsLoggedWithItsKindAndReturns) {
   unattended_mode = 1;
