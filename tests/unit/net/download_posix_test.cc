@@ -14,6 +14,7 @@
 #include "md5_collision.h"
 #include "memory_provider.h"
 #include "net/geturl.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "package_db_fixture.h"
 #include "packages/gcrypt_init.h"
