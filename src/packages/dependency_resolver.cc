@@ -38,6 +38,21 @@ std::string requirer_names(const std::vector<PackageEntry *> &requirers) {
   return names;
 }
 
+// The records a check reaches lie all over memory, each behind the one before: the entry, its
+// curr version, that version's groups and the requirements in them. Asking for each a few
+// packages ahead of the check lets those waits overlap.
+void prefetch_ahead(const std::deque<PackageEntry *> &queue) {
+  if (queue.size() > 6)
+    __builtin_prefetch(queue[6]);
+  if (queue.size() > 4)
+    __builtin_prefetch(queue[4]->curr_version.record());
+  if (queue.size() > 2)
+    __builtin_prefetch(queue[2]->curr_version->depends.data());
+  if (queue.size() > 1)
+    for (const PackageRequirementGroup &group : queue[1]->curr_version->depends)
+      __builtin_prefetch(group.data());
+}
+
 } // namespace
 
 bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progress) {
@@ -59,7 +74,10 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
   // show tens of thousands of changes anyway: they are shown when the percentage moves on, and
   // for a package that empties the queue, so that the last counts shown are the final ones.
   int shown_percent = -1;
+  std::vector<const PackageRequirement *> requirements;
+  std::vector<PackageEntry *> required_entries;
   while (!queue.empty()) {
+    prefetch_ahead(queue);
     PackageEntry *entry = queue.front();
     queue.pop_front();
     ++checked;
@@ -73,12 +91,17 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
       progress.set_package_bar(checked, total);
     }
 
-    // The current version's requirements stand for the package whatever version is desired.
-    for (const PackageRequirementGroup &group : entry->curr_version->depends) {
-      if (group.empty())
-        continue;
-      const PackageRequirement &requirement = group.front();
-      PackageEntry *required = db.find_binary(requirement);
+    // The current version's requirements stand for the package whatever version is desired:
+    // the first alternative of each group, looked up together.
+    requirements.clear();
+    for (const PackageRequirementGroup &group : entry->curr_version->depends)
+      if (!group.empty())
+        requirements.push_back(&group.front());
+    required_entries.resize(requirements.size());
+    db.find_binaries(requirements.data(), requirements.size(), required_entries.data());
+    for (size_t i = 0; i < requirements.size(); ++i) {
+      const PackageRequirement &requirement = *requirements[i];
+      PackageEntry *required = required_entries[i];
       if (!required || (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
         continue;
       auto found = missing_at.find(required);

@@ -34,6 +34,11 @@ public:
   // The entry of that name when some version of it satisfies the requirement; nullptr otherwise.
   PackageEntry *find_binary(const PackageRequirement &requirement) const;
   PackageEntry *find_source(const PackageRequirement &requirement) const;
+  // find_binary for several requirements at once: found[i] answers requirements[i]. Their look-ups
+  // go through the index together, so a walk waits for memory once per level, not once per
+  // requirement and level.
+  void find_binaries(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
+  void find_sources(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
 
   // Destroys the entries that are not installed and can be had neither as binary nor as source.
   void prune_unavailable();
