@@ -118,7 +118,7 @@ void select_all_requirements(PackageDatabase &db, int trust) {
   // Most of the walk's time goes waiting for records that lie all over memory: each entry's desired
   // version, then the look-up of its source. They are asked for a stretch of entries at a time,
   // each step for the whole stretch before the next, so that the waits overlap.
-  const size_t kStretch = 16;
+  const size_t kStretch = 128;
   _packageversion *desired[kStretch];
   auto next = db.packages.begin();
   while (next != db.packages.end()) {
