@@ -107,10 +107,7 @@ void PackageDatabase::add_default_categories() {
   }
 }
 
-void PackageDatabase::clear_visited() {
-  for (auto &named : packages)
-    named.second->set_visited(false);
-}
+void PackageDatabase::clear_visited() { PackageEntry::start_new_visit(); }
 
 void PackageDatabase::apply_default_trust(int trust) {
   for (auto &named : packages) {

@@ -44,6 +44,7 @@ public:
   void prune_unavailable();
   // "Misc" for entries without categories, then "All" for every entry.
   void add_default_categories();
+  // No entry is visited afterwards, in this database or any other (the walks go over one).
   void clear_visited();
   // Each entry's default selection for trust; empty categories leave the index afterwards.
   void apply_default_trust(int trust);

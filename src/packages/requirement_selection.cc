@@ -118,11 +118,14 @@ void select_all_requirements(PackageDatabase &db, int trust) {
   // Most of the walk's time goes waiting for records that lie all over memory: each entry's desired
   // version, then the look-up of its source. They are asked for a stretch of entries at a time,
   // each step for the whole stretch before the next, so that the waits overlap.
-  const size_t kStretch = 128;
+  const std::ptrdiff_t kStretch = 128;
   _packageversion *desired[kStretch];
   auto next = db.packages.begin();
   while (next != db.packages.end()) {
-    auto stretch_end = next + std::min<std::ptrdiff_t>(kStretch, db.packages.end() - next);
+    auto stretch_end = next + std::min(kStretch, db.packages.end() - next);
+    // The entries of the next stretch, read first when it comes.
+    for (auto at = stretch_end; at != db.packages.end() && at - stretch_end < kStretch; ++at)
+      __builtin_prefetch(at->second.get());
     size_t n = 0;
     for (auto at = next; at != stretch_end; ++at)
       if (at->second->desired_version)

@@ -87,6 +87,14 @@ TEST_F(PackageDatabasePassTest, ClearVisited) {
   db().clear_visited();
   EXPECT_FALSE(entry("a").visited());
   EXPECT_FALSE(entry("b").visited());
+  // Marks set after clearing stand until the next clearing, and can be taken back.
+  entry("a").set_visited(true);
+  entry("b").set_visited(true);
+  entry("b").set_visited(false);
+  EXPECT_TRUE(entry("a").visited());
+  EXPECT_FALSE(entry("b").visited());
+  db().clear_visited();
+  EXPECT_FALSE(entry("a").visited());
 }
 
 // The look-ups made together go in groups of a fixed size: more requirements than one group holds,
