@@ -147,8 +147,9 @@ TEST_F(PackageDatabasePassTest, SourcesFoundTogether) {
       source = add_source(v);
     if (i % 4 == 1)
       v->set_source_package_spec(PackageRequirement("nowhere"));
-    if (i % 4 == 2)
+    if (i % 4 == 2) {
       EXPECT_EQ(v->source_package(), source);
+    }
     binaries.push_back(v);
     expected.push_back(source);
   }
