@@ -23,6 +23,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "gui/fatal_end.h"
 #include "gui/in_use_dialog_win32.h"
 #include "gui/system_user_interface_win32.h"
 #include "io/mount.h"

@@ -11,6 +11,6 @@ void save_installed_database(PackageDatabase &db) {
     return;
   // A C library error number, which the system's error texts would misname.
   const char *text = std::strerror(error);
-  mbox("fatal", MB_OK, msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
+  fatal_box(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
   throw DatabaseUnwritable();
 }

@@ -259,7 +259,10 @@ void install_all(Progress &progress, ScriptRunner &scripts, InstallRun &run) {
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  store_root();
+  if (!store_root()) {
+    run.ended = true;
+    return;
+  }
   scripts.prepare();
 
   PackageDatabase &db = PackageDatabase::instance();

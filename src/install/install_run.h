@@ -19,7 +19,8 @@ struct InstallRun {
   // In-use files are replaced at the next reboot.
   bool reboot_scheduled = false;
   // The run ends with status 1, nothing more done: the person chose to end it after an
-  // installation error, or the installed database could not be written.
+  // installation error, the root could not be recorded, or the installed database could not be
+  // written (their fatal boxes shown).
   bool ended = false;
 };
 

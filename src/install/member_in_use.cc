@@ -32,10 +32,10 @@ std::string native_target(const PackageExtraction &package, const std::string &r
 // it belongs in could not be made, or it is a hard link to a file that is not there (one the
 // archive holds later, or not at all). Empty for a target that may be in use.
 std::string not_in_use_reason(archive &tar, const PackageExtraction &package, const std::string &native) {
-  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+  if (tar.entry().type == ARCHIVE_FILE_DIRECTORY)
     return "the directory could not be made";
-  if (tar.next_file_type() == ARCHIVE_FILE_HARDLINK) {
-    const std::string target = tar.link_target();
+  if (tar.entry().type == ARCHIVE_FILE_HARDLINK) {
+    const std::string &target = tar.entry().link_target;
     if (native_get_attributes(long_path(native_target(package, target))) == kNoAttributes)
       return "it is a hard link to " + package.prefix_path + target +
              ", which is not there (a hard link must come after its file in the archive)";
@@ -143,7 +143,6 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
     ++context.run.error_count;
     package.error_in_package = true;
-    tar.skip_file();
     return;
   }
   const int result = retry_while_in_use(native, relative, package, context, [&] {
@@ -153,7 +152,6 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
     return;
   if (NoReplaceOnRebootOption) {
     not_replacing(relative, package, context);
-    tar.skip_file();
     return;
   }
   if (replace_on_reboot(tar, relative, package, context))
@@ -164,8 +162,6 @@ bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtract
                        ExtractionContext &context) {
   const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path, ".new");
   if (result != archive::kExtracted) {
-    if (result == archive::kTargetBusy)
-      tar.skip_file();
     Log(LogLevel::Plain) << "Unable to install file " << package.prefix_url << package.prefix_path << relative
                          << ".new" << end_log;
     ++context.run.error_count;

@@ -50,7 +50,7 @@ struct PackageExtraction {
 
 // The current member's target could not be written (relative: its root-relative name): tells a
 // directory or a missing parent (an error) from a file in use, which is retried with the
-// processes holding it stopped, and at last replaced at the next reboot. The member is consumed.
+// processes holding it stopped, and at last replaced at the next reboot.
 void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
                            ExtractionContext &context);
 

@@ -15,9 +15,6 @@
 #include "transports/transfer_failure.h"
 #include "packages/install_source.h"
 
-int64_t download_total_bytes = 0;
-int64_t download_done_bytes = 0;
-
 namespace {
 
 const size_t kMemoryReadSize = 2048;
@@ -197,7 +194,8 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
     std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-      fatal(msg::cannot_write, path.c_str(), why.c_str());
+      fatal_box(msg::cannot_write, path.c_str(), why.c_str());
+      return kRetrievalEndsRun;
     }
     shown.announced(transport->file_size);
     shown.received(kept);
