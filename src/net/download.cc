@@ -17,6 +17,7 @@
 #include "io/io_stream.h"
 #include "net/geturl.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "transports/unreachable_hosts.h"
 #include "packages/file_digest.h"
 #include "packages/install_source.h"

@@ -15,9 +15,6 @@
 #include "transports/transfer_failure.h"
 #include "packages/install_source.h"
 
-int64_t download_total_bytes = 0;
-int64_t download_done_bytes = 0;
-
 namespace {
 
 const size_t kMemoryReadSize = 2048;

@@ -42,7 +42,3 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
 // which the caller must then check whole.
 int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
                          const ConnectionSettings &connection);
-
-// Sizes of the package files of the current download, for the total bar (0 outside a download).
-extern int64_t download_total_bytes;
-extern int64_t download_done_bytes;

@@ -15,6 +15,7 @@
 #include "memory_provider.h"
 #include "net/geturl.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "package_db_fixture.h"
 #include "packages/gcrypt_init.h"

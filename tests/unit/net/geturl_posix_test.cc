@@ -5,6 +5,7 @@
 
 #include "io/io_stream.h"
 #include "memory_provider.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "recording_progress.h"
 #include "scripted_boxes.h"
