@@ -3,7 +3,7 @@
 
 #include "frame/run_outcome.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 
 struct RunContext {
   RunOutcome outcome;

@@ -26,10 +26,11 @@
 #include "io/file_pool_threads.h"
 #include "io/mount.h"
 #include "install/command_wait.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/shortcuts_win32.h"
 #include "install/postinstall.h"
-#include "net/connection_settings.h"
+#include "transports/connection_settings.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/parallel_downloads.h"
@@ -57,7 +58,8 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    const InstallRun run = run_install(progress);
+    HiddenScriptRunner scripts;
+    const InstallRun run = run_install(progress, scripts);
     if (run.ended)
       return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode, context.outcome);

@@ -13,7 +13,7 @@
 #include "io/dirwalk.h"
 #include "io/mount.h"
 #include "net/mirror_site.h"
-#include "net/unreachable_hosts.h"
+#include "transports/unreachable_hosts.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 

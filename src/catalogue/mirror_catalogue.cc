@@ -22,7 +22,7 @@
 #include "io/replace_file.h"
 #include "io/url_user_info.h"
 #include "net/geturl.h"
-#include "net/transfer_failure.h"
+#include "transports/transfer_failure.h"
 
 namespace {
 

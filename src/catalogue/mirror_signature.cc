@@ -2,7 +2,7 @@
 
 #include "io/io_stream.h"
 #include "net/geturl.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 
 KeyFileFetch public_key_fetch(const ConnectionSettings &connection) {
   return [connection](const std::string &url) { return get_url_to_membuf(url, kPublicKeyLimit, connection); };

@@ -8,9 +8,9 @@
 #include "gui/prop_sheet_win32.h"
 #include "gui/unattended_end.h"
 #include "gui/wizard_messages.h"
-#include "net/connection_settings.h"
+#include "transports/connection_settings.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 
 namespace {
 

@@ -87,8 +87,8 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only)
-    desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_);
+  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_))
+    LogSingleton::GetInstance().exit(1);
   return true;
 }
 

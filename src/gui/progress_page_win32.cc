@@ -12,6 +12,7 @@
 #include "frame/run_outcome.h"
 #include "frame/state.h"
 #include "gui/dialog_helpers_win32.h"
+#include "gui/fatal_end.h"
 #include "gui/progress_bars.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"

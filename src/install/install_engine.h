@@ -10,8 +10,12 @@
 #include "install/install_run.h"
 
 class Progress;
+class ScriptRunner;
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
 // ended when the person chose to end the run after an installation error (the installed database
-// is written first).
-InstallRun run_install(Progress &progress);
+// is written first), when the root could not be recorded in the registry (nothing was installed)
+// or when the installed database could not be written (its fatal box shown): the front end then
+// ends the run with status 1. The pre-remove scripts run through scripts,
+// prepared first.
+InstallRun run_install(Progress &progress, ScriptRunner &scripts);

@@ -10,13 +10,10 @@
 #include "io/io_stream.h"
 #include "io/io_stream_memory.h"
 #include "io/url_user_info.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "net/retrieval_display.h"
-#include "net/transfer_failure.h"
+#include "transports/transfer_failure.h"
 #include "packages/install_source.h"
-
-int64_t download_total_bytes = 0;
-int64_t download_done_bytes = 0;
 
 namespace {
 
@@ -197,7 +194,8 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
     std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-      fatal(msg::cannot_write, path.c_str(), why.c_str());
+      fatal_box(msg::cannot_write, path.c_str(), why.c_str());
+      return kRetrievalEndsRun;
     }
     shown.announced(transport->file_size);
     shown.received(kept);

@@ -6,8 +6,10 @@
 #include "frame/progress.h"
 #include "io/mount.h"
 #include "io/url_user_info.h"
-#include "net/geturl.h"
 #include "net/transfer_progress.h"
+
+int64_t download_total_bytes = 0;
+int64_t download_done_bytes = 0;
 
 namespace {
 

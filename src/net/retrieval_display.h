@@ -12,6 +12,10 @@
 
 class Progress;
 
+// Sizes of the package files of the current download, for the total bar (0 outside a download).
+extern int64_t download_total_bytes;
+extern int64_t download_done_bytes;
+
 class RetrievalDisplay {
 public:
   // One retrieval as the display knows it.

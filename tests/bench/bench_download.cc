@@ -18,7 +18,7 @@
 #include "frame/log.h"
 #include "io/filename.h"
 #include "net/geturl.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 
 namespace {
 

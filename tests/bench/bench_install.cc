@@ -16,6 +16,7 @@
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
 #include "frame/state.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "io/filename.h"
 #include "io/mount.h"
@@ -33,7 +34,8 @@ LogFile bench_log;
 double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
-  run_install(progress);
+  HiddenScriptRunner scripts;
+  run_install(progress, scripts);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -37,7 +37,7 @@
 #include "io/stream_file_sink.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "net/parallel_downloads.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"

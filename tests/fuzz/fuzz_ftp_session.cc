@@ -10,7 +10,7 @@
 #include <string>
 
 #include "memory_sockets.h"
-#include "net/transports.h"
+#include "transports/transports.h"
 #include "session_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "frame/text.h"
-#include "net/http_reply.h"
-#include "net/line_reader.h"
+#include "transports/http_reply.h"
+#include "transports/line_reader.h"
 
 namespace {
 

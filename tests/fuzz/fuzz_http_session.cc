@@ -11,8 +11,8 @@
 #include <string>
 
 #include "memory_sockets.h"
-#include "net/netio.h"
-#include "net/transports.h"
+#include "transports/netio.h"
+#include "transports/transports.h"
 #include "session_checks.h"
 
 namespace {

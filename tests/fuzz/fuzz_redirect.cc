@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "net/http_redirect.h"
-#include "net/netio.h"
+#include "transports/http_redirect.h"
+#include "transports/netio.h"
 
 namespace {
 

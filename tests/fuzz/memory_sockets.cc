@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "net/tcp_socket.h"
+#include "transports/tcp_socket.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "frame/state.h"
 #include "frame/user_interface.h"
 #include "memory_sockets.h"
-#include "net/credentials.h"
-#include "net/netio.h"
-#include "net/transfer_failure.h"
-#include "net/unreachable_hosts.h"
+#include "transports/credentials.h"
+#include "transports/netio.h"
+#include "transports/transfer_failure.h"
+#include "transports/unreachable_hosts.h"
 
 // Every login dialog is answered; the transports bound how often they ask.
 class AnsweringLogins : public UserInterface {

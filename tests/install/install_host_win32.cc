@@ -34,6 +34,7 @@
 #include "frame/program_options.h"
 #include "frame/state.h"
 #include "install/command_wait.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
 #include "io/io_stream.h"
@@ -192,7 +193,8 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  const InstallRun run = run_install(progress);
+  HiddenScriptRunner scripts;
+  const InstallRun run = run_install(progress, scripts);
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);

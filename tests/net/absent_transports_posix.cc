@@ -1,8 +1,8 @@
 // The native transport host has only the own HTTP and FTP clients: the system's internet library
 // and the local files of Windows are not there.
-#include "net/netio.h"
-#include "net/transfer_failure.h"
-#include "net/transports.h"
+#include "transports/netio.h"
+#include "transports/transfer_failure.h"
+#include "transports/transports.h"
 
 namespace {
 

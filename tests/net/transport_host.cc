@@ -26,9 +26,9 @@
 #include "frame/log.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
-#include "net/credentials.h"
-#include "net/netio.h"
-#include "net/tcp_connection.h"
+#include "transports/credentials.h"
+#include "transports/netio.h"
+#include "transports/tcp_connection.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "net/netio.h"
-#include "net/transfer_failure.h"
-#include "net/transports.h"
+#include "transports/netio.h"
+#include "transports/transfer_failure.h"
+#include "transports/transports.h"
 
 std::map<std::string, Peer> peers;
 std::vector<std::pair<std::string, int64_t>> asked;

@@ -16,7 +16,7 @@
 #include "io/mount.h"
 #include "memory_provider.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "package_db_fixture.h"
 #include "recording_progress.h"
 #include "scripted_boxes.h"

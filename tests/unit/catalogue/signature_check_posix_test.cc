@@ -6,7 +6,7 @@
 #include "scripted_transports.h"
 
 #include "catalogue/mirror_signature.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
 #include "test_log.h"

@@ -10,7 +10,7 @@
 #include "catalogue/mirror_signature.h"
 #include "frame/settings_format.h"
 #include "io/mount.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
 #include "test_log.h"

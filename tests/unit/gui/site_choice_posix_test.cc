@@ -9,7 +9,7 @@
 #include "memory_provider.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "scripted_transports.h"
 #include "test_log.h"
 

@@ -9,7 +9,7 @@
 
 #include "frame/utf8.h"
 #include "gui/system_user_interface_win32.h"
-#include "net/credentials.h"
+#include "transports/credentials.h"
 #include "test_log.h"
 #include "window_person_win32.h"
 

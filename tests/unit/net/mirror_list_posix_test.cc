@@ -10,7 +10,7 @@
 #include "memory_provider.h"
 #include "mirror_urls.h"
 #include "net/mirror_site.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "scripted_transports.h"
 #include "test_log.h"

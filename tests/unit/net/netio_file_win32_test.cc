@@ -6,7 +6,7 @@
 
 #include "frame/utf8.h"
 #include "net/geturl.h"
-#include "net/netio.h"
+#include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "net/geturl.h"
 #include "recording_progress.h"
 
 namespace {

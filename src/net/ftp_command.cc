@@ -1,9 +1,0 @@
-#include "net/ftp_command.h"
-
-std::string ftp_anonymous_password = "anon-install@";
-
-std::optional<std::string> ftp_command(const std::string &verb, const std::string &argument) {
-  if (argument.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
-    return std::nullopt;
-  return verb + " " + argument + "\r\n";
-}
