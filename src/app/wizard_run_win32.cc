@@ -66,8 +66,9 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return 0;
   };
   bodies.postinstall = [&wizard](Progress &progress) {
+    HiddenScriptRunner scripts;
     std::string failures;
-    const int page = run_postinstall(progress, failures);
+    const int page = run_postinstall(progress, scripts, failures);
     wizard.results().set_results(failures);
     return page;
   };

@@ -11,6 +11,3 @@ class Progress;
 // Runs every script once through the runner and returns the page to go to: 219, or 222 when
 // scripts failed, whose list is then in failures (see ScriptFailures).
 int run_postinstall(Progress &progress, ScriptRunner &runner, std::string &failures);
-
-// The same with the scripts started by the system, hidden (Windows only).
-int run_postinstall(Progress &progress, std::string &failures);
