@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/system.h"
 #include "frame/text.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 const char kSetting[] = "file-threads";
 
 unsigned &threads() {
-  static unsigned count = default_file_threads(std::thread::hardware_concurrency());
+  static unsigned count = default_file_threads(std::thread::hardware_concurrency(), system_under_wine());
   return count;
 }
 
@@ -27,8 +28,8 @@ std::optional<unsigned> file_threads_setting(const std::string &text) {
   return count_from_one_to(text, kMostFileThreads);
 }
 
-unsigned default_file_threads(unsigned processors) {
-  if (processors == 0)
+unsigned default_file_threads(unsigned processors, bool under_wine) {
+  if (processors == 0 || under_wine)
     return 1;
   return processors < kMostFileThreads ? processors : kMostFileThreads;
 }
