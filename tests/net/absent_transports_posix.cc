@@ -1,5 +1,5 @@
-// The native transport host has only the own HTTP and FTP clients: the system's internet library
-// and the local files of Windows are not there.
+// The native transport host has the own HTTP and FTP clients and the local files: the system's
+// internet library is not there.
 #include "transports/netio.h"
 #include "transports/transfer_failure.h"
 #include "transports/transports.h"
@@ -14,4 +14,3 @@ std::unique_ptr<NetIO> absent(const char *what, const std::string &url) {
 } // namespace
 
 std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t) { return absent("system transport", url); }
-std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return absent("file transport", url); }
