@@ -141,7 +141,7 @@ bool NetIO_FTP::log_in() {
   }
   const Credentials &given = ftp_credentials();
   std::string user = given.for_origin(origin()) ? *given.user : "anonymous";
-  std::string password = given.for_origin(origin()) ? *given.password : ftp_anonymous_password;
+  std::string password = given.for_origin(origin()) ? *given.password : std::string(kFtpAnonymousPassword);
   int code = 0;
   for (int asks = 0;; ++asks) {
     const std::optional<std::string> user_command = ftp_command("USER", user);

@@ -23,7 +23,7 @@
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "transports/credentials.h"
-#include "transports/low_speed_bound.h"
+#include "transports/tcp_connection.h"
 #include "transports/netio.h"
 #include "transports/transports.h"
 #include "transports/unreachable_hosts.h"
@@ -418,10 +418,9 @@ TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
 }
 
 TEST_F(SystemTransport, ABodyThatDripsIsAReadErrorWithinTheLowSpeedWindow) {
-  const int window = low_speed_seconds;
-  low_speed_seconds = 3;
+  set_connection_bounds(ConnectionBounds{kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, 3000});
   std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"), 0);
-  low_speed_seconds = window;
+  set_connection_bounds(std::nullopt);
   ASSERT_TRUE(transport->ok());
   char buffer[4096];
   int64_t total = 0, got = 0;
