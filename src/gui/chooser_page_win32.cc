@@ -120,7 +120,8 @@ void ChooserPage::handle_init() {
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption, missing_archives, owner()->outcome());
+  apply_initial_actions(db, has_command_line_selection(), UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
+                        owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,
                    install_source == download_only ? "Select packages to download " : "Select packages to install ");
@@ -241,7 +242,7 @@ void ChooserPage::trust_step(int trust) {
   for (auto &named : db.packages)
     select_requirements(db, *named.second, trust, 0);
   view_->refresh();
-  chooser_trust = trust;
+  DependencyResolver::instance().choose_trust(trust);
   clear_busy();
 }
 
