@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame/run_outcome.h"
+#include "net/download.h"
 #include "net/mirror_site.h"
 #include "transports/netio.h"
 
@@ -9,4 +10,5 @@ struct RunContext {
   RunOutcome outcome;
   ConnectionSettings connection;
   MirrorState mirrors;
+  DownloadSettings download;
 };

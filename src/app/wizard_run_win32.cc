@@ -52,7 +52,7 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection);
+    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
@@ -103,7 +103,7 @@ public:
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_);
-    load_parallel_downloads(store_);
+    load_parallel_downloads(store_, context_.download.parallel);
     load_file_pool_threads(store_);
   }
   ~Settings() {

@@ -259,7 +259,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
       owner()->set_active_page(kChooserPage);
       break;
     }
-    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, unattended_retries);
+    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, catalogue_retries_left_);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
       owner()->outcome().closing_message = msg::installation_incomplete;

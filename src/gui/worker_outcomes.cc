@@ -7,8 +7,6 @@
 #include "packages/install_plan.h"
 #include "packages/install_source.h"
 
-int unattended_retries = 4;
-
 CatalogueFailureStep after_catalogue_failure(int source, int mode, int &retries) {
   if (source == local_install) {
     if (mode != 0)

@@ -25,8 +25,6 @@
 #include "packages/package_source.h"
 #include "packages/package_version.h"
 
-int download_retries = 4;
-
 namespace {
 
 // The versions of an entry whose files this run needs: the desired version and its source
@@ -157,7 +155,7 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
   return 1;
 }
 
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection) {
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings) {
   download_total_bytes = 0;
   download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
@@ -185,7 +183,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   for (auto &named : db.packages)
     for_each_picked_file(*named.second, [&](packagesource &file) { wanted.push_back(&file); });
   std::atomic<int> errors{0};
-  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) { errors += download_one(*wanted[i], connection); });
+  run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) { errors += download_one(*wanted[i], connection); });
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;
@@ -200,7 +198,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
     return {kDesktopPage, msg::download_complete};
   }
   if (unattended_mode != 0) {
-    const int budget = download_retries--;
+    const int budget = settings.retries_left--;
     if (budget > 0) {
       const int left = budget - 1;
       Log(LogLevel::Plain) << "download error in unattended_mode: " << left << (left > 1 ? " retries" : " retry")

@@ -141,10 +141,11 @@ int main() {
     sites.push_back(MirrorSite(site));
 
   SilentProgress progress;
+  DownloadSettings download_settings;
   {
     SettingsStore store(local_dir);
     ExtraKeys keys(store);
-    load_parallel_downloads(store);
+    load_parallel_downloads(store, download_settings.parallel);
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
@@ -170,7 +171,7 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(progress, connection);
+        download = download_packages(progress, connection, download_settings);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

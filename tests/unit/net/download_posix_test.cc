@@ -63,7 +63,6 @@ protected:
     files.clear();
     local_dir = "/cache";
     install_source = internet_install;
-    download_retries = 4;
   }
   void TearDown() override {
     download_total_bytes = 0;
@@ -90,6 +89,7 @@ protected:
   RecordingProgress progress;
   ScriptedBoxes boxes;
   const ConnectionSettings connection{kNetMethodDirect};
+  DownloadSettings settings;
 };
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
@@ -103,7 +103,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -211,7 +211,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -222,7 +222,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -240,7 +240,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -250,7 +250,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
   picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   try {
-    download_packages(progress, connection);
+    download_packages(progress, connection, settings);
     FAIL() << "the run went on";
   } catch (const ProcessEnded &ended) {
     EXPECT_EQ(ended.status, 1);
@@ -273,10 +273,10 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   unattended_mode = 1;
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(progress, connection).page, kSitePage);
+    EXPECT_EQ(download_packages(progress, connection, settings).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(progress, connection);
+  const DownloadOutcome last = download_packages(progress, connection, settings);
   EXPECT_EQ(last.page, kRunEnds);
   EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
@@ -310,7 +310,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(progress, connection);
+    const DownloadOutcome outcome = download_packages(progress, connection, settings);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }
