@@ -51,8 +51,7 @@ std::string current_directory() {
   return wide_to_utf8(cwd);
 }
 
-[[noreturn]] void start(HINSTANCE instance, RunContext &context) {
-  hinstance = instance;
+[[noreturn]] void start(RunContext &context) {
   // Before the first box: the command line's own warning may need one.
   set_user_interface(&system_user_interface());
 
@@ -107,11 +106,11 @@ std::string current_directory() {
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Outlives the start, so that the closing line of an uncaught exception's exit can still read it.
   RunContext context;
   try {
-    start(instance, context);
+    start(context);
   } catch (const std::exception &e) {
     report_uncaught_exception("main", e);
   }

@@ -4,4 +4,3 @@ std::string local_dir;
 std::string starting_directory;
 int unattended_mode = 0;
 bool is_64bit = true;
-HINSTANCE hinstance = nullptr;

@@ -10,6 +10,7 @@
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
 #include "frame/run_outcome.h"
+#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_bars.h"
@@ -197,7 +198,7 @@ void ThreeBarProgressPage::start_worker(int message) {
   // The sheet puts the page's caption in the title when it switches pages; the percentage is
   // put back once the switch is over.
   owner()->set_title(progress_title(static_cast<int>(SendMessageA(total_bar_, PBM_GETPOS, 0, 0))));
-  worker->start = WorkerStart{hinstance, window_, worker->thread_name, message};
+  worker->start = WorkerStart{program_module(), window_, worker->thread_name, message};
   worker_ = CreateThread(nullptr, 0, worker_thread, &worker->start, 0, nullptr);
   if (!worker_)
     system_error_exit("CreateThread", 0);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "frame/log.h"
+#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "gui/page_activation.h"
 #include "gui/prop_sheet_win32.h"
@@ -115,7 +116,7 @@ bool PropertyPage::create_page(PageMessageHook message_hook, PageCommandHook com
   // The third version of the record: up to its activation context.
   record_.dwSize = CCSIZEOF_STRUCT(PROPSHEETPAGEA, hActCtx);
   record_.dwFlags = 0;
-  record_.hInstance = hinstance;
+  record_.hInstance = program_module();
   record_.pszTemplate = MAKEINTRESOURCEA(template_number);
   record_.pfnDlgProc = first_dialog_procedure;
   record_.lParam = reinterpret_cast<LPARAM>(this);

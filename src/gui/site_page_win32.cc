@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
@@ -160,7 +161,7 @@ int SitePage::handle_next() {
   // The store is the running wizard's; only a fetched list rewrites its cache there.
   SettingsStore *store = mirrors_.save_cache ? &SettingsStore::instance() : nullptr;
   const bool go_on = leave_site_page(mirrors_, store, unattended_mode, [page](const std::string &text) {
-    return static_cast<int>(DialogBoxParamA(hinstance, MAKEINTRESOURCEA(221), page, dropped_dialog,
+    return static_cast<int>(DialogBoxParamA(program_module(), MAKEINTRESOURCEA(221), page, dropped_dialog,
                                             reinterpret_cast<LPARAM>(&text)));
   });
   if (!go_on)

@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "install/start_batch.h"
@@ -31,7 +32,7 @@ bool write_file(const std::string &path, const void *bytes, size_t length, mode_
 }
 
 void write_icon(const char *posix, const char *resource_name) {
-  HMODULE module = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  HMODULE module = program_module();
   std::wstring name;
   utf8_to_wide(resource_name, name);
   HRSRC found = FindResourceW(module, name.c_str(), L"FILE");

@@ -3,6 +3,7 @@
 #include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
 
@@ -102,7 +103,7 @@ int in_use_dialog(const std::string &headline, const std::string &process_text, 
     return attempt <= 2 ? kStopButton : kContinueButton;
   }
   InUseRecord record{headline, process_text, attempt};
-  HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  HINSTANCE instance = program_module();
   INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(kInUseDialog), default_box_owner(), in_use_procedure,
                                    reinterpret_cast<LPARAM>(&record));
   if (answer != kStopButton && answer != kContinueButton) {

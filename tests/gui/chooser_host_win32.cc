@@ -210,7 +210,6 @@ int main() {
   if (!GetOption::GetInstance().parse_options(program))
     usage("the program options were refused");
 
-  hinstance = GetModuleHandleA(nullptr);
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
   char cwd[MAX_PATH];

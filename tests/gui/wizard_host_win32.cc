@@ -295,7 +295,6 @@ int source_number(const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
-  hinstance = GetModuleHandleA(nullptr);
   RunOutcome outcome;
   MirrorState mirrors;
   ConnectionSettings connection;
