@@ -59,7 +59,7 @@ std::string current_directory() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  starting_directory = local_dir = current_directory();
+  context.options.starting_directory = local_dir = current_directory();
 
   std::vector<std::string> arguments = command_line_arguments();
   std::vector<char *> argv;

@@ -139,7 +139,7 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.outcome, context.connection, context.mirrors);
+    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -224,7 +224,8 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
   }
 }
 
-std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir) {
+std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir,
+                           const std::string &starting_directory) {
   log.clear_log_files();
   if (source == download_only || get_root_dir().empty()) {
     register_starting_log_files(log, dir);

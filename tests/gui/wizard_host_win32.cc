@@ -35,6 +35,7 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/run_options.h"
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
@@ -295,6 +296,7 @@ int source_number(const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
+  RunOptions options;
   RunOutcome outcome;
   MirrorState mirrors;
   ConnectionSettings connection;
@@ -306,7 +308,7 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  local_dir = cwd;
+  options.starting_directory = local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -409,7 +411,7 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(outcome, connection, mirrors);
+      Wizard wizard(options, outcome, connection, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

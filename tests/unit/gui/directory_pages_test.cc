@@ -412,14 +412,14 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
 TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {
   FakeLocalDir system;
   read_mounts("C:\\Zelvan");
-  move_log_files(log, system, internet_install, "D:\\cache");
+  move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work");
   EXPECT_EQ(log.log_file_name(1), "C:\\Zelvan\\var\\log\\setup.log.full");
   EXPECT_EQ(log.log_file_name(0), "C:\\Zelvan\\var\\log\\setup.log");
   EXPECT_EQ(system.made, std::vector<std::string>{"C:\\Zelvan\\var\\log"});
   EXPECT_EQ(system.made_bits, std::vector<mode_t>{01777});
 
   for (const char *dir : {"D:\\cache", "D:\\cache\\"}) {
-    move_log_files(log, system, download_only, dir);
+    move_log_files(log, system, download_only, dir, "Z:\\work");
     EXPECT_EQ(log.log_file_name(1), "D:\\cache\\setup.log.full") << dir;
     EXPECT_EQ(log.log_file_name(0), "D:\\cache\\setup.log") << dir;
   }
@@ -429,14 +429,12 @@ TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {
 TEST_F(DirectoryPagesTest, LogsThatCannotGoUnderTheRootStayInTheStartingDirectory) {
   FakeLocalDir system;
   system.make_ok = false;
-  starting_directory = "Z:\\work";
   read_mounts("C:\\Zelvan");
-  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"),
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work"),
             "the log directory C:\\Zelvan\\var\\log cannot be made");
   EXPECT_EQ(log.log_file_name(1), "Z:\\work\\setup.log.full");
   EXPECT_EQ(log.log_file_name(0), "Z:\\work\\setup.log");
   system.make_ok = true;
-  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"), "");
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work"), "");
   EXPECT_EQ(log.log_file_name(1), "C:\\Zelvan\\var\\log\\setup.log.full");
-  starting_directory.clear();
 }
