@@ -156,20 +156,19 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
 }
 
 DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings) {
-  download_total_bytes = 0;
-  download_done_bytes = 0;
   progress.set_action_text("Checking for packages to download...");
   progress.set_package_text("");
   progress.set_file_text("");
   forget_unreachable_hosts();
 
   PackageDatabase &db = PackageDatabase::instance();
+  int64_t missing_bytes = 0;
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
     for_each_picked_file(entry, [&](packagesource &file) {
       try {
         if (!check_for_cached(file))
-          download_total_bytes += file.size;
+          missing_bytes += file.size;
       } catch (const Exception &e) {
         if (e.errNo() != APPERR_CORRUPT_PACKAGE)
           throw;
@@ -177,6 +176,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
       }
     });
   }
+  start_download_pass(missing_bytes);
 
   // In database order, several at a time: each file still tries its mirrors in turn.
   std::vector<packagesource *> wanted;

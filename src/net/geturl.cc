@@ -15,9 +15,6 @@
 #include "transports/transfer_failure.h"
 #include "packages/install_source.h"
 
-int64_t download_total_bytes = 0;
-int64_t download_done_bytes = 0;
-
 namespace {
 
 const size_t kMemoryReadSize = 2048;
@@ -97,6 +94,10 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, c
 } // namespace
 
 void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
+
+void start_download_pass(int64_t total_bytes) { display.start_pass(total_bytes); }
+
+DownloadPassBytes download_pass_bytes() { return {display.pass_total(), display.pass_done()}; }
 
 std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;

@@ -39,6 +39,12 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
 int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
                          const ConnectionSettings &connection);
 
-// Sizes of the package files of the current download, for the total bar (0 outside a download).
-extern int64_t download_total_bytes;
-extern int64_t download_done_bytes;
+// A download pass begins: the total bar counts to total_bytes, the sizes of its package files
+// still to be fetched, from none done.
+void start_download_pass(int64_t total_bytes);
+// The pass's total, and what its retrievals into files have brought so far.
+struct DownloadPassBytes {
+  int64_t total;
+  int64_t done;
+};
+DownloadPassBytes download_pass_bytes();

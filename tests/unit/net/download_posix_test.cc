@@ -64,10 +64,8 @@ protected:
     local_dir = "/cache";
     install_source = internet_install;
   }
-  void TearDown() override {
-    download_total_bytes = 0;
-    download_done_bytes = 0;
-  }
+  // The pass these tests started is over; what follows shows no total.
+  void TearDown() override { start_download_pass(0); }
 
   // foo 1.0-1, picked, offered by the given mirrors with the good archive's size and digest.
   packagesource &picked_foo(std::initializer_list<std::string> mirrors) {
@@ -104,7 +102,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
   EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
-  EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
+  EXPECT_EQ(download_pass_bytes().total, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.moves, std::vector<std::string>{cached(kFirst) + ".tmp>" + cached(kFirst)});
