@@ -3,6 +3,7 @@
 
 #include "frame/run_options.h"
 #include "frame/run_outcome.h"
+#include "install/install_engine.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "transports/netio.h"
@@ -13,4 +14,5 @@ struct RunContext {
   ConnectionSettings connection;
   MirrorState mirrors;
   DownloadSettings download;
+  InstallSettings install;
 };

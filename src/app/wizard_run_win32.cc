@@ -57,15 +57,15 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    const InstallRun run = run_install(progress);
+    const InstallRun run = run_install(progress, context.install);
     if (run.ended)
       return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
     return 0;
   };
-  bodies.postinstall = [&wizard](Progress &progress) {
+  bodies.postinstall = [&wizard, &context](Progress &progress) {
     std::string failures;
-    const int page = run_postinstall(progress, failures);
+    const int page = run_postinstall(progress, failures, context.install.command_wait);
     wizard.results().set_results(failures);
     return page;
   };
@@ -102,9 +102,9 @@ public:
     load_install_source(store_);
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
-    load_command_wait(store_);
+    load_command_wait(store_, context_.install.command_wait);
     load_parallel_downloads(store_, context_.download.parallel);
-    load_file_pool_threads(store_);
+    load_file_pool_threads(store_, context_.install.file_threads);
   }
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);

@@ -201,7 +201,7 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
   Progress &progress = context.progress;
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
-    run_preremove_scripts(*entry, progress);
+    run_preremove_scripts(*entry, progress, context.command_wait);
   for (PackageEntry *entry : queues.uninstall) {
     // A package being replaced loses its old files only once its new version is in place.
     if (queued(queues.install, entry))
@@ -269,7 +269,7 @@ void check_old_library() {
 
 } // namespace
 
-InstallRun run_install(Progress &progress) {
+InstallRun run_install(Progress &progress, const InstallSettings &settings) {
   InstallRun run;
   make_standard_directories();
   progress.set_package_text("");
@@ -286,8 +286,8 @@ InstallRun run_install(Progress &progress) {
   InstalledFileIndex index;
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
-  FilePool pool(file_pool_threads());
-  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool};
+  FilePool pool(settings.file_threads);
+  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool, settings.command_wait};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);

@@ -7,11 +7,22 @@
 // package to the version asked for.
 #pragma once
 
+#include <thread>
+
+#include "install/command_wait.h"
 #include "install/install_run.h"
+#include "io/file_pool_threads.h"
 
 class Progress;
+
+// How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
+// each script and program it starts.
+struct InstallSettings {
+  unsigned file_threads = default_file_threads(std::thread::hardware_concurrency());
+  CommandWait command_wait = run_command_wait();
+};
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
 // ended when the person chose to end the run after an installation error (the installed database
 // is written first).
-InstallRun run_install(Progress &progress);
+InstallRun run_install(Progress &progress, const InstallSettings &settings);

@@ -104,7 +104,7 @@ int retry_while_in_use(const std::string &native, const std::string &relative, P
     }
     Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: retrying (attempt " << attempt + 1 << ")" << end_log;
     for (DWORD pid : processes)
-      stop_process(pid, attempt, module);
+      stop_process(pid, attempt, module, context.command_wait);
     if (!processes.empty())
       wait_for_stopped(module);
     const int result = try_again();

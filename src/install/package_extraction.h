@@ -14,6 +14,7 @@ class packagesource;
 class PackageEntry;
 class Progress;
 class ShortcutNames;
+struct CommandWait;
 struct InstallRun;
 struct UpgradeRecord;
 
@@ -29,6 +30,8 @@ struct ExtractionContext {
   std::function<void()> save_database;
   // Writes, renames and removes the members while the archive is read on.
   FilePool &pool;
+  // Bounds the programs that stop the processes holding a member.
+  const CommandWait &command_wait;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for

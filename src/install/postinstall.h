@@ -6,6 +6,7 @@
 
 class Progress;
 class Script;
+struct CommandWait;
 struct ScriptResult;
 
 // What the phase needs of the system: the environment the scripts inherit, starting each one, and
@@ -22,5 +23,6 @@ public:
 // scripts failed, whose list is then in failures (see ScriptFailures).
 int run_postinstall(Progress &progress, ScriptRunner &runner, std::string &failures);
 
-// The same with the scripts started by the system, hidden (Windows only).
-int run_postinstall(Progress &progress, std::string &failures);
+// The same with the scripts started by the system, hidden, each waited for within wait (Windows
+// only).
+int run_postinstall(Progress &progress, std::string &failures, const CommandWait &wait);

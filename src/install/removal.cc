@@ -167,19 +167,20 @@ void ShortcutNames::visit_file(const DirWalk &, const FindEntry &entry) {
     reading_->insert(ascii_lower(name));
 }
 
-ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension) {
+ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension,
+                            const CommandWait &wait) {
   const std::string path = directory + name + extension;
   if (!io_stream::exists("zelfile://" + path))
     return ScriptResult();
-  return Script(path).run();
+  return Script(path).run(wait);
 }
 
-void run_preremove_scripts(const PackageEntry &entry, Progress &progress) {
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress, const CommandWait &wait) {
   progress.set_action_text("Running preremove script...");
   progress.set_package_text(entry.name);
   Log(LogLevel::Plain) << "Running preremove script for  " << entry.name << end_log;
-  try_run_script("/etc/preremove/", entry.name, ".sh");
-  try_run_script("/etc/preremove/", entry.name, ".bat");
+  try_run_script("/etc/preremove/", entry.name, ".sh", wait);
+  try_run_script("/etc/preremove/", entry.name, ".bat", wait);
 }
 
 void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,

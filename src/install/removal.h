@@ -18,10 +18,11 @@ class Progress;
 struct InstallRun;
 
 // Runs "/etc/preremove/" + name + ".sh", then ".bat", whichever exist. Their results are logged only.
-void run_preremove_scripts(const PackageEntry &entry, Progress &progress);
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress, const CommandWait &wait);
 
 // Runs directory + name + extension when that file exists; a result that did not run otherwise.
-ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension);
+ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension,
+                            const CommandWait &wait);
 
 // The ".lnk" shortcuts in the directories of the files removed in one run, each directory listed
 // once for the whole run: shared directories hold thousands of files, and asking for every

@@ -33,7 +33,7 @@ LogFile bench_log;
 double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
-  run_install(progress);
+  run_install(progress, InstallSettings());
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -123,6 +123,7 @@ int main() {
   std::vector<Selection> wanted, sources, dropped, reinstalled;
   PrintedBoxes boxes;
   PrintedProgress progress;
+  InstallSettings settings;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
     auto value = [&]() -> std::string {
@@ -148,8 +149,8 @@ int main() {
       progress.cancel_at = value();
     else if (a == "--script-wait") {
       const std::string v = value();
-      command_wait().limit = std::chrono::milliseconds(std::stoll(v));
-      command_wait().report_every = std::chrono::milliseconds(std::stoll(v.substr(v.find(',') + 1)));
+      settings.command_wait.limit = std::chrono::milliseconds(std::stoll(v));
+      settings.command_wait.report_every = std::chrono::milliseconds(std::stoll(v.substr(v.find(',') + 1)));
     }
     else if (a == "--want" || a == "--source" || a == "--drop" || a == "--reinstall") {
       const std::string v = value();
@@ -192,14 +193,14 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  const InstallRun run = run_install(progress);
+  const InstallRun run = run_install(progress, settings);
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);
   outcome = outcome_after_install(run, unattended_mode, outcome);
   std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
-  const int page = run_postinstall(progress, failures);
+  const int page = run_postinstall(progress, failures, settings.command_wait);
   std::printf("postinstall %d\n", page);
   std::fflush(stdout);
   if (std::FILE *text = std::fopen((logs + "\\failures.txt").c_str(), "wb")) {
