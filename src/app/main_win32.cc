@@ -21,6 +21,7 @@
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
 #include "gui/system_user_interface_win32.h"
@@ -74,7 +75,7 @@ std::string current_directory() {
   }
 
   // Known before the first box, which an unattended run must not wait on.
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   if (!select_architecture(ArchOption, is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
@@ -83,7 +84,7 @@ std::string current_directory() {
     std::exit(1);
   }
 
-  if (unattended_mode != 0 || HelpOption)
+  if (unattended_mode() != 0 || HelpOption)
     attach_parent_console();
 
   set_file_sink(stream_file_sink());

@@ -17,6 +17,7 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
 #include "frame/text.h"
+#include "frame/user_interface.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/progress_page_win32.h"
@@ -60,7 +61,7 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     const InstallRun run = run_install(progress, context.install);
     if (run.ended)
       return ended_or(kRunEnds);
-    context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
+    context.outcome = outcome_after_install(run, unattended_mode(), context.outcome);
     return 0;
   };
   bodies.postinstall = [&wizard, &context](Progress &progress) {

@@ -6,7 +6,7 @@
 #include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/chooser_selection.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
@@ -172,7 +172,7 @@ int ChooserPage::handle_back() {
   return install_source == local_install ? kLocalDirPage : kSitePage;
 }
 
-int ChooserPage::handle_unattended() { return unattended_mode == 1 ? handle_next() : -1; }
+int ChooserPage::handle_unattended() { return unattended_mode() == 1 ? handle_next() : -1; }
 
 bool ChooserPage::handle_mouse_wheel(UINT message, WPARAM wparam, LPARAM lparam) {
   if (view_ && view_->window())
@@ -247,7 +247,7 @@ void ChooserPage::trust_step(int trust) {
 }
 
 void ChooserPage::placement_step(bool entering) {
-  if (unattended_mode == 1 || !sheet_window)
+  if (unattended_mode() == 1 || !sheet_window)
     return;
   SheetPlacement window;
   if (entering)

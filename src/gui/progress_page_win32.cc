@@ -11,7 +11,7 @@
 #include "frame/process_security_win32.h"
 #include "frame/run_outcome.h"
 #include "frame/program_module_win32.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_bars.h"
 #include "gui/prop_sheet_win32.h"
@@ -260,7 +260,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
       owner()->set_active_page(kChooserPage);
       break;
     }
-    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, catalogue_retries_left_);
+    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode(), catalogue_retries_left_);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
       owner()->outcome().closing_message = msg::installation_incomplete;

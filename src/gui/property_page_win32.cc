@@ -6,7 +6,7 @@
 
 #include "frame/log.h"
 #include "frame/program_module_win32.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/page_activation.h"
 #include "gui/prop_sheet_win32.h"
 
@@ -219,11 +219,11 @@ INT_PTR PropertyPage::activate(NMHDR *notification) {
     return -1;
   }
   handle_activate();
-  if (unattended_mode == 0) {
+  if (unattended_mode() == 0) {
     Log(LogLevel::Detail) << "Wizard page " << id() << " shown" << end_log;
     return 0;
   }
-  const ActivationStep step = unattended_activation(unattended_mode, handle_unattended(), waits_by_itself());
+  const ActivationStep step = unattended_activation(unattended_mode(), handle_unattended(), waits_by_itself());
   switch (step.kind) {
   case ActivationStep::pass_over:
     Log(LogLevel::Detail) << "Wizard page " << id() << " passed over" << end_log;

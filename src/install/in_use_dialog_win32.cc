@@ -4,7 +4,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/program_module_win32.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 
 namespace {
@@ -97,7 +97,7 @@ LRESULT CALLBACK rename_cancel(int code, WPARAM wparam, LPARAM lparam) {
 int in_use_dialog(const std::string &headline, const std::string &process_text, int attempt) {
   Log(LogLevel::Plain) << "in-use dialog, attempt " << attempt << ": " << headline << "; processes:\r\n"
                        << process_text << end_log;
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     // The install engine's own rule: three attempts of increasing force, then go on.
     Log(LogLevel::Plain) << "unattended_mode is set at in-use dialog: returning default value" << end_log;
     return attempt <= 2 ? kStopButton : kContinueButton;

@@ -13,7 +13,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
@@ -250,7 +250,7 @@ void check_old_library() {
   const std::string path = wide_to_utf8(std::wstring(directory, length)) + "\\zelvan1.dll";
   if (native_get_attributes(long_path(path)) == kNoAttributes)
     return;
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     Log(LogLevel::Plain) << "An old version of zelvan1.dll was found here: " << path
                          << "; left in place in an unattended run, delete it by hand" << end_log;
     return;

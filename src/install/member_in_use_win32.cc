@@ -9,6 +9,7 @@
 #include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/in_use_dialog_win32.h"
 #include "install/install_run.h"
 #include "install/process_list_win32.h"
@@ -68,7 +69,7 @@ std::string process_text(const std::vector<DWORD> &processes) {
 
 int ask_in_use(ExtractionContext &context, const std::string &relative, const std::vector<DWORD> &processes,
                const std::string &text, int attempt) {
-  if (unattended_mode != 0)
+  if (unattended_mode() != 0)
     return attempt < kUnattendedRetries ? IDRETRY : IDCONTINUE;
   if (processes.empty())
     return retry_continue_box(

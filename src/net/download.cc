@@ -12,6 +12,7 @@
 #include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/filename.h"
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
@@ -193,11 +194,11 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   if (errors == 0) {
     if (install_source != download_only)
       return {kInstallFollows};
-    if (unattended_mode != 0)
+    if (unattended_mode() != 0)
       return {kDesktopPage};
     return {kDesktopPage, msg::download_complete};
   }
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     const int budget = settings.retries_left--;
     if (budget > 0) {
       const int left = budget - 1;

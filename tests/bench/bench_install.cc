@@ -16,6 +16,7 @@
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/install_engine.h"
 #include "io/filename.h"
 #include "io/mount.h"
@@ -90,7 +91,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   LogSingleton::SetInstance(bench_log);
-  unattended_mode = 1;
+  set_unattended_mode(1);
   is_64bit = true;
   process_security.initialise(install_for == 525);
   read_mounts(argv[2]);

@@ -33,6 +33,7 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/desktop_page_win32.h"
 #include "gui/progress_page_win32.h"
@@ -217,7 +218,7 @@ int main() {
   register_starting_log_files(host_log, cwd);
   PrintedBoxes boxes;
   set_user_interface(&boxes);
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;

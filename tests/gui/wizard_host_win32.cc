@@ -40,6 +40,7 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
@@ -352,7 +353,7 @@ int main(int argc, char **argv) {
     }
     ++i;
     if (option == "--mode")
-      unattended_mode = std::stoi(value);
+      set_unattended_mode(std::stoi(value));
     else if (option == "--source")
       install_source = source_number(value);
     else if (option == "--site")

@@ -33,6 +33,7 @@
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/command_wait.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
@@ -140,7 +141,7 @@ int main() {
     else if (a == "--logs")
       logs = value();
     else if (a == "--quiet")
-      unattended_mode = 1;
+      set_unattended_mode(1);
     else if (a == "--no-replaceonreboot")
       NoReplaceOnRebootOption.apply(std::nullopt);
     else if (a == "--answer")
@@ -197,7 +198,7 @@ int main() {
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);
-  outcome = outcome_after_install(run, unattended_mode, outcome);
+  outcome = outcome_after_install(run, unattended_mode(), outcome);
   std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, failures, settings.command_wait);

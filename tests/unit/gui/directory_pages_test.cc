@@ -7,6 +7,7 @@
 
 #include "frame/run_outcome.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/directory_pages.h"
 #include "gui/unattended_end.h"
 #include "gui/wizard_messages.h"
@@ -20,7 +21,7 @@ namespace {
 class DirectoryPagesTest : public ::testing::Test {
 protected:
   ~DirectoryPagesTest() override {
-    unattended_mode = 0;
+    set_unattended_mode(0);
     is_64bit = true;
   }
   RunOutcome outcome;
@@ -222,7 +223,7 @@ TEST_F(DirectoryPagesTest, AnUnusableRootIsRefusedWithItsProblemBeforeAnyQuestio
   FakeRoot disk;
   disk.read_only = {"C:\\"};
   for (int mode : {0, 1}) {
-    unattended_mode = mode;
+    set_unattended_mode(mode);
     ScriptedBoxes scripted;
     std::string refusal;
     int probes = 0;
@@ -254,7 +255,7 @@ TEST_F(DirectoryPagesTest, RootLogLineNamesWhoItIsFor) {
 
 TEST_F(DirectoryPagesTest, UnattendedRootChecksAnswerByThemselvesAndStillRefuse) {
   FakeRoot usable;
-  unattended_mode = 1;
+  set_unattended_mode(1);
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
   // Questions are answered yes; a root that is not absolute, or of the other width, is refused.
@@ -343,7 +344,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryLoop) {
       {"a file, chooser-only run shows the page", local_install, 2, {kFile}, true, false, {}, -1, 0, 0, 0, 0},
   };
   for (const Case &c : cases) {
-    unattended_mode = c.mode;
+    set_unattended_mode(c.mode);
     ScriptedBoxes scripted;
     for (int answer : c.answers)
       scripted.answer(answer);
@@ -395,7 +396,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   EXPECT_EQ(boxes.shown()[4].type, static_cast<unsigned>(MB_ICONWARNING | MB_ABORTRETRYIGNORE));
 
   // Unattended, the reason is logged and no box waits.
-  unattended_mode = 1;
+  set_unattended_mode(1);
   system.probes = {kFile};
   local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(boxes.shown().size(), 6u);

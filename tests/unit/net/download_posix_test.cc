@@ -8,6 +8,7 @@
 #include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/filename_escape.h"
 #include <gcrypt.h>
 
@@ -268,7 +269,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
 }
 
 TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
     EXPECT_EQ(download_packages(progress, connection, settings).page, kSitePage);

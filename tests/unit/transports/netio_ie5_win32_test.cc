@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "transports/credentials.h"
 #include "transports/tcp_connection.h"
@@ -238,7 +238,7 @@ protected:
     forget_unreachable_hosts();
   }
   void TearDown() override {
-    unattended_mode = 0;
+    set_unattended_mode(0);
     forget_unreachable_hosts();
   }
 
@@ -343,7 +343,7 @@ TEST_F(SystemTransport, SendsServerCredentialsOnlyToTheOriginThatAskedForThem) {
 }
 
 TEST_F(SystemTransport, UnattendedRunsShowNoLoginAndFail) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   EXPECT_FALSE(fetch(peer_->url("/auth/unattended/zelvan/sesame")).ok);
   EXPECT_TRUE(logins_.asked().empty());
   const std::vector<std::string> messages = log_.messages();
