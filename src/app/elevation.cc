@@ -18,7 +18,9 @@ int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &argum
     return 1;
   }
   const std::string parameters = arguments + " -B";
-  log.flush_logs();
+  // Logs that cannot be written end the run here, before anything is handed over.
+  if (!log.flush_logs())
+    return 1;
   log.clear_log_files();
   const long status = system.launch_elevated_and_wait(path, parameters, error);
   if (status < 0) {

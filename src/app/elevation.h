@@ -29,7 +29,8 @@ bool needs_elevation(ElevationSystem &system, bool no_admin);
 
 // Starts the elevated copy with the command line's arguments and " -B" (so that it does not hand
 // over again), after writing this process's log files and clearing them (the copy writes its own).
-// Returns the status this process ends with: the copy's, or 1 when it could not be started. Once
-// the copy has run, this process closes with message 139.
+// Returns the status this process ends with: the copy's, or 1 when it could not be started or
+// this process's log files could not be written. Once the copy has run, this process closes with
+// message 139.
 int hand_over_to_elevated_copy(ElevationSystem &system, const std::string &arguments, LogFile &log,
                                RunOutcome &outcome);

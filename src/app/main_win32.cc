@@ -24,6 +24,8 @@
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
+#include "gui/fatal_end.h"
+#include "gui/in_use_dialog_win32.h"
 #include "gui/system_user_interface_win32.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
@@ -55,6 +57,7 @@ std::string current_directory() {
 [[noreturn]] void start(RunContext &context) {
   // Before the first box: the command line's own warning may need one.
   set_user_interface(&system_user_interface());
+  set_in_use_questions(&in_use_dialogs());
 
   char locale[12];
   std::snprintf(locale, sizeof locale, ".%u", GetACP());

@@ -27,6 +27,7 @@
 #include "io/file_pool_threads.h"
 #include "io/mount.h"
 #include "install/command_wait.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/shortcuts_win32.h"
 #include "install/postinstall.h"
@@ -58,7 +59,8 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    const InstallRun run = run_install(progress, context.install);
+    HiddenScriptRunner scripts(context.install.command_wait);
+    const InstallRun run = run_install(progress, scripts, context.install);
     if (run.ended)
       return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode(), context.outcome);

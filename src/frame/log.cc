@@ -160,21 +160,26 @@ std::string LogFile::log_file_name(int verbose) const {
   return "<no log was in use>";
 }
 
-void LogFile::flush_logs() {
+bool LogFile::flush_logs() {
   Log(LogLevel::Plain) << "Writing messages to log files without exiting" << end_log;
-  write_all_files();
+  return write_all_files();
 }
 
-void LogFile::write_all_files() {
-  // The set may not change while a fatal error from one file is being reported.
+bool LogFile::write_all_files() {
+  // The set may not change while a failure to write one file is being reported.
   const std::set<FileRecord, FileOrder> files = files_;
   for (const FileRecord &file : files)
-    write_file(file);
+    if (!write_file(file))
+      return false;
+  return true;
 }
 
-void LogFile::write_file(const FileRecord &file) {
+bool LogFile::write_file(const FileRecord &file) {
   if (writing_)
-    return;
+    return true;
+  // The run ends over a file that could not be written: none is written again, not even at the exit.
+  if (unwritable_)
+    return false;
   writing_ = true;
   const std::string url = "file://" + file.path;
   std::string text;
@@ -187,9 +192,12 @@ void LogFile::write_file(const FileRecord &file) {
   }
   FileSink &sink = file_sink();
   sink.make_parent_directories(url);
-  if (!sink.write_file(url, text, file.append))
-    fatal(msg::cannot_write_log, file.path.c_str());
+  if (!sink.write_file(url, text, file.append)) {
+    unwritable_ = true;
+    fatal_box(msg::cannot_write_log, file.path.c_str());
+  }
   writing_ = false;
+  return !unwritable_;
 }
 
 void set_exit_action(void (*action)()) { exit_action = action; }
@@ -211,7 +219,8 @@ void LogFile::exit(int status) {
       Log(LogLevel::Plain) << "note: " << message << end_log;
     }
     Log(LogLevel::Plain) << "Ending zelvan install" << end_log;
-    write_all_files();
+    if (!write_all_files())
+      status = 1;
   }
   end_process(status);
   std::abort(); // end_process never returns; the compiler cannot know that of a virtual call

@@ -91,11 +91,15 @@ public:
   LogFile();
   ~LogFile() override;
 
+  // Logs the closing message, writes the files and ends the process with status, or with 1 when
+  // a file could not be written.
   [[noreturn]] void exit(int status) override;
   std::ostream &select_level(LogLevel level) override;
   void close_entry() override;
   void close_entry_unechoed();
-  virtual void flush_logs();
+  // False when a file could not be written (its fatal box has been shown): the run is to end
+  // with status 1, which the exit then gives whatever it is asked for.
+  virtual bool flush_logs();
 
   void set_log_file(int verbose, const std::string &path, bool append);
   void clear_log_files();
@@ -121,8 +125,8 @@ private:
   };
 
   void close(bool echo);
-  void write_all_files();
-  void write_file(const FileRecord &file);
+  bool write_all_files();
+  bool write_file(const FileRecord &file);
   void attach_fresh_buffer();
   // One thread at a time from select_level to end_log, so entries of workers never mix.
   void enter();
@@ -135,6 +139,7 @@ private:
   const RunOutcome *outcome_ = nullptr;
   bool exiting_ = false;
   bool writing_ = false;
+  bool unwritable_ = false;
   mutable std::mutex entries_mutex_;
   std::mutex entry_mutex_;
   std::atomic<std::thread::id> entry_owner_{};

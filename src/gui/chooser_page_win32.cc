@@ -9,6 +9,7 @@
 #include "frame/user_interface.h"
 #include "gui/chooser_selection.h"
 #include "gui/dialog_helpers_win32.h"
+#include "gui/fatal_end.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"

@@ -13,6 +13,7 @@
 #include "frame/program_module_win32.h"
 #include "frame/user_interface.h"
 #include "gui/dialog_helpers_win32.h"
+#include "gui/fatal_end.h"
 #include "gui/progress_bars.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"

@@ -4,7 +4,6 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/program_module_win32.h"
 #include "frame/state.h"
 #include "frame/utf8.h"
 #include "install/start_batch.h"
@@ -31,22 +30,26 @@ bool write_file(const std::string &path, const void *bytes, size_t length, mode_
   return false;
 }
 
-void write_icon(const char *posix, const char *resource_name) {
-  HMODULE module = program_module();
+// False when the program holds no such icon: its fatal box has been shown.
+bool write_icon(const char *posix, const char *resource_name, HMODULE module) {
   std::wstring name;
   utf8_to_wide(resource_name, name);
   HRSRC found = FindResourceW(module, name.c_str(), L"FILE");
-  if (!found)
-    system_error_exit("FindResource failed", 0);
+  if (!found) {
+    system_error_box("FindResource failed", 0);
+    return false;
+  }
   HGLOBAL loaded = LoadResource(module, found);
   const void *bytes = loaded ? LockResource(loaded) : nullptr;
   const DWORD length = SizeofResource(module, found);
-  if (!bytes)
-    system_error_exit("LoadResource failed", 0);
+  if (!bytes) {
+    system_error_box("LoadResource failed", 0);
+    return false;
+  }
   const std::string path = root_file(posix);
-  if (icon_file_kept(native_size(long_path(path))))
-    return;
-  write_file(path, bytes, length, 0644);
+  if (!icon_file_kept(native_size(long_path(path))))
+    write_file(path, bytes, length, 0644);
+  return true;
 }
 
 } // namespace
@@ -93,10 +96,10 @@ std::string desktop_shortcut(bool all_users) {
   return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr);
 }
 
-void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
+bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link, HMODULE icons) {
   if (get_root_dir().empty()) {
     Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
-    return;
+    return true;
   }
   ShortcutDetails details;
   details.title = shortcut_title(is_64bit);
@@ -104,8 +107,8 @@ void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
   details.arguments = kTerminalArguments;
   details.icon = root_file(kTerminalIcon);
 
-  write_icon(kRootIcon, kRootIconResource);
-  write_icon(kTerminalIcon, kTerminalIconResource);
+  if (!write_icon(kRootIcon, kRootIconResource, icons) || !write_icon(kTerminalIcon, kTerminalIconResource, icons))
+    return false;
   write_start_batch();
 
   const bool all_users = install_for == 525;
@@ -126,4 +129,5 @@ void desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
       make_shortcut(links, details);
     }
   }
+  return true;
 }

@@ -1,9 +1,6 @@
 #include "install/install_engine.h"
 
-#include <windows.h>
-
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,14 +11,16 @@
 #include "frame/messages.h"
 #include "frame/progress.h"
 #include "frame/user_interface.h"
-#include "frame/utf8.h"
+#include "frame/win32_types.h"
+#include "install/database_save.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/package_check.h"
 #include "install/package_extraction.h"
 #include "install/removal.h"
-#include "install/script_environment.h"
+#include "install/script_runner.h"
 #include "install/standard_dirs.h"
+#include "install/system_directories.h"
 #include "install/upgrade_pass.h"
 #include "io/dirwalk.h"
 #include "io/file_pool.h"
@@ -54,17 +53,6 @@ void make_standard_directories() {
       io_stream::mkpath_p(PATH_TO_DIR, "file://" + native, dir.mode);
   }
   io_stream::open("zelfile:///var/run/utmp", "wb", 0666);
-}
-
-// Writes the installed database; a failure ends the program, as nothing after it could be
-// recorded either.
-void save_database(PackageDatabase &db) {
-  const int error = write_installed_database(db);
-  if (error == 0)
-    return;
-  // A C library error number, which the system's error texts would misname.
-  const char *text = std::strerror(error);
-  fatal(msg::cannot_write, "Package Database", text && *text ? text : "(unknown error)");
 }
 
 // The names of the files in /etc/setup, read once: the file lists and the upgrade journals.
@@ -197,11 +185,11 @@ bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry)
   return std::find(queue.begin(), queue.end(), entry) != queue.end();
 }
 
-void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context) {
+void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionContext &context, ScriptRunner &scripts) {
   Progress &progress = context.progress;
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
-    run_preremove_scripts(*entry, progress, context.command_wait);
+    run_preremove_scripts(*entry, progress, scripts);
   for (PackageEntry *entry : queues.uninstall) {
     // A package being replaced loses its old files only once its new version is in place.
     if (queued(queues.install, entry))
@@ -210,7 +198,7 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       return;
     uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
     if (!entry->installed_version)
-      save_database(db);
+      save_installed_database(db);
   }
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
@@ -223,13 +211,13 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       // An upgrade the failure cut off is undone (or finished) now, not left for the next run.
       resume_upgrade(db, entry->name, context);
       if (yesno(msg::installation_error, e.what()) != IDYES) {
-        save_database(db);
+        save_installed_database(db);
         Log(LogLevel::Plain) << "User cancelled setup after install error" << end_log;
         run.ended = true;
         return;
       }
     }
-    save_database(db);
+    save_installed_database(db);
   }
   for (PackageEntry *entry : queues.source_install) {
     if (stopped(run))
@@ -243,11 +231,10 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
 
 // An old copy of the environment's library in the system directory breaks the new one.
 void check_old_library() {
-  wchar_t directory[273];
-  const UINT length = GetSystemDirectoryW(directory, 273);
-  if (length == 0 || length >= 273)
+  const std::string directory = system_directory();
+  if (directory.empty())
     return;
-  const std::string path = wide_to_utf8(std::wstring(directory, length)) + "\\zelvan1.dll";
+  const std::string path = directory + "\\zelvan1.dll";
   if (native_get_attributes(long_path(path)) == kNoAttributes)
     return;
   if (unattended_mode() != 0) {
@@ -267,16 +254,16 @@ void check_old_library() {
              "Couldn't delete file", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-} // namespace
-
-InstallRun run_install(Progress &progress, const InstallSettings &settings) {
-  InstallRun run;
+void install_all(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, InstallRun &run) {
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  store_root();
-  prepare_script_environment();
+  if (!store_root()) {
+    run.ended = true;
+    return;
+  }
+  scripts.prepare();
 
   PackageDatabase &db = PackageDatabase::instance();
   progress.set_action_text("Calculating...");
@@ -287,20 +274,31 @@ InstallRun run_install(Progress &progress, const InstallSettings &settings) {
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(settings.file_threads);
-  ExtractionContext context{progress, run, index, shortcuts, [&] { save_database(db); }, pool, settings.command_wait};
+  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);
-  remove_and_install(db, queues, context);
+  remove_and_install(db, queues, context, scripts);
   if (run.ended)
-    return run;
+    return;
 
   if (run.reboot_scheduled)
     note(msg::reboot_required);
-  save_database(db);
+  save_installed_database(db);
   if (run.error_count == 0)
     check_old_library();
   // What was done is now the installed state: going back to the chooser queues nothing again.
   db.keep_installed_versions();
+}
+
+} // namespace
+
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings) {
+  InstallRun run;
+  try {
+    install_all(progress, scripts, settings, run);
+  } catch (const DatabaseUnwritable &) {
+    run.ended = true;
+  }
   return run;
 }

@@ -14,6 +14,7 @@
 #include "io/file_pool_threads.h"
 
 class Progress;
+class ScriptRunner;
 
 // How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
 // each script and program it starts.
@@ -24,5 +25,8 @@ struct InstallSettings {
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
 // ended when the person chose to end the run after an installation error (the installed database
-// is written first).
-InstallRun run_install(Progress &progress, const InstallSettings &settings);
+// is written first), when the root could not be recorded in the registry (nothing was installed)
+// or when the installed database could not be written (its fatal box shown): the front end then
+// ends the run with status 1. The pre-remove scripts run through scripts,
+// prepared first.
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings);

@@ -18,7 +18,9 @@ struct InstallRun {
   int64_t package_bytes = 0;
   // In-use files are replaced at the next reboot.
   bool reboot_scheduled = false;
-  // The person chose to end the run after an installation error: nothing more is done.
+  // The run ends with status 1, nothing more done: the person chose to end it after an
+  // installation error, the root could not be recorded, or the installed database could not be
+  // written (their fatal boxes shown).
   bool ended = false;
 };
 

@@ -1,7 +1,5 @@
 #include "install/package_extraction.h"
 
-#include <windows.h>
-
 #include <memory>
 #include <vector>
 
@@ -11,6 +9,8 @@
 #include "frame/messages.h"
 #include "frame/progress.h"
 #include "frame/user_interface.h"
+#include "frame/win32_types.h"
+#include "install/database_save.h"
 #include "install/install_run.h"
 #include "install/installed_file_index.h"
 #include "install/member_names.h"
@@ -25,6 +25,7 @@
 #include "io/filename.h"
 #include "io/io_stream.h"
 #include "packages/file_list.h"
+#include "packages/package_db.h"
 #include "packages/package_entry.h"
 #include "packages/package_source.h"
 #include "packages/package_version.h"
@@ -88,7 +89,7 @@ void extraction_failed(ExtractionContext &context, const std::string &name, Pack
 // is not a directory would move a directory that must stay out of its way. Empty when it may.
 std::string kept_directory(archive &tar, const std::string &relative, const PackageEntry &entry,
                            const PackageExtraction &package, const ExtractionContext &context) {
-  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+  if (tar.entry().type == ARCHIVE_FILE_DIRECTORY)
     return std::string();
   return kept_directory_reason((package.prefix_path + relative).substr(1), entry.name, context.index);
 }
@@ -136,12 +137,12 @@ void submit_member(archive &tar, const std::string &relative, const std::optiona
   auto result = std::make_shared<int>(archive::kFailed);
   FilePool::Job job;
   job.path = to_native_path(package.prefix_path + relative) + how.suffix;
-  job.directory = held->next_file_type() == ARCHIVE_FILE_DIRECTORY;
-  if (held->next_file_type() == ARCHIVE_FILE_HARDLINK)
-    job.link_target = to_native_path(package.prefix_path + held->link_target()) + how.link_suffix;
+  job.directory = held->entry().type == ARCHIVE_FILE_DIRECTORY;
+  if (held->entry().type == ARCHIVE_FILE_HARDLINK)
+    job.link_target = to_native_path(package.prefix_path + held->entry().link_target) + how.link_suffix;
   job.bytes = held->data_size() + relative.size() + kMemberOverhead;
   job.work = [held, result, how, url = package.prefix_url, path = package.prefix_path] {
-    Log(LogLevel::Detail) << "Installing file " << url << path << held->next_file_name() << end_log;
+    Log(LogLevel::Detail) << "Installing file " << url << path << held->entry().name << end_log;
     *result = archive::extract_current(*held, url, path, how.suffix, how.link_suffix);
     // A busy target is the report's to deal with before anything else touches the name.
     return *result != archive::kTargetBusy;
@@ -153,7 +154,6 @@ void submit_member(archive &tar, const std::string &relative, const std::optiona
       extraction_failed(context, relative, package);
     } else if (*result == archive::kTargetBusy && upgrade) {
       // No file holds a name written beside: its directory could not be made.
-      held->skip_file();
       extraction_failed(context, relative, package);
     } else if (*result == archive::kTargetBusy) {
       extract_member_in_use(*held, relative, package, context);
@@ -163,26 +163,26 @@ void submit_member(archive &tar, const std::string &relative, const std::optiona
 }
 
 // listed: the names written to the list, in the form the list holds them. With a journal (an
-// upgrade) every member is written beside its target.
-void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
+// upgrade) every member is written beside its target. True when the archive turned out damaged.
+bool extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileListWriter *list,
                      std::vector<std::string> &listed, UpgradeJournal *journal, PackageExtraction &package,
                      ExtractionContext &context) {
   Drain drain(context.pool);
-  for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
+  archive_next next;
+  while ((next = tar.next_entry()) == archive_next::entry) {
+    const std::string name = tar.entry().name;
     // A confirmed Cancel stops between two members; the package cut off stays recorded as before.
     if (cancel_requested()) {
       package.error_in_package = true;
       context.pool.finish();
-      return;
+      return false;
     }
     context.progress.set_file_text(package.prefix_path + name);
     const std::optional<std::string> relative = root_relative_name(name);
     std::string kept;
     if (!relative) {
-      tar.skip_file();
       refuse_member(name, name, ": the name leads outside the install root", package, context);
     } else if (!(kept = kept_directory(tar, *relative, entry, package, context)).empty()) {
-      tar.skip_file();
       refuse_member(name, name, " in place of the directory " + package.prefix_path + *relative + ": " + kept,
                     package, context);
     } else {
@@ -205,11 +205,13 @@ void extract_members(archive &tar, io_stream &file, PackageEntry &entry, FileLis
     ++context.run.installed_file_count;
   }
   context.pool.finish();
+  return next == archive_next::damaged;
 }
 
-void record_new_version(PackageEntry &entry, const VersionHandle &version, ExtractionContext &context) {
+// An upgrade records its new version as soon as it is whole.
+void record_new_version(PackageEntry &entry, const VersionHandle &version) {
   entry.set_installed_version(version);
-  context.save_database();
+  save_installed_database(PackageDatabase::instance());
 }
 
 } // namespace
@@ -239,7 +241,7 @@ void complete_upgrade(PackageEntry &entry, const VersionHandle &version, Upgrade
   // before anything of the old one goes. A member that could not be placed keeps the package
   // recorded as it was, so that the next run upgrades it again.
   if (!package.error_in_package)
-    record_new_version(entry, version, context);
+    record_new_version(entry, version);
   remove_old_only_files(name, record.old_only, new_list, context.run, context.progress, context.index,
                         context.shortcuts, context.pool);
   context.index.remove_package(name);
@@ -315,9 +317,9 @@ void install_one_package(PackageEntry &entry, const VersionHandle &version, cons
   Log(LogLevel::Plain) << "Extracting from " << cached << end_log;
   PackageExtraction package{prefix_url, prefix_path};
   std::vector<std::string> listed;
-  extract_members(*tar, raw, entry, list.get(), listed, journal.get(), package, context);
+  const bool damaged = extract_members(*tar, raw, entry, list.get(), listed, journal.get(), package, context);
   // An archive that fails between two members would otherwise pass for a shorter one.
-  if (tar->error() && !package.error_in_package) {
+  if (damaged && !package.error_in_package) {
     cannot_read(context, cached, "Damaged or truncated archive");
     package.error_in_package = true;
   }

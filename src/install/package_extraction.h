@@ -2,7 +2,6 @@
 // the post-install scripts it carries, its members' progress, and members whose target is in use.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "packages/version_handle.h"
@@ -26,8 +25,6 @@ struct ExtractionContext {
   InstalledFileIndex &index;
   // For the files an upgrade's new version no longer has.
   ShortcutNames &shortcuts;
-  // Writes the installed database: an upgrade records its new version as soon as it is whole.
-  std::function<void()> save_database;
   // Writes, renames and removes the members while the archive is read on.
   FilePool &pool;
   // Bounds the programs that stop the processes holding a member.
@@ -56,7 +53,7 @@ struct PackageExtraction {
 
 // The current member's target could not be written (relative: its root-relative name): tells a
 // directory or a missing parent (an error) from a file in use, which is retried with the
-// processes holding it stopped, and at last replaced at the next reboot. The member is consumed.
+// processes holding it stopped, and at last replaced at the next reboot.
 void extract_member_in_use(archive &tar, const std::string &relative, PackageExtraction &package,
                            ExtractionContext &context);
 

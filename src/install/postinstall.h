@@ -4,20 +4,10 @@
 
 #include <string>
 
-class Progress;
-class Script;
-struct CommandWait;
-struct ScriptResult;
+#include "install/script_runner.h"
 
-// What the phase needs of the system: the environment the scripts inherit, starting each one, and
-// putting the process back as it was once the last has run.
-class ScriptRunner {
-public:
-  virtual ~ScriptRunner() = default;
-  virtual void prepare() = 0;
-  virtual ScriptResult run(const Script &script) = 0;
-  virtual void finish() = 0;
-};
+class Progress;
+struct CommandWait;
 
 // Runs every script once through the runner and returns the page to go to: 219, or 222 when
 // scripts failed, whose list is then in failures (see ScriptFailures).

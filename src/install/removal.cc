@@ -168,19 +168,19 @@ void ShortcutNames::visit_file(const DirWalk &, const FindEntry &entry) {
 }
 
 ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension,
-                            const CommandWait &wait) {
+                            ScriptRunner &runner) {
   const std::string path = directory + name + extension;
   if (!io_stream::exists("zelfile://" + path))
     return ScriptResult();
-  return Script(path).run(wait);
+  return runner.run(Script(path));
 }
 
-void run_preremove_scripts(const PackageEntry &entry, Progress &progress, const CommandWait &wait) {
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress, ScriptRunner &runner) {
   progress.set_action_text("Running preremove script...");
   progress.set_package_text(entry.name);
   Log(LogLevel::Plain) << "Running preremove script for  " << entry.name << end_log;
-  try_run_script("/etc/preremove/", entry.name, ".sh", wait);
-  try_run_script("/etc/preremove/", entry.name, ".bat", wait);
+  try_run_script("/etc/preremove/", entry.name, ".sh", runner);
+  try_run_script("/etc/preremove/", entry.name, ".bat", runner);
 }
 
 void remove_old_only_files(const std::string &package, const std::vector<std::string> &old_only,

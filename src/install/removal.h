@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/script.h"
+#include "install/script_runner.h"
 #include "io/dirwalk.h"
 
 class FilePool;
@@ -17,12 +18,13 @@ class PackageEntry;
 class Progress;
 struct InstallRun;
 
-// Runs "/etc/preremove/" + name + ".sh", then ".bat", whichever exist. Their results are logged only.
-void run_preremove_scripts(const PackageEntry &entry, Progress &progress, const CommandWait &wait);
+// Runs "/etc/preremove/" + name + ".sh", then ".bat", whichever exist, through the runner. Their
+// results are logged only.
+void run_preremove_scripts(const PackageEntry &entry, Progress &progress, ScriptRunner &runner);
 
 // Runs directory + name + extension when that file exists; a result that did not run otherwise.
 ScriptResult try_run_script(const std::string &directory, const std::string &name, const std::string &extension,
-                            const CommandWait &wait);
+                            ScriptRunner &runner);
 
 // The ".lnk" shortcuts in the directories of the files removed in one run, each directory listed
 // once for the whole run: shared directories hold thousands of files, and asking for every

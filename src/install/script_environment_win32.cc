@@ -4,6 +4,7 @@
 
 #include "frame/utf8.h"
 #include "install/script.h"
+#include "install/system_directories.h"
 #include "io/mount.h"
 
 namespace {
@@ -17,14 +18,6 @@ std::vector<std::string> current_environment() {
     variables.push_back(wide_to_utf8(p));
   FreeEnvironmentStringsW(block);
   return variables;
-}
-
-std::string system_directory(UINT (WINAPI *query)(LPWSTR, UINT)) {
-  wchar_t buffer[MAX_PATH + 1];
-  const UINT length = query(buffer, MAX_PATH + 1);
-  if (length == 0 || length > MAX_PATH)
-    return std::string();
-  return wide_to_utf8(std::wstring(buffer, length));
 }
 
 std::wstring wide(const std::string &text) {
@@ -62,11 +55,11 @@ void prepare_script_environment() {
   paths.usr_sbin = to_native_backslash_path("/usr/sbin");
   paths.sbin = to_native_backslash_path("/sbin");
   paths.tmp = to_native_backslash_path("/tmp");
-  paths.windows_directory = system_directory(GetWindowsDirectoryW);
+  paths.windows_directory = windows_directory();
   paths.all_users = install_for == 525;
   const std::vector<std::string> current = current_environment();
   replace_environment(current, script_environment(current, paths));
   ScriptInterpreters &interpreters = script_interpreters();
   interpreters.shell = to_native_backslash_path("/bin/bash.exe");
-  interpreters.batch = system_directory(GetSystemDirectoryW) + "\\cmd.exe";
+  interpreters.batch = system_directory() + "\\cmd.exe";
 }

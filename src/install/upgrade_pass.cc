@@ -19,15 +19,13 @@ std::string target_url(const std::string &relative) { return "zelfile:///" + rel
 std::string beside_list_url(const std::string &package) { return file_list_url(package) + kBesideSuffix; }
 
 std::optional<BesideWrite> announce_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal) {
-  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+  if (tar.entry().type == ARCHIVE_FILE_DIRECTORY)
     return BesideWrite();
-  if (!journal.add_written(relative)) {
-    tar.skip_file();
+  if (!journal.add_written(relative))
     return std::nullopt;
-  }
   BesideWrite how{kBesideSuffix, ""};
-  if (tar.next_file_type() == ARCHIVE_FILE_HARDLINK) {
-    const std::optional<std::string> target = root_relative_name(tar.link_target());
+  if (tar.entry().type == ARCHIVE_FILE_HARDLINK) {
+    const std::optional<std::string> target = root_relative_name(tar.entry().link_target);
     if (target && journal.wrote(*target))
       how.link_suffix = kBesideSuffix;
   }

@@ -27,7 +27,7 @@ struct BesideWrite {
 
 // Announces tar's current member, relative (its root-relative name) below the root, in the
 // journal before it is written beside its target. nullopt when the journal could not take it: the
-// member is then skipped.
+// member is then not written.
 std::optional<BesideWrite> announce_member_beside(archive &tar, const std::string &relative, UpgradeJournal &journal);
 
 // Writes an announced member (the archive's current one) beside its target; the result is

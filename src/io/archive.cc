@@ -1,8 +1,11 @@
 #include "io/archive.h"
 
 #include <cerrno>
+#include <memory>
 
 #include "frame/log.h"
+#include "io/archive_entry_stream.h"
+#include "io/io_stream.h"
 
 namespace {
 
@@ -29,115 +32,96 @@ bool ends_in_a_name(const std::string &path) {
   return !name.empty() && name != ".";
 }
 
-int refuse(archive &source, const std::string &what, const char *where = "outside the install root") {
+int refuse(const std::string &what, const char *where = "outside the install root") {
   Log(LogLevel::Plain) << "Refusing to extract " << what << " " << where << end_log;
-  source.skip_file();
   return archive::kFailed;
 }
 
 const char kInPlaceOfADirectory[] = "in place of a directory";
 
 int extract_regular(archive &source, const std::string &destination) {
-  std::unique_ptr<io_stream> entry = source.extract_file();
-  if (!entry) {
-    Log(LogLevel::Plain) << "Failed to extract the file " << destination << " from the archive" << end_log;
-    return archive::kTargetBusy;
-  }
+  const mode_t permissions = source.entry().mode;
   // A new name in a directory that exists, as most names of an install are, is made with one look
   // at it ("x": only when nothing is there); every look at a missing name makes Wine read the
   // whole directory, so the parents are made only when the create did not find them. Anything in
   // the way is removed first, so that a link, a read-only file or a directory there is replaced
   // rather than written through.
   errno = 0;
-  std::unique_ptr<io_stream> output = io_stream::open(destination, "wbx", entry->get_permissions());
+  std::unique_ptr<io_stream> output = io_stream::open(destination, "wbx", permissions);
   if (!output) {
     const bool in_the_way = errno == EEXIST;
     if (!in_the_way && io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
-      entry.reset();
       Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
       return archive::kTargetBusy;
     }
-    if (in_the_way || !(output = io_stream::open(destination, "wbx", entry->get_permissions()))) {
+    if (in_the_way || !(output = io_stream::open(destination, "wbx", permissions))) {
       io_stream::remove(destination);
-      output = io_stream::open(destination, "wb", entry->get_permissions());
+      output = io_stream::open(destination, "wb", permissions);
     }
   }
   if (!output) {
-    entry.reset();
     Log(LogLevel::Plain) << "Failed to open " << destination << " for writing." << end_log;
     return archive::kTargetBusy;
   }
-  if (io_stream::copy(entry.get(), output.get()) != 0) {
+  archive_entry_stream data(source);
+  if (io_stream::copy(&data, output.get()) != 0) {
     Log(LogLevel::Plain) << "Failed to output " << destination << end_log;
     output.reset();
-    entry.reset();
     io_stream::remove(destination);
-    source.skip_file();
     return archive::kFailed;
   }
-  output->set_mtime(entry->get_mtime());
-  output.reset();
-  entry.reset();
-  source.skip_file();
+  output->set_mtime(source.entry().mtime);
   return archive::kExtracted;
 }
 
-int extract_link(archive &source, const std::string &destination, const std::string &target, io_stream_link_t type) {
+int extract_link(const std::string &destination, const std::string &target, io_stream_link_t type) {
   if (io_stream::mkpath_p(PATH_TO_FILE, destination, 0755)) {
     Log(LogLevel::Plain) << "Failed to make the path for " << destination << end_log;
-    source.skip_file();
     return archive::kFailed;
   }
   io_stream::remove(destination);
   if (io_stream::mklink(destination, target, type))
     return archive::kTargetBusy;
-  source.skip_file();
   return archive::kExtracted;
 }
 
 // keep: the length of the URL prefix, which trailing slashes are never stripped into ("/" alone
 // names the root).
-int extract_directory(archive &source, std::string destination, size_t keep) {
+int extract_directory(const archive_entry &entry, std::string destination, size_t keep) {
   while (destination.size() > keep + 1 && destination.back() == '/')
     destination.pop_back();
-  mode_t permissions = 0;
-  if (std::unique_ptr<io_stream> entry = source.extract_file())
-    permissions = entry->get_permissions();
-  int made = io_stream::mkpath_p(PATH_TO_DIR, destination, permissions);
-  source.skip_file();
-  return made ? archive::kFailed : archive::kExtracted;
+  return io_stream::mkpath_p(PATH_TO_DIR, destination, entry.mode) ? archive::kFailed : archive::kExtracted;
 }
 
 } // namespace
 
 int archive::extract_current(archive &source, const std::string &url_prefix, const std::string &path_prefix,
                              const std::string &suffix, const std::string &link_suffix) {
-  const std::string name = source.next_file_name();
+  const archive_entry &entry = source.entry();
+  const std::string &name = entry.name;
   if (name.empty())
     return kFailed;
   if (leaves_root(name))
-    return refuse(source, name);
-  const archive_file_t type = source.next_file_type();
-  if (type != ARCHIVE_FILE_DIRECTORY && !ends_in_a_name(name))
-    return refuse(source, name, kInPlaceOfADirectory);
+    return refuse(name);
+  if (entry.type != ARCHIVE_FILE_DIRECTORY && !ends_in_a_name(name))
+    return refuse(name, kInPlaceOfADirectory);
   const std::string destination = url_prefix + path_prefix + name + suffix;
-  switch (type) {
+  switch (entry.type) {
   case ARCHIVE_FILE_REGULAR:
     return extract_regular(source, destination);
   case ARCHIVE_FILE_HARDLINK: {
-    const std::string target = source.link_target();
+    const std::string &target = entry.link_target;
     if (leaves_root(target))
-      return refuse(source, name + " as a hard link to " + target);
+      return refuse(name + " as a hard link to " + target);
     if (!ends_in_a_name(target))
-      return refuse(source, name + " as a hard link to " + target, "which names a directory");
-    return extract_link(source, destination, url_prefix + path_prefix + target + link_suffix, IO_STREAM_HARDLINK);
+      return refuse(name + " as a hard link to " + target, "which names a directory");
+    return extract_link(destination, url_prefix + path_prefix + target + link_suffix, IO_STREAM_HARDLINK);
   }
   case ARCHIVE_FILE_SYMLINK:
-    return extract_link(source, destination, url_prefix + source.link_target(), IO_STREAM_SYMLINK);
+    return extract_link(destination, url_prefix + entry.link_target, IO_STREAM_SYMLINK);
   case ARCHIVE_FILE_DIRECTORY:
-    return extract_directory(source, destination, url_prefix.size());
+    return extract_directory(entry, destination, url_prefix.size());
   default:
-    source.skip_file();
     return kFailed;
   }
 }

@@ -1,10 +1,7 @@
 #include "io/archive_tar.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include "io/archive_tar_file.h"
 
 namespace {
 
@@ -32,14 +29,7 @@ std::unique_ptr<archive_tar> archive_tar::open_archive(std::unique_ptr<io_stream
   return std::make_unique<archive_tar>(std::move(parent));
 }
 
-archive_tar::archive_tar(std::unique_ptr<io_stream> parent) : parent_(std::move(parent)) {
-  if (!parent_)
-    error_number_ = EBADF;
-}
-
-time_t archive_tar::get_mtime() { return parent_ ? parent_->get_mtime() : 0; }
-
-mode_t archive_tar::get_permissions() { return parent_ ? parent_->get_permissions() : 0; }
+archive_tar::archive_tar(std::unique_ptr<io_stream> parent) : parent_(std::move(parent)), damaged_(!parent_) {}
 
 bool archive_tar::header_number(size_t offset, size_t length, uint64_t &value) const {
   const unsigned char *field = header_ + offset;
@@ -76,7 +66,7 @@ bool archive_tar::read_size() {
   // Any other reader would take this entry's data differently: nothing after it can be trusted.
   std::fprintf(stderr, "error: invalid size field in the tar header of %s\n", header_text(kName, kNameLength).c_str());
   size_ = 0;
-  error_number_ = EIO;
+  damaged_ = true;
   return false;
 }
 
@@ -93,7 +83,7 @@ bool archive_tar::read_block(unsigned char *block) {
     // that must not pass for its end.
     if (got <= 0) {
       if (got < 0 || have > 0)
-        error_number_ = EIO;
+        damaged_ = true;
       return false;
     }
     have += static_cast<size_t>(got);
@@ -108,7 +98,7 @@ bool archive_tar::discard_entry() {
     size_t piece = static_cast<size_t>(end - block_bytes_read_ < kBlockSize ? end - block_bytes_read_ : kBlockSize);
     int64_t got = parent_ ? parent_->read(block, piece) : -1;
     if (got <= 0) {
-      error_number_ = EIO;
+      damaged_ = true;
       return false;
     }
     block_bytes_read_ += static_cast<uint64_t>(got);
@@ -122,7 +112,7 @@ bool archive_tar::read_long_name() {
   unsigned char block[kBlockSize];
   while (block_bytes_read_ < padded(size_)) {
     if (!read_block(block)) {
-      error_number_ = EIO;
+      damaged_ = true;
       return false;
     }
     block_bytes_read_ += kBlockSize;
@@ -134,25 +124,31 @@ bool archive_tar::read_long_name() {
   return true;
 }
 
-std::string archive_tar::next_file_name() {
-  if (header_loaded_)
-    return path_;
+archive_next archive_tar::end() {
+  ended_ = true;
+  entry_ = archive_entry();
+  return damaged_ ? archive_next::damaged : archive_next::end;
+}
+
+archive_next archive_tar::next_entry() {
+  if (ended_)
+    return damaged_ ? archive_next::damaged : archive_next::end;
   for (;;) {
-    // A previous entry left partly read is passed over, so that its data is never taken for a header.
+    // What is left of the current entry is passed over, so that its data is never taken for a header.
     if (!discard_entry() || !read_block(header_))
-      return "";
+      return end();
     bool all_zero = true;
     for (size_t i = 0; all_zero && i < kBlockSize; ++i)
       all_zero = header_[i] == 0;
     if (all_zero)
-      return "";
+      return end();
     const char type = static_cast<char>(header_[kType]);
     if (long_name_pending_)
       long_name_pending_ = false;
     else if (type != 'L')
       path_ = header_text(kName, kNameLength);
     if (!read_size())
-      return "";
+      return end();
     switch (type) {
     case '\0':
     case '0':
@@ -160,8 +156,11 @@ std::string archive_tar::next_file_name() {
     case '2':
     case '5':
     case '7':
-      header_loaded_ = true;
-      return path_;
+      // An entry without a name ends the archive.
+      if (path_.empty())
+        return end();
+      entry_ = header_entry();
+      return archive_next::entry;
     case '3':
     case '4':
     case '6':
@@ -171,15 +170,15 @@ std::string archive_tar::next_file_name() {
       if (size_ > kMaxPath) {
         // The entry that the name belongs to goes as well.
         if (!discard_entry())
-          return "";
+          return end();
         std::fprintf(stderr, "error: long file name exceeds %d characters\n", static_cast<int>(kMaxPath));
         if (!read_block(header_) || !read_size())
-          return "";
+          return end();
         break;
       }
       // An archive that ends inside the record has no further entry.
       if (!read_long_name())
-        return "";
+        return end();
       long_name_pending_ = true;
       break;
     default:
@@ -189,42 +188,40 @@ std::string archive_tar::next_file_name() {
   }
 }
 
-archive_file_t archive_tar::next_file_type() {
+// A time or mode that cannot be read counts as 0; only the size decides where the next header is.
+archive_entry archive_tar::header_entry() const {
+  archive_entry entry;
+  entry.name = path_;
   switch (header_[kType]) {
   case '\0':
   case '0':
   case '7':
-    return ARCHIVE_FILE_REGULAR;
+    entry.type = ARCHIVE_FILE_REGULAR;
+    break;
   case '1':
-    return ARCHIVE_FILE_HARDLINK;
+    entry.type = ARCHIVE_FILE_HARDLINK;
+    break;
   case '2':
-    return ARCHIVE_FILE_SYMLINK;
+    entry.type = ARCHIVE_FILE_SYMLINK;
+    break;
   case '5':
-    return ARCHIVE_FILE_DIRECTORY;
-  default:
-    return ARCHIVE_FILE_INVALID;
+    entry.type = ARCHIVE_FILE_DIRECTORY;
+    break;
   }
+  entry.size = size_;
+  if (entry.type == ARCHIVE_FILE_HARDLINK || entry.type == ARCHIVE_FILE_SYMLINK)
+    entry.link_target = header_text(kLinkName, 100);
+  uint64_t value;
+  if (header_number(kMode, 8, value))
+    entry.mode = static_cast<mode_t>(value & 0xffff);
+  if (header_number(kMtime, 12, value))
+    entry.mtime = static_cast<time_t>(value);
+  return entry;
 }
 
-std::string archive_tar::link_target() {
-  archive_file_t type = next_file_type();
-  if (type != ARCHIVE_FILE_HARDLINK && type != ARCHIVE_FILE_SYMLINK)
-    return "";
-  return header_text(kLinkName, 100);
-}
-
-int archive_tar::skip_file() {
-  bool whole = discard_entry();
-  size_ = 0;
-  consumed_ = 0;
-  block_bytes_read_ = 0;
-  header_loaded_ = false;
-  return whole ? 0 : 1;
-}
-
-std::unique_ptr<io_stream> archive_tar::extract_file() { return std::make_unique<archive_tar_file>(*this); }
-
-int64_t archive_tar::read_entry(void *buffer, size_t length) {
+int64_t archive_tar::read_data(void *buffer, size_t length) {
+  if (ended_)
+    return 0;
   uint64_t left = size_ - consumed_;
   size_t wanted = static_cast<size_t>(left < length ? left : length);
   if (wanted == 0)
@@ -234,7 +231,7 @@ int64_t archive_tar::read_entry(void *buffer, size_t length) {
   while (have < wanted) {
     int64_t got = parent_ ? parent_->read(out + have, wanted - have) : -1;
     if (got <= 0) {
-      error_number_ = EIO;
+      damaged_ = true;
       return -1;
     }
     have += static_cast<size_t>(got);
@@ -245,29 +242,4 @@ int64_t archive_tar::read_entry(void *buffer, size_t length) {
   if (consumed_ == size_ && !discard_entry())
     return -1;
   return static_cast<int64_t>(wanted);
-}
-
-int64_t archive_tar::peek_entry(void *buffer, size_t length) {
-  uint64_t left = size_ - consumed_;
-  size_t wanted = static_cast<size_t>(left < length ? left : length);
-  if (wanted == 0)
-    return 0;
-  if (!parent_ || parent_->peek(buffer, wanted) != static_cast<int64_t>(wanted)) {
-    error_number_ = EIO;
-    return -1;
-  }
-  return static_cast<int64_t>(wanted);
-}
-
-void archive_tar::entry_closed() { header_loaded_ = false; }
-
-// A time or mode that cannot be read counts as 0; only the size decides where the next header is.
-time_t archive_tar::entry_mtime() const {
-  uint64_t value;
-  return header_number(kMtime, 12, value) ? static_cast<time_t>(value) : 0;
-}
-
-mode_t archive_tar::entry_mode() const {
-  uint64_t value;
-  return header_number(kMode, 8, value) ? static_cast<mode_t>(value & 0xffff) : 0;
 }

@@ -1,5 +1,5 @@
 // Root-relative files: "zelfile://" URLs whose path is a POSIX path inside the install root,
-// mapped to native paths through the mount table (io/mount.h). Windows only.
+// mapped to native paths through the mount table (io/mount.h). Registered as io_stream_file is.
 #pragma once
 
 #include "io/io_stream_file.h"

@@ -184,8 +184,10 @@ std::string to_native_backslash_path(const std::string &posix) {
   return native;
 }
 
-void store_root() {
+bool store_root() {
   unsigned long error = 0;
-  if (!mount_system_store_root(get_root_dir(), install_for, error))
-    system_error_exit("mount", error);
+  if (mount_system_store_root(get_root_dir(), install_for, error))
+    return true;
+  system_error_box("mount", error);
+  return false;
 }

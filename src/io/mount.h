@@ -64,8 +64,9 @@ std::string to_native_path(const std::string &posix);
 std::string file_system_key(const std::string &posix);
 // The same with every "/" turned into "\", as command lines and the environment want it.
 std::string to_native_backslash_path(const std::string &posix);
-// Writes the root into the registry hive chosen by install_for; a failure ends the process.
-void store_root();
+// Writes the root into the registry hive chosen by install_for. A failure shows the system's
+// fatal box and returns false: the run cannot go on.
+bool store_root();
 
 // Creates the directory chain for a native path: the path itself when is_directory, else only its
 // parents. 0 on success, 1 on failure. A file standing where a directory is wanted is left as it

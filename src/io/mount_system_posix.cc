@@ -12,7 +12,8 @@ bool mount_system_read_mount_file(const std::string &, const std::function<void(
 
 bool mount_system_is_administrator() { return false; }
 
+// Nothing remembers the root natively: there is nowhere to store it, and nothing to fail.
 bool mount_system_store_root(const std::string &, int, unsigned long &error) {
   error = 0;
-  return false;
+  return true;
 }

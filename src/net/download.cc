@@ -18,6 +18,7 @@
 #include "io/io_stream.h"
 #include "net/geturl.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "transports/unreachable_hosts.h"
 #include "packages/file_digest.h"
 #include "packages/install_source.h"
@@ -88,6 +89,22 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
   return true;
 }
 
+enum class CachedCopy { absent, found, corrupt };
+
+// Whether the local package directory holds the file. A copy of the wrong size that the user put
+// there is not the program's to remove: the run cannot go on, and its fatal box names the package
+// as name.
+CachedCopy cached_copy(packagesource &file, const char *name) {
+  try {
+    return check_for_cached(file) ? CachedCopy::found : CachedCopy::absent;
+  } catch (const Exception &e) {
+    if (e.errNo() != APPERR_CORRUPT_PACKAGE)
+      throw;
+    fatal_box(msg::corrupt_local_copy, name);
+    return CachedCopy::corrupt;
+  }
+}
+
 // Where a file fetched from mirror lies in the local package directory.
 std::string copy_below_mirror(const std::string &mirror, const std::string &name) {
   return local_dir + "/" + site_directory_name(mirror) + "/" + name;
@@ -99,14 +116,11 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
-  try {
-    if (check_for_cached(file) && !stale_copy_removed(file, name))
-      return 0;
-  } catch (const Exception &e) {
-    if (e.errNo() != APPERR_CORRUPT_PACKAGE)
-      throw;
-    fatal(msg::corrupt_local_copy, file.canonical_name());
-  }
+  const CachedCopy cached = cached_copy(file, file.canonical_name());
+  if (cached == CachedCopy::corrupt)
+    return kRetrievalEndsRun;
+  if (cached == CachedCopy::found && !stale_copy_removed(file, name))
+    return 0;
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
                          << "\": it would reach outside the local package directory" << end_log;
@@ -132,6 +146,8 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
       failed = get_url_to_file(url, tmp, file.size, connection);
       right = failed == 0 && fetched_copy_is_right(tmp, local, file);
     }
+    if (failed == kRetrievalEndsRun)
+      return kRetrievalEndsRun;
     if (failed != 0)
       continue;
     if (!right) {
@@ -166,16 +182,15 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   int64_t missing_bytes = 0;
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
+    bool corrupt = false;
     for_each_picked_file(entry, [&](packagesource &file) {
-      try {
-        if (!check_for_cached(file))
-          missing_bytes += file.size;
-      } catch (const Exception &e) {
-        if (e.errNo() != APPERR_CORRUPT_PACKAGE)
-          throw;
-        fatal(msg::corrupt_local_copy, entry.name.c_str());
-      }
+      const CachedCopy cached = corrupt ? CachedCopy::corrupt : cached_copy(file, entry.name.c_str());
+      corrupt = cached == CachedCopy::corrupt;
+      if (cached == CachedCopy::absent)
+        missing_bytes += file.size;
     });
+    if (corrupt)
+      return {kRunEnds};
   }
   start_download_pass(missing_bytes);
 
@@ -184,7 +199,19 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   for (auto &named : db.packages)
     for_each_picked_file(*named.second, [&](packagesource &file) { wanted.push_back(&file); });
   std::atomic<int> errors{0};
-  run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) { errors += download_one(*wanted[i], connection); });
+  // After a file the run cannot go on after, no other is started; those under way finish.
+  std::atomic<bool> run_ends{false};
+  run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) {
+    if (run_ends)
+      return;
+    const int result = download_one(*wanted[i], connection);
+    if (result == kRetrievalEndsRun)
+      run_ends = true;
+    else
+      errors += result;
+  });
+  if (run_ends)
+    return {kRunEnds};
   // Cancelled: the sheet closes when the worker ends, with nothing more to ask.
   if (cancel_requested()) {
     Log(LogLevel::Plain) << "Download stopped at the user's request" << end_log;

@@ -27,14 +27,18 @@ struct DownloadOutcome {
 // The worker's body: sizes, then fetches what is missing over the connection. The page is
 // kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
 // confirmed, which stops it within the file being fetched) or kSitePage to try again, which spends
-// one of an unattended run's retries; kRunEnds for an unattended run out of retries.
+// one of an unattended run's retries; kRunEnds for an unattended run out of retries, and after the
+// fatal box of a file that download_one could not bring in at all (no closing message then: the
+// run's stays).
 DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings);
 
 // The run's closing message after the download: a run already found incomplete (a request it
 // could not carry out, 117) keeps saying so rather than 110.
 int closing_after_download(const DownloadOutcome &outcome, int current);
 
-// 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not.
+// 0 when the file is present afterwards (found or fetched from one of its mirrors), 1 when not;
+// kRetrievalEndsRun (after its fatal box) when a copy of the wrong size lies directly in the local
+// package directory or the file cannot be created there.
 // A fetched file is written beside its final name (".tmp"), checked for size and every digest the
 // catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A ".tmp" an earlier
 // run left is continued where it ends; when the continued copy fails the check, the whole file is

@@ -198,7 +198,8 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
     std::unique_ptr<io_stream> file = io_stream::open(file_url, kept > 0 ? "ab" : "wb", 0644);
     if (!file) {
       const std::string why = errno ? std::strerror(errno) : "(unknown error)";
-      fatal(msg::cannot_write, path.c_str(), why.c_str());
+      fatal_box(msg::cannot_write, path.c_str(), why.c_str());
+      return kRetrievalEndsRun;
     }
     shown.announced(transport->file_size);
     shown.received(kept);

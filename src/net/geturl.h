@@ -25,10 +25,14 @@ void set_retrieval_progress(Progress *progress);
 std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection);
 // The content up to its first zero byte; empty when nothing could be retrieved.
 std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection);
+// A retrieval into a file that the run cannot go on after: the file could not be created at all.
+// Its fatal box has been shown; whoever runs the step ends the run.
+const int kRetrievalEndsRun = 2;
+
 // Writes the content to the native path: 0 on success; 1 when the URL could not be opened, a read
 // or a write failed, more than expected_size arrived (when it is above 0) or Cancel was
-// confirmed; the partial file is then deleted. A cancelled run retrieves nothing, into memory
-// or a file.
+// confirmed; the partial file is then deleted; kRetrievalEndsRun when the file cannot be created.
+// A cancelled run retrieves nothing, into memory or a file.
 int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection);
 // The same, but a partial file already at path (the ".tmp" of a run that was killed or stalled)
 // is continued: its bytes stay and only the rest is asked for (HTTP Range, FTP REST); a server

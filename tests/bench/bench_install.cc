@@ -17,6 +17,7 @@
 #include "frame/process_security_win32.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "io/filename.h"
 #include "io/mount.h"
@@ -34,7 +35,9 @@ LogFile bench_log;
 double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
-  run_install(progress, InstallSettings());
+  const InstallSettings settings;
+  HiddenScriptRunner scripts(settings.command_wait);
+  run_install(progress, scripts, settings);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -36,21 +36,20 @@ int main(int argc, char **argv) {
   MD5Sum contents;
   if (contents.begin() != 0)
     return 1;
-  for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
+  archive_next next;
+  while ((next = tar->next_entry()) == archive_next::entry) {
     ++entries;
-    std::unique_ptr<io_stream> entry = tar->extract_file();
     int64_t got;
-    while ((got = entry->read(buffer.data(), buffer.size())) > 0) {
+    while ((got = tar->read_data(buffer.data(), buffer.size())) > 0) {
       bytes += static_cast<uint64_t>(got);
       contents.append(buffer.data(), static_cast<size_t>(got));
     }
     if (got < 0) {
-      std::fprintf(stderr, "%s: read error in %s\n", argv[1], name.c_str());
+      std::fprintf(stderr, "%s: read error in %s\n", argv[1], tar->entry().name.c_str());
       return 1;
     }
-    tar->skip_file();
   }
   contents.finish();
   std::printf("entries %" PRIu64 " bytes %" PRIu64 " md5 %s\n", entries, bytes, contents.text().c_str());
-  return tar->error() ? 1 : 0;
+  return next == archive_next::damaged ? 1 : 0;
 }

@@ -37,13 +37,12 @@ std::wstring target_of(const std::wstring &root, std::string name) {
   return root + L"\\" + wide;
 }
 
-bool write_entry(archive_tar &tar, const std::wstring &path, std::vector<char> &buffer, uint64_t &bytes) {
+bool write_entry(archive &tar, const std::wstring &path, std::vector<char> &buffer, uint64_t &bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return false;
-  std::unique_ptr<io_stream> data = tar.extract_file();
   bool written = true;
-  for (int64_t got; written && (got = data->read(buffer.data(), buffer.size())) != 0;) {
+  for (int64_t got; written && (got = tar.read_data(buffer.data(), buffer.size())) != 0;) {
     DWORD put = 0;
     written = got > 0 && WriteFile(file, buffer.data(), static_cast<DWORD>(got), &put, nullptr) && put == got;
     bytes += static_cast<uint64_t>(got);
@@ -72,18 +71,18 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "%s: not a tar archive\n", path.c_str());
       return 1;
     }
-    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
-      const std::wstring target = target_of(root, name);
-      if (tar->next_file_type() == ARCHIVE_FILE_DIRECTORY) {
+    while (tar->next_entry() == archive_next::entry) {
+      const archive_entry &entry = tar->entry();
+      const std::wstring target = target_of(root, entry.name);
+      if (entry.type == ARCHIVE_FILE_DIRECTORY) {
         CreateDirectoryW(target.c_str(), nullptr);
-      } else if (tar->next_file_type() == ARCHIVE_FILE_REGULAR) {
+      } else if (entry.type == ARCHIVE_FILE_REGULAR) {
         if (!write_entry(*tar, target, buffer, bytes)) {
-          std::fprintf(stderr, "%s: cannot write %s\n", path.c_str(), name.c_str());
+          std::fprintf(stderr, "%s: cannot write %s\n", path.c_str(), entry.name.c_str());
           return 1;
         }
         ++files;
       }
-      tar->skip_file();
     }
   }
   std::printf("files %" PRIu64 " bytes %" PRIu64 "\n", files, bytes);

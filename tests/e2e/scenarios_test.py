@@ -398,6 +398,23 @@ def cached_copy_with_the_wrong_bytes(w):
     w.test.assertEqual(archives_asked(server), [release("app")] * 2)
 
 
+def corrupt_copy_in_the_local_package_directory(w):
+    """A copy of the wrong size that the user put directly in the local package directory is not the
+    program's to replace: its fatal box ends the run before anything is fetched or installed."""
+    server = w.serve("m", [package("app")])
+    mine = w.archive(w.cache, "app", "1.0-1")
+    os.makedirs(os.path.dirname(mine))
+    with open(mine, "wb") as f:
+        f.write(b"short")
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, code=1, log=("mbox fatal: Package file app has a corrupt local copy, please remove and retry.",
+                              "Ending zelvan install"))
+    w.test.assertEqual(archives_asked(server), [])
+    w.test.assertFalse(os.path.exists(w.path("etc/setup/installed.db")))
+    with open(mine, "rb") as f:
+        w.test.assertEqual(f.read(), b"short")
+
+
 def truncate(path):
     with open(path, "r+b") as f:
         f.truncate(os.path.getsize(path) // 2)
@@ -862,6 +879,7 @@ SCENARIOS = [
     ("archive whose MD5 matches but whose SHA-512 does not", md5_matches_but_sha512_does_not),
     ("old catalogue with MD5 digests only", old_md5_only_catalogue),
     ("cached copy with the wrong bytes", cached_copy_with_the_wrong_bytes),
+    ("corrupt copy in the local package directory", corrupt_copy_in_the_local_package_directory),
     ("truncated archive", truncated_archive),
     ("mirror that stalls", stalling_mirror),
     ("archive part left by a killed run", archive_part_left_by_a_killed_run),

@@ -35,6 +35,7 @@
 #include "frame/state.h"
 #include "frame/user_interface.h"
 #include "install/command_wait.h"
+#include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
 #include "io/io_stream.h"
@@ -194,7 +195,8 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  const InstallRun run = run_install(progress, settings);
+  HiddenScriptRunner scripts(settings.command_wait);
+  const InstallRun run = run_install(progress, scripts, settings);
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);

@@ -71,4 +71,17 @@ TEST(Elevation, ARefusedOrImpossibleHandOverIsAFailure) {
   EXPECT_EQ(log.messages().back(), "GetModuleFileName() failed: 5");
 }
 
+TEST(Elevation, LogsThatCannotBeWrittenEndTheRunBeforeAnythingIsHandedOver) {
+  QuietStdout quiet;
+  fresh_test_log();
+  struct UnwritableLog : TestLog {
+    bool flush_logs() override { return false; }
+  } log;
+  RunOutcome outcome;
+  ScriptedElevation system;
+  EXPECT_EQ(hand_over_to_elevated_copy(system, "-q", log, outcome), 1);
+  EXPECT_TRUE(system.launched.empty());
+  EXPECT_EQ(outcome.closing_message, 0);
+}
+
 } // namespace

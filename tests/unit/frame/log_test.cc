@@ -214,12 +214,31 @@ TEST_F(LogTest, UnwritableFileIsFatal) {
   EXPECT_EQ(boxes.shown()[0].text, "Cannot open log file " + path + " for writing");
 }
 
+// A flush reports the file it cannot write and returns; the run then ends with status 1 whatever
+// it asks for, without a second attempt or a second box.
+TEST_F(LogTest, AnUnwritableFileFoundByAFlushEndsTheRunAtItsExit) {
+  ScriptedBoxes boxes;
+  const std::string path = unwritable_path(dir);
+  log.set_log_file(1, path, false);
+  EXPECT_FALSE(log.flush_logs());
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(log.messages().back(), "mbox fatal: Cannot open log file " + path + " for writing");
+  try {
+    log.exit(0);
+    FAIL() << "exit returned";
+  } catch (const ProcessEnded &ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(log.messages().back(), "Ending zelvan install");
+}
+
 TEST_F(LogTest, FlushWritesWithoutExiting) {
   // The log makes the missing directories of its files.
   const fs::path verbose = dir / "new" / "deeper" / "flush.log";
   log.set_log_file(1, verbose.string(), false);
   Log(LogLevel::Detail) << "before flush" << end_log;
-  log.flush_logs();
+  EXPECT_TRUE(log.flush_logs());
   Log(LogLevel::Detail) << "after flush" << end_log;
   std::string text = read_file(verbose);
   EXPECT_NE(text.find("before flush\n"), std::string::npos);

@@ -78,40 +78,33 @@ TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
                                                       "unattended_mode is set at mbox: returning default value"}));
 }
 
-TEST_F(MessagesTest, FatalEndsWithStatusOneAfterLogging) {
+// The library only shows a fatal error's box: ending the run is its caller's.
+TEST_F(MessagesTest, AFatalBoxIsLoggedWithItsKindAndReturns) {
   set_unattended_mode(1);
-  try {
-    fatal(msg::corrupt_local_copy, "bash");
-    FAIL() << "fatal returned";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
+  fatal_box(msg::corrupt_local_copy, "bash");
+  system_error_box("mount", 0);
   auto messages = log.messages();
+  ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0], "mbox fatal: Package file bash has a corrupt local copy, please remove and retry.");
-  EXPECT_EQ(messages.back(), "Ending zelvan install");
+  EXPECT_EQ(messages[1], "unattended_mode is set at mbox: returning default value");
+  EXPECT_EQ(messages[2].rfind("mbox fatal: ", 0), 0u);
+  set_unattended_mode(0);
+  system_error_box("mount", 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].caption, "mount");
+  EXPECT_EQ(boxes.shown()[0].type, static_cast<unsigned>(MB_OK | MB_ICONERROR));
 }
 
-TEST_F(MessagesTest, UncaughtExceptionReportsNameTheThreadAndType) {
+// A box without its text is the program's own failure: never a success, and never an answer.
+TEST_F(MessagesTest, AMissingTextIsTheProgramsFaultAndShowsNothing) {
   try {
-    report_uncaught_exception("install", Exception("here", "IO Error opening x.tar.xz", APPERR_IO_ERROR));
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
+    note(static_cast<msg::Id>(99));
+    FAIL() << "a box without its text was answered";
+  } catch (const std::logic_error &e) {
+    EXPECT_STREQ(e.what(), "The program's text 99 is missing");
   }
-  try {
-    report_uncaught_exception("main", std::runtime_error("boom"));
-  } catch (const ProcessEnded &) {
-  }
-  ASSERT_EQ(boxes.shown().size(), 2u);
-  EXPECT_EQ(boxes.shown()[0].text,
-            "Fatal Error: Uncaught Exception\nThread: install\nType: Exception\nMessage: IO Error opening x.tar.xz\nAppErrNo: 2");
-  EXPECT_EQ(boxes.shown()[1].text, "Fatal Error: Uncaught Exception\nThread: main\nType: std::runtime_error\nMessage: boom");
-}
-
-// A box without its text is the program's own failure: it must never end as a success.
-TEST(Messages, MissingTextEndsTheProcessAsAFailure) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  fresh_test_log();
-  EXPECT_EXIT(note(static_cast<msg::Id>(99)), ::testing::ExitedWithCode(1), "text 99 is missing");
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(log.messages().empty());
 }
 
 TEST(ExceptionType, CarriesMessageAndNumber) {

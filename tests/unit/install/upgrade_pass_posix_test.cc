@@ -35,8 +35,8 @@ protected:
     std::unique_ptr<io_stream> parent = memory_stream(archive_bytes);
     std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
     std::vector<std::string> results;
-    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
-      results.push_back(name + "=" + std::to_string(write_announced(*tar, name, journal)));
+    while (tar->next_entry() == archive_next::entry)
+      results.push_back(tar->entry().name + "=" + std::to_string(write_announced(*tar, tar->entry().name, journal)));
     return results;
   }
 

@@ -56,14 +56,12 @@ protected:
     std::vector<std::string> results;
     if (!tar)
       return results;
-    for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name()) {
+    // A busy entry stays current; the engine gives up on it in the end.
+    while (tar->next_entry() == archive_next::entry) {
+      const std::string name = tar->entry().name;
       std::unique_ptr<archive_held_entry> entry = held ? archive_held_entry::take(*tar) : nullptr;
       archive &source = held ? static_cast<archive &>(*entry) : *tar;
-      const int result = archive::extract_current(source, "zelfile://", "/");
-      // A busy entry stays current; the engine gives up on it in the end.
-      if (result == archive::kTargetBusy)
-        source.skip_file();
-      results.push_back(name + "=" + std::to_string(result));
+      results.push_back(name + "=" + std::to_string(archive::extract_current(source, "zelfile://", "/")));
     }
     return results;
   }
@@ -175,30 +173,31 @@ TEST_F(Extraction, ABusyTargetLeavesTheEntryToExtractAgain) {
   std::unique_ptr<io_stream> parent =
       memory_stream(tar_entry(tar_item("busy", '0', "new")) + tar_entry(tar_item("after", '0', "a")) + tar_end());
   std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
-  ASSERT_EQ(tar->next_file_name(), "busy");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
   EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy);
   EXPECT_EQ(log.messages().back(), "Failed to open zelfile:///busy for writing.");
   EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/", ".new"), archive::kExtracted);
   EXPECT_EQ(root().files["/busy.new"], "new");
-  EXPECT_EQ(tar->next_file_name(), "after");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  EXPECT_EQ(tar->entry().name, "after");
 
   root().unmakeable.insert("/after");
   EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy) << "a path that cannot be made";
   EXPECT_EQ(log.messages().back(), "Failed to make the path for zelfile:///after");
-  EXPECT_EQ(tar->skip_file(), 0);
-  EXPECT_EQ(tar->next_file_name(), "");
+  EXPECT_EQ(tar->next_entry(), archive_next::end) << "passing over a busy entry";
 }
 
 TEST_F(Extraction, AHardLinkThatCannotBeMadeStaysCurrent) {
   std::unique_ptr<io_stream> parent = memory_stream(tar_entry(tar_item("link", '1', "", "missing")) +
                                                     tar_entry(tar_item("after", '0', "a")) + tar_end());
   std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
-  ASSERT_EQ(tar->next_file_name(), "link");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
   EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kTargetBusy);
   root().files["/missing"] = "now there";
   EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), archive::kExtracted) << "a retry makes the link";
   EXPECT_EQ(root().files["/link"], "now there");
-  EXPECT_EQ(tar->next_file_name(), "after");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  EXPECT_EQ(tar->entry().name, "after");
 }
 
 TEST_F(Extraction, DataCutShortRemovesThePartialFile) {
@@ -256,21 +255,24 @@ TEST_F(Extraction, AHeldEntryExtractsAsTheArchiveWould) {
 }
 
 // A held entry whose target was busy stays current, to be written again or beside its target,
-// until it is skipped.
-TEST_F(Extraction, AHeldEntryStaysCurrentUntilSkipped) {
+// until it is let go.
+TEST_F(Extraction, AHeldEntryStaysCurrentUntilLetGo) {
   root().unopenable.insert("/busy");
   std::unique_ptr<io_stream> parent =
       memory_stream(tar_entry(tar_item("busy", '0', "new")) + tar_entry(tar_item("after", '0', "a")) + tar_end());
   std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
-  ASSERT_EQ(tar->next_file_name(), "busy");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
   std::unique_ptr<archive_held_entry> held = archive_held_entry::take(*tar);
-  EXPECT_EQ(tar->next_file_name(), "after") << "taken from the archive";
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  EXPECT_EQ(tar->entry().name, "after") << "taken from the archive";
+  EXPECT_EQ(held->entry().name, "busy");
   EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kTargetBusy);
   EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kTargetBusy);
   root().unopenable.clear();
   EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/", ".new"), archive::kExtracted);
   EXPECT_EQ(root().files["/busy.new"], "new");
-  EXPECT_EQ(held->next_file_name(), "");
+  EXPECT_EQ(held->next_entry(), archive_next::end);
+  EXPECT_EQ(held->entry().name, "");
   EXPECT_EQ(archive::extract_current(*held, "zelfile://", "/"), archive::kFailed);
   EXPECT_EQ(root().files.count("/busy"), 0u);
 }

@@ -67,8 +67,8 @@ TEST_F(DiskExtraction, CompressedArchiveLandsUnderTheRootAndNothingEscapes) {
   std::unique_ptr<archive_tar> tar = archive_tar::open_archive(decompressed);
   ASSERT_TRUE(tar);
   std::vector<std::string> results;
-  for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
-    results.push_back(name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
+  while (tar->next_entry() == archive_next::entry)
+    results.push_back(tar->entry().name + "=" + std::to_string(archive::extract_current(*tar, "zelfile://", "/")));
   EXPECT_EQ(results, (std::vector<std::string>{"usr/share/doc/=0", "usr/bin/tool=0", "usr/bin/hard=0", "usr/bin/soft=0",
                                                "../x=9", "a/..\\..\\..\\y=9", "a/hard=9", "/abs=0", "C:drive=0",
                                                "\\\\srv\\share=0", ".=9", "./=9", "usr/bin/.=9", "caf\xc3\xa9=0", "usr/share/doc/" + std::string(150, 'd') + "=0"}));
@@ -111,8 +111,8 @@ TEST_F(DiskExtraction, WhatIsInTheWayIsReplacedNotWrittenThrough) {
   std::unique_ptr<io_stream> file = memory_stream(bytes);
   std::unique_ptr<archive_tar> tar = archive_tar::open_archive(file);
   ASSERT_TRUE(tar);
-  for (std::string name = tar->next_file_name(); !name.empty(); name = tar->next_file_name())
-    EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), 0) << name;
+  while (tar->next_entry() == archive_next::entry)
+    EXPECT_EQ(archive::extract_current(*tar, "zelfile://", "/"), 0) << tar->entry().name;
   EXPECT_EQ(read_url("zelfile:///usr/share/readonly"), "new");
   EXPECT_EQ(read_url("zelfile:///usr/share/linked"), "new");
   EXPECT_EQ(read_url("zelfile:///usr/share/other"), "shared") << "the other name of a hard link keeps its content";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive_fixtures.h"
+#include "io/archive_entry_stream.h"
 #include "io/archive_tar.h"
 #include "io/compress.h"
 #include "memory_provider.h"
@@ -18,19 +19,24 @@ std::unique_ptr<archive_tar> open_tar(const std::string &bytes) {
   return archive_tar::open_archive(parent);
 }
 
-// Every entry as "name type [target]", reading each one's data.
-std::vector<std::string> listing(archive_tar &tar, std::vector<std::string> *data = nullptr) {
+// Every entry as "name type [target]", reading each one's data; last: what ended the listing.
+std::vector<std::string> listing(archive_tar &tar, std::vector<std::string> *data = nullptr,
+                                 archive_next *last = nullptr) {
   std::vector<std::string> out;
-  for (std::string name = tar.next_file_name(); !name.empty(); name = tar.next_file_name()) {
-    std::string line = name + " " + std::to_string(tar.next_file_type());
-    if (!tar.link_target().empty())
-      line += " " + tar.link_target();
+  archive_next next;
+  while ((next = tar.next_entry()) == archive_next::entry) {
+    const archive_entry &entry = tar.entry();
+    std::string line = entry.name + " " + std::to_string(entry.type);
+    if (!entry.link_target.empty())
+      line += " " + entry.link_target;
     out.push_back(line);
-    std::unique_ptr<io_stream> entry = tar.extract_file();
-    std::string bytes = read_all(*entry);
+    archive_entry_stream stream(tar);
+    std::string bytes = read_all(stream);
     if (data)
       data->push_back(bytes);
   }
+  if (last)
+    *last = next;
   return out;
 }
 
@@ -71,34 +77,37 @@ TEST(TarReader, ListsEntriesWithTypesTargetsAndData) {
     auto tar = open_tar(bytes);
     ASSERT_TRUE(tar);
     std::vector<std::string> data;
-    EXPECT_EQ(listing(*tar, &data), expected);
+    archive_next last = archive_next::entry;
+    EXPECT_EQ(listing(*tar, &data, &last), expected);
+    EXPECT_EQ(last, archive_next::end);
     ASSERT_EQ(data.size(), expected.size());
     EXPECT_TRUE(same_bytes(data[1], body));
     EXPECT_EQ(data[2], "old");
     EXPECT_EQ(data[3], "contiguous");
-    EXPECT_EQ(tar->next_file_name(), "") << "the end stays the end";
-    EXPECT_EQ(tar->error(), 0);
+    EXPECT_EQ(tar->next_entry(), archive_next::end) << "the end stays the end";
+    EXPECT_EQ(tar->entry().name, "");
   }
 }
 
-TEST(TarReader, EntryStreamGivesHeaderFields) {
+TEST(TarReader, EntriesGiveHeaderFields) {
   TarEntry entry = tar_item("bin/tool", '0', "abc");
   entry.mode = 0755;
   entry.mtime = 1234567890;
   auto tar = open_tar(tar_entry(entry) + tar_end());
-  ASSERT_EQ(tar->next_file_name(), "bin/tool");
-  EXPECT_EQ(tar->next_file_name(), "bin/tool") << "asking again reads nothing";
-  std::unique_ptr<io_stream> file = tar->extract_file();
-  EXPECT_EQ(file->get_permissions(), 0755);
-  EXPECT_EQ(file->get_mtime(), 1234567890);
-  EXPECT_EQ(file->get_size(), 3u);
-  char peeked[8];
-  EXPECT_EQ(file->peek(peeked, sizeof peeked), 3);
-  EXPECT_EQ(file->write("x", 1), -1);
-  EXPECT_EQ(file->error(), EBADF);
-  EXPECT_EQ(tar->error(), 0) << "misusing the entry's stream does not spoil the archive";
-  EXPECT_EQ(read_all(*file), "abc");
-  EXPECT_EQ(file->tell(), 3);
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  EXPECT_EQ(tar->entry().name, "bin/tool");
+  EXPECT_EQ(tar->entry().mode, 0755u);
+  EXPECT_EQ(tar->entry().mtime, 1234567890);
+  EXPECT_EQ(tar->entry().size, 3u);
+  archive_entry_stream file(*tar);
+  EXPECT_EQ(file.get_permissions(), 0755u);
+  EXPECT_EQ(file.get_mtime(), 1234567890);
+  EXPECT_EQ(file.get_size(), 3u);
+  EXPECT_EQ(file.write("x", 1), -1);
+  EXPECT_EQ(file.error(), EBADF);
+  EXPECT_EQ(read_all(file), "abc") << "misusing the entry's stream does not spoil the archive";
+  EXPECT_EQ(file.tell(), 3);
+  EXPECT_EQ(tar->next_entry(), archive_next::end);
 }
 
 TEST(TarReader, ReadsInAnyPieceSizeAndPassesOverUnreadData) {
@@ -106,20 +115,19 @@ TEST(TarReader, ReadsInAnyPieceSizeAndPassesOverUnreadData) {
   const std::string bytes =
       entries({tar_item("one", '0', first), tar_item("two", '0', second), tar_item("three", '0', "3")});
   auto tar = open_tar(bytes + tar_end());
-  ASSERT_EQ(tar->next_file_name(), "one");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  ASSERT_EQ(tar->entry().name, "one");
   {
-    std::unique_ptr<io_stream> file = tar->extract_file();
-    EXPECT_TRUE(same_bytes(read_all(*file, 100), first)) << "pieces that are not whole blocks";
+    archive_entry_stream file(*tar);
+    EXPECT_TRUE(same_bytes(read_all(file, 100), first)) << "pieces that are not whole blocks";
   }
-  ASSERT_EQ(tar->next_file_name(), "two");
-  {
-    std::unique_ptr<io_stream> file = tar->extract_file();
-    char part[10];
-    ASSERT_EQ(file->read(part, sizeof part), 10);
-  }
-  EXPECT_EQ(tar->next_file_name(), "three") << "the rest of a partly read entry is not taken for a header";
-  EXPECT_EQ(tar->skip_file(), 0);
-  EXPECT_EQ(tar->next_file_name(), "");
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  ASSERT_EQ(tar->entry().name, "two");
+  char part[10];
+  ASSERT_EQ(tar->read_data(part, sizeof part), 10);
+  ASSERT_EQ(tar->next_entry(), archive_next::entry);
+  EXPECT_EQ(tar->entry().name, "three") << "the rest of a partly read entry is not taken for a header";
+  EXPECT_EQ(tar->next_entry(), archive_next::end) << "an entry not read at all is passed over";
 }
 
 TEST(TarReader, NamesComeFromLongNameRecordsOrTheNameFieldAlone) {
@@ -161,18 +169,20 @@ TEST(TarReader, ArchivesCutShortEndWithAnInputOutputError) {
   const std::string whole = tar_entry(tar_item("big", '0', data));
   {
     auto tar = open_tar(whole.substr(0, 2000));
-    ASSERT_EQ(tar->next_file_name(), "big");
-    std::unique_ptr<io_stream> file = tar->extract_file();
+    ASSERT_EQ(tar->next_entry(), archive_next::entry);
+    ASSERT_EQ(tar->entry().name, "big");
+    archive_entry_stream file(*tar);
     int64_t last = 0;
-    read_all(*file, 16384, &last);
+    read_all(file, 16384, &last);
     EXPECT_EQ(last, -1);
-    EXPECT_EQ(file->error(), EIO);
+    EXPECT_EQ(file.error(), EIO);
+    EXPECT_EQ(tar->next_entry(), archive_next::damaged);
   }
-  // Inside a long-name record: no phantom entry, just the end.
+  // Inside a long-name record: no phantom entry, and no end either.
   const std::string record = tar_long_name_entry(tar_item(std::string(1500, 'q'), '0'));
   auto tar = open_tar(record.substr(0, 1024));
-  EXPECT_EQ(tar->next_file_name(), "");
-  EXPECT_EQ(tar->error(), EIO);
+  EXPECT_EQ(tar->next_entry(), archive_next::damaged);
+  EXPECT_EQ(tar->next_entry(), archive_next::damaged) << "damage stays damage";
 }
 
 TEST(TarReader, AnArchiveThatFailsBetweenTwoEntriesIsDamagedNotEnded) {
@@ -184,12 +194,13 @@ TEST(TarReader, AnArchiveThatFailsBetweenTwoEntriesIsDamagedNotEnded) {
     std::string bytes;
     // Reads fail after this many bytes, as a damaged decompression does.
     size_t readable;
-    int error;
+    archive_next after_first;
   } cases[] = {
       // Without end blocks an archive may stop between two entries.
-      {"ends after an entry", first, std::string::npos, 0},
-      {"a header cut short", first + second.substr(0, 100), std::string::npos, EIO},
-      {"a read failing at the next header", first + second, first.size(), EIO},
+      {"ends after an entry", first, std::string::npos, archive_next::end},
+      {"a header cut short", first + second.substr(0, 100), std::string::npos, archive_next::damaged},
+      {"a read failing at the next header", first + second, first.size(), archive_next::damaged},
+      {"a nameless entry", first + tar_entry(tar_item("", '0', "x")) + second, std::string::npos, archive_next::end},
   };
   for (const Case &c : cases) {
     files.clear();
@@ -198,10 +209,9 @@ TEST(TarReader, AnArchiveThatFailsBetweenTwoEntriesIsDamagedNotEnded) {
     std::unique_ptr<io_stream> parent = io_stream::open("memory-tar:///a.tar", "rb", 0);
     std::unique_ptr<archive_tar> tar = archive_tar::open_archive(parent);
     ASSERT_TRUE(tar) << c.what;
-    EXPECT_EQ(tar->next_file_name(), "first") << c.what;
-    tar->skip_file();
-    EXPECT_EQ(tar->next_file_name(), "") << c.what;
-    EXPECT_EQ(tar->error(), c.error) << c.what;
+    ASSERT_EQ(tar->next_entry(), archive_next::entry) << c.what;
+    EXPECT_EQ(tar->entry().name, "first") << c.what;
+    EXPECT_EQ(tar->next_entry(), c.after_first) << c.what;
   }
 }
 
@@ -235,15 +245,16 @@ TEST(TarReader, SizeFieldsThatAreNotValidNumbersEndTheArchive) {
     auto tar = open_tar(cover + tar_entry(tar_item("after", '0', "a")) + tar_end());
     ::testing::internal::CaptureStderr();
     std::vector<std::string> data;
-    std::vector<std::string> names = listing(*tar, &data);
+    archive_next last = archive_next::entry;
+    std::vector<std::string> names = listing(*tar, &data, &last);
     std::string warnings = ::testing::internal::GetCapturedStderr();
     if (c.valid) {
       EXPECT_EQ(names, (std::vector<std::string>{"cover 1", "after 1"}));
       EXPECT_TRUE(same_bytes(data[0], hidden));
-      EXPECT_EQ(tar->error(), 0);
+      EXPECT_EQ(last, archive_next::end);
     } else {
       EXPECT_EQ(names, std::vector<std::string>{});
-      EXPECT_EQ(tar->error(), EIO);
+      EXPECT_EQ(last, archive_next::damaged);
       EXPECT_EQ(warnings, "error: invalid size field in the tar header of cover\n");
     }
   }

@@ -315,7 +315,7 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
 
   read_mounts(root);
   const int chosen = install_for;
-  store_root();
+  ASSERT_TRUE(store_root());
   read_mounts("");
   EXPECT_EQ(get_root_dir(), root);
   EXPECT_EQ(install_for, chosen == 526 ? 526 : 525);

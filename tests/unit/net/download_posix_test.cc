@@ -15,6 +15,8 @@
 #include "md5_collision.h"
 #include "memory_provider.h"
 #include "net/geturl.h"
+#include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "package_db_fixture.h"
 #include "packages/gcrypt_init.h"
@@ -245,17 +247,46 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   EXPECT_EQ(last_factory, "");
 }
 
-TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryIsFatal) {
-  picked_foo({kFirst});
+// The run cannot go on: the fatal box is shown and the step returns, leaving the end to the front
+// end, with the run's closing message as it was.
+TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
+  packagesource &file = picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
-  try {
-    download_packages(progress, connection, settings);
-    FAIL() << "the run went on";
-  } catch (const ProcessEnded &ended) {
-    EXPECT_EQ(ended.status, 1);
-  }
-  ASSERT_FALSE(boxes.shown().empty());
-  EXPECT_EQ(boxes.shown().back().text, "Package file foo has a corrupt local copy, please remove and retry.");
+  last_factory.clear();
+  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  EXPECT_EQ(outcome.page, kRunEnds);
+  EXPECT_EQ(closing_after_download(outcome, 0), 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Package file foo has a corrupt local copy, please remove and retry.");
+  EXPECT_EQ(log.messages().back(), "mbox fatal: " + boxes.shown()[0].text);
+  // One file alone names it by its path.
+  EXPECT_EQ(download_one(file, connection), kRetrievalEndsRun);
+  EXPECT_EQ(boxes.shown().back().text,
+            std::string("Package file ") + kName + " has a corrupt local copy, please remove and retry.");
+  EXPECT_EQ(last_factory, "");
+  EXPECT_EQ(files.files[std::string("/cache/") + kName], "short");
+}
+
+TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
+  local_dir = "bad";
+  settings.parallel = 1;
+  picked_foo({kFirst});
+  PackageEntry &bar = entry("bar");
+  VersionHandle b = version("bar", "2.0-1");
+  bar.add_version(b);
+  bar.desired_version = b;
+  b->picked = true;
+  // bar comes first in the database and from its one site; foo is never started.
+  const std::string bar_url = served("http://mirror.example/zelvan", "x86_64/release/bar/bar-2.0-1.tar.xz");
+  peers[bar_url] = Peer{{kGood}};
+  peers[served(kFirst)] = Peer{{kGood}};
+  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  EXPECT_EQ(outcome.page, kRunEnds);
+  EXPECT_EQ(outcome.closing_message, 0);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text.rfind("Can't open bad/", 0), 0u) << boxes.shown()[0].text;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, bar_url);
 }
 
 TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {

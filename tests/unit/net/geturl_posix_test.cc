@@ -5,8 +5,10 @@
 
 #include "io/io_stream.h"
 #include "memory_provider.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "recording_progress.h"
+#include "scripted_boxes.h"
 #include "scripted_transports.h"
 #include "test_log.h"
 
@@ -59,6 +61,20 @@ TEST_F(Retrieval, FilesGetTheWholeContentAndStopPastTheExpectedSize) {
   EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6, connection), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
   EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0, connection), 1);
+}
+
+// A file that cannot be created is the run's end, not one mirror's failure: the fatal box is
+// shown and the status says so to the caller.
+TEST_F(Retrieval, AFileThatCannotBeCreatedEndsTheRunThroughItsCaller) {
+  ScriptedBoxes boxes;
+  peers["http://m/p.tar.xz"] = Peer{{"1234"}};
+  bool resumed = false;
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, connection), kRetrievalEndsRun);
+  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, resumed, connection), kRetrievalEndsRun);
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text.rfind("Can't open bad/p.tar.xz for writing: ", 0), 0u) << boxes.shown()[0].text;
+  EXPECT_EQ(log.messages().back(), "mbox fatal: " + boxes.shown()[1].text);
+  EXPECT_TRUE(files.files.empty());
 }
 
 TEST_F(Retrieval, APartialFileIsContinuedWhereTheServerSendsTheRestAndStartedAgainWhereNot) {

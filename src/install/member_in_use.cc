@@ -1,18 +1,16 @@
 #include "install/package_extraction.h"
 
-#include <windows.h>
-
 #include <functional>
 #include <vector>
 
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/program_options.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
-#include "install/in_use_dialog_win32.h"
+#include "frame/win32_types.h"
+#include "install/file_holders.h"
+#include "install/in_use_questions.h"
 #include "install/install_run.h"
-#include "install/process_list_win32.h"
 #include "install/upgrade_journal.h"
 #include "io/archive.h"
 #include "io/long_path.h"
@@ -35,10 +33,10 @@ std::string native_target(const PackageExtraction &package, const std::string &r
 // it belongs in could not be made, or it is a hard link to a file that is not there (one the
 // archive holds later, or not at all). Empty for a target that may be in use.
 std::string not_in_use_reason(archive &tar, const PackageExtraction &package, const std::string &native) {
-  if (tar.next_file_type() == ARCHIVE_FILE_DIRECTORY)
+  if (tar.entry().type == ARCHIVE_FILE_DIRECTORY)
     return "the directory could not be made";
-  if (tar.next_file_type() == ARCHIVE_FILE_HARDLINK) {
-    const std::string target = tar.link_target();
+  if (tar.entry().type == ARCHIVE_FILE_HARDLINK) {
+    const std::string &target = tar.entry().link_target;
     if (native_get_attributes(long_path(native_target(package, target))) == kNoAttributes)
       return "it is a hard link to " + package.prefix_path + target +
              ", which is not there (a hard link must come after its file in the archive)";
@@ -55,10 +53,10 @@ std::string not_in_use_reason(archive &tar, const PackageExtraction &package, co
   return std::string();
 }
 
-std::string process_text(const std::vector<DWORD> &processes) {
+std::string process_text(const std::vector<unsigned long> &processes) {
   std::string text;
-  for (DWORD pid : processes) {
-    const std::string name = process_name(pid);
+  for (unsigned long pid : processes) {
+    const std::string name = holder_name(pid);
     Log(LogLevel::Detail) << name << end_log;
     if (!text.empty())
       text += "\r\n";
@@ -67,26 +65,22 @@ std::string process_text(const std::vector<DWORD> &processes) {
   return text;
 }
 
-int ask_in_use(ExtractionContext &context, const std::string &relative, const std::vector<DWORD> &processes,
-               const std::string &text, int attempt) {
+int ask_in_use(const std::string &relative, const std::vector<unsigned long> &processes, const std::string &text,
+               int attempt) {
   if (unattended_mode() != 0)
     return attempt < kUnattendedRetries ? IDRETRY : IDCONTINUE;
+  // Nobody to ask: the file is left for the reboot.
+  InUseQuestions *questions = in_use_questions();
+  if (!questions)
+    return IDCONTINUE;
   if (processes.empty())
-    return retry_continue_box(
+    return questions->retry_continue_box(
                               "Unable to extract /" + relative +
                                   "\r\nThe file is in use or some other error occurred.\r\nPlease stop all Zelvan "
                                   "processes and select \"Retry\", or\r\nselect \"Continue\" to go on anyway (you will "
                                   "need to reboot).\r\n",
                               "Error writing file", MB_ICONWARNING | MB_TASKMODAL | kRetryContinue);
-  return in_use_dialog("Unable to extract /" + relative, text, attempt);
-}
-
-void wait_for_stopped(const std::wstring &module) {
-  for (int i = 0; i < 15; ++i) {
-    if (processes_with_module(module).empty())
-      return;
-    Sleep(1000);
-  }
+  return questions->in_use_dialog("Unable to extract /" + relative, text, attempt);
 }
 
 // Asks (or, unattended, decides) whether to try again while the target is held, stopping the
@@ -96,18 +90,18 @@ int retry_while_in_use(const std::string &native, const std::string &relative, P
                        ExtractionContext &context, const std::function<int()> &try_again) {
   const std::wstring module = long_path(native);
   for (int attempt = 0; !package.ignore_in_use; ++attempt) {
-    const std::vector<DWORD> processes = processes_with_module(module);
+    const std::vector<unsigned long> processes = processes_holding(module);
     const std::string text = process_text(processes);
-    if (ask_in_use(context, relative, processes, text, attempt) != IDRETRY) {
+    if (ask_in_use(relative, processes, text, attempt) != IDRETRY) {
       Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: going on without it" << end_log;
       package.ignore_in_use = true;
       break;
     }
     Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: retrying (attempt " << attempt + 1 << ")" << end_log;
-    for (DWORD pid : processes)
-      stop_process(pid, attempt, module, context.command_wait);
+    for (unsigned long pid : processes)
+      stop_holder(pid, attempt, module, context.command_wait);
     if (!processes.empty())
-      wait_for_stopped(module);
+      wait_until_released(module);
     const int result = try_again();
     if (result == archive::kFailed) {
       Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << end_log;
@@ -122,22 +116,13 @@ int retry_while_in_use(const std::string &native, const std::string &relative, P
 
 // Asks the system to move source over target at the next reboot.
 void schedule_reboot_replacement(const std::string &source, const std::string &target, ExtractionContext &context) {
-  const std::wstring source_wide = long_path(source);
-  const std::wstring target_wide = long_path(target);
-  if (MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {
-    HKEY key;
-    const REGSAM view = is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0,
-                      KEY_ALL_ACCESS | view, &key) == ERROR_SUCCESS) {
-      const DWORD allow = 1;
-      RegSetValueExW(key, L"AllowProtectedRenames", 0, REG_DWORD, reinterpret_cast<const BYTE *>(&allow), sizeof allow);
-      RegCloseKey(key);
-    }
+  unsigned long error = 0;
+  if (schedule_move_at_reboot(source, target, error)) {
     Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
     context.run.reboot_scheduled = true;
   } else {
     Log(LogLevel::Plain) << "Unable to schedule reboot replacement of file " << target << " with " << source
-                         << " (Win32 Error " << GetLastError() << ")" << end_log;
+                         << " (Win32 Error " << error << ")" << end_log;
     ++context.run.error_count;
   }
 }
@@ -159,7 +144,6 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << relative << ": " << reason << end_log;
     ++context.run.error_count;
     package.error_in_package = true;
-    tar.skip_file();
     return;
   }
   const int result = retry_while_in_use(native, relative, package, context, [&] {
@@ -169,7 +153,6 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
     return;
   if (NoReplaceOnRebootOption) {
     not_replacing(relative, package, context);
-    tar.skip_file();
     return;
   }
   if (replace_on_reboot(tar, relative, package, context))
@@ -180,8 +163,6 @@ bool replace_on_reboot(archive &tar, const std::string &relative, PackageExtract
                        ExtractionContext &context) {
   const int result = archive::extract_current(tar, package.prefix_url, package.prefix_path, ".new");
   if (result != archive::kExtracted) {
-    if (result == archive::kTargetBusy)
-      tar.skip_file();
     Log(LogLevel::Plain) << "Unable to install file " << package.prefix_url << package.prefix_path << relative
                          << ".new" << end_log;
     ++context.run.error_count;

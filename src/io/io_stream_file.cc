@@ -1,15 +1,13 @@
 #include "io/io_stream_file.h"
 
-#include <windows.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <io.h>
 
 #include "frame/log.h"
 #include "io/long_path.h"
 #include "io/mount.h"
 #include "io/native_file.h"
+#include "io/stdio_file.h"
 
 io_stream_file::io_stream_file(const std::string &path, const std::string &mode, mode_t permissions) : path_(path) {
   if (path_.empty()) {
@@ -86,20 +84,19 @@ int io_stream_file::flush() {
 int io_stream_file::sync() {
   if (int failed = flush())
     return failed;
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
-  return FlushFileBuffers(handle) ? 0 : EIO;
+  return stdio_force_to_disk(file_) ? 0 : EIO;
 }
 
 int64_t io_stream_file::peek(void *buffer, size_t length) {
   if (!file_)
     return 0;
-  int64_t position = _ftelli64(file_);
+  int64_t position = stdio_tell(file_);
   int64_t got = read(buffer, length);
-  _fseeki64(file_, position, SEEK_SET);
+  stdio_seek(file_, position, SEEK_SET);
   return got;
 }
 
-int64_t io_stream_file::tell() { return file_ ? _ftelli64(file_) : 0; }
+int64_t io_stream_file::tell() { return file_ ? stdio_tell(file_) : 0; }
 
 int io_stream_file::seek(int64_t offset, io_stream_seek_t whence) {
   if (!file_) {
@@ -107,7 +104,7 @@ int io_stream_file::seek(int64_t offset, io_stream_seek_t whence) {
     return -1;
   }
   const int origin = whence == IO_SEEK_SET ? SEEK_SET : whence == IO_SEEK_CUR ? SEEK_CUR : SEEK_END;
-  return _fseeki64(file_, offset, origin) == 0 ? 0 : -1;
+  return stdio_seek(file_, offset, origin) == 0 ? 0 : -1;
 }
 
 int io_stream_file::error() { return file_ ? std::ferror(file_) : errno_; }

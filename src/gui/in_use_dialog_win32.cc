@@ -1,4 +1,4 @@
-#include "install/in_use_dialog_win32.h"
+#include "gui/in_use_dialog_win32.h"
 
 #include "frame/box_owner_win32.h"
 #include "frame/log.h"
@@ -125,4 +125,17 @@ int retry_continue_box(const std::string &text, const char *caption, unsigned ty
   // A box that was answered without being shown never removed the hook.
   remove_continue_hook();
   return answer == IDCANCEL ? IDCONTINUE : answer;
+}
+
+int InUseDialogs::in_use_dialog(const std::string &headline, const std::string &process_text, int attempt) {
+  return ::in_use_dialog(headline, process_text, attempt);
+}
+
+int InUseDialogs::retry_continue_box(const std::string &text, const char *caption, unsigned type) {
+  return ::retry_continue_box(text, caption, type);
+}
+
+InUseDialogs &in_use_dialogs() {
+  static InUseDialogs dialogs;
+  return dialogs;
 }

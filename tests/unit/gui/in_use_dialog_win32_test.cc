@@ -1,4 +1,4 @@
-#include "install/in_use_dialog_win32.h"
+#include "gui/in_use_dialog_win32.h"
 
 #include <chrono>
 

@@ -1,11 +1,14 @@
 // What the install engine asks when a file it must write is in use: which processes to stop
 // (dialog 223), or, when no process can be named, whether to retry or go on. The engine asks only
-// in attended runs; both log what they show, as every box of the program does.
+// in attended runs, through the questions the front end installs (install/in_use_questions.h);
+// both log what they show, as every box of the program does.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
+
+#include "install/in_use_questions.h"
 
 // The answers of both: IDRETRY (4) to stop the processes and extract again, IDCONTINUE (11) to go
 // on without the file (it is then replaced at the next reboot).
@@ -19,5 +22,11 @@ int in_use_dialog(const std::string &headline, const std::string &process_text, 
 // Retry and Continue and returns IDRETRY or IDCONTINUE; any other type is an ordinary box.
 int retry_continue_box(const std::string &text, const char *caption, unsigned type);
 
-// The program's own button set for retry_continue_box; the system has none with this number.
-const unsigned kRetryContinue = 7;
+// The two above as the questions the extraction asks.
+class InUseDialogs : public InUseQuestions {
+public:
+  int in_use_dialog(const std::string &headline, const std::string &process_text, int attempt) override;
+  int retry_continue_box(const std::string &text, const char *caption, unsigned type) override;
+};
+
+InUseDialogs &in_use_dialogs();

@@ -1,0 +1,15 @@
+#include "install/hidden_script_runner_win32.h"
+
+#include "frame/process_security_win32.h"
+#include "install/script.h"
+#include "install/script_environment.h"
+#include "io/mount.h"
+
+void HiddenScriptRunner::prepare() { prepare_script_environment(); }
+
+ScriptResult HiddenScriptRunner::run(const Script &script) { return script.run(wait_); }
+
+void HiddenScriptRunner::finish() {
+  if (install_for == 525)
+    process_security.set_group_to_administrators();
+}
