@@ -223,7 +223,10 @@ INT_PTR PropertyPage::activate(NMHDR *notification) {
     Log(LogLevel::Detail) << "Wizard page " << id() << " shown" << end_log;
     return 0;
   }
-  const ActivationStep step = unattended_activation(unattended_mode(), handle_unattended(), waits_by_itself());
+  int mode = unattended_mode();
+  const ActivationStep step = unattended_activation(mode, handle_unattended(), waits_by_itself());
+  if (mode != unattended_mode())
+    set_unattended_mode(mode);
   switch (step.kind) {
   case ActivationStep::pass_over:
     Log(LogLevel::Detail) << "Wizard page " << id() << " passed over" << end_log;
