@@ -2,7 +2,6 @@
 
 #include <objbase.h>
 
-#include "frame/state.h"
 #include "install/start_batch.h"
 #include "scratch_root_win32.h"
 #include "scripted_boxes.h"
