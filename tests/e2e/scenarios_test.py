@@ -746,6 +746,19 @@ def runs_that_cannot_go_on(w):
     w.test.assertEqual(server.requests, [])
 
 
+def log_that_cannot_be_written(w):
+    """A run that did its job but whose verbose log cannot be written says so and ends with status 1;
+    the plain log, written before it, is there."""
+    server = w.serve("m", [package("foo")])
+    os.makedirs(w.path("var/log/setup.log.full"))
+    run = w.run("-s", server.url(), "-K", w.key_url(), "-P", "foo")
+    w.test.assertEqual(run.code, 1, run)
+    w.test.assertRegex(run.out, r"mbox fatal: Cannot open log file \S*setup\.log\.full for writing\n")
+    w.test.assertEqual(w.database(), {"foo": "1.0-1"})
+    with open(w.path("var/log/setup.log")) as f:
+        w.test.assertIn("Ending zelvan install", f.read())
+
+
 def malformed_proxy(w):
     server = w.serve("m", [package("foo")])
     run = w.run("-s", server.url(), "-K", w.key_url(), "-p", "127.0.0.1:99999", "-P", "foo")
@@ -897,6 +910,7 @@ SCENARIOS = [
     ("damaged installed database", damaged_installed_database),
     ("runs that cannot go on", runs_that_cannot_go_on),
     ("root held by another run", root_held_by_another_run),
+    ("log that cannot be written", log_that_cannot_be_written),
     ("malformed proxy", malformed_proxy),
     ("unusable roots", unusable_roots),
     ("files where directories go", files_where_directories_go),
