@@ -67,8 +67,9 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return 0;
   };
   bodies.postinstall = [&wizard, &context](Progress &progress) {
+    HiddenScriptRunner scripts(context.install.command_wait);
     std::string failures;
-    const int page = run_postinstall(progress, failures, context.install.command_wait);
+    const int page = run_postinstall(progress, scripts, failures);
     wizard.results().set_results(failures);
     return page;
   };

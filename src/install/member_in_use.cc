@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/user_interface.h"
 #include "frame/win32_types.h"

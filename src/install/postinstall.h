@@ -7,12 +7,7 @@
 #include "install/script_runner.h"
 
 class Progress;
-struct CommandWait;
 
 // Runs every script once through the runner and returns the page to go to: 219, or 222 when
 // scripts failed, whose list is then in failures (see ScriptFailures).
 int run_postinstall(Progress &progress, ScriptRunner &runner, std::string &failures);
-
-// The same with the scripts started by the system, hidden, each waited for within wait (Windows
-// only).
-int run_postinstall(Progress &progress, std::string &failures, const CommandWait &wait);

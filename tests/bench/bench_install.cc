@@ -7,7 +7,7 @@
 //   bench_install install ROOT ARCHIVE   prints "install S files N", N the files of its file list
 //   bench_install remove ROOT            prints "remove S"
 //
-// (native Windows paths). Only the Windows build has the engine; the benchmark runs it under Wine.
+// (native Windows paths). It measures the engine as the Windows program runs it, under Wine.
 #include <chrono>
 #include <cstdio>
 #include <cstring>

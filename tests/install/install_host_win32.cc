@@ -203,7 +203,7 @@ int main() {
   outcome = outcome_after_install(run, unattended_mode(), outcome);
   std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
-  const int page = run_postinstall(progress, failures, settings.command_wait);
+  const int page = run_postinstall(progress, scripts, failures);
   std::printf("postinstall %d\n", page);
   std::fflush(stdout);
   if (std::FILE *text = std::fopen((logs + "\\failures.txt").c_str(), "wb")) {

@@ -16,6 +16,7 @@
 #include "install/install_engine.h"
 #include "install/script.h"
 #include "install/script_runner.h"
+#include "install/upgrade_pass.h"
 #include "io/io_stream_file.h"
 #include "io/io_stream_zelfile.h"
 #include "io/mount.h"
@@ -42,13 +43,13 @@ public:
   void finish() override {}
 };
 
-// Ends the process as a kill would, the moment an entry holding marker is closed.
+// Ends the process as a kill would, the moment an entry holding marker (unless empty) is closed.
 class KillingLog : public TestLog {
 public:
   explicit KillingLog(std::string marker) : marker_(std::move(marker)) {}
   void close_entry() override {
     TestLog::close_entry();
-    if (entries().back().text.find(marker_) != std::string::npos)
+    if (!marker_.empty() && entries().back().text.find(marker_) != std::string::npos)
       _exit(kKilled);
   }
   static const int kKilled = 9;
@@ -57,8 +58,21 @@ private:
   std::string marker_;
 };
 
+// The root-relative files, which end the process as a kill would when asked to move the file
+// kill_at_move names (a root-relative path; none when empty).
+std::string kill_at_move;
+
+class KillingZelFileProvider : public ZelFileProvider {
+public:
+  int move(const std::string &from, const std::string &to) const override {
+    if (!kill_at_move.empty() && from == kill_at_move)
+      _exit(KillingLog::kKilled);
+    return ZelFileProvider::move(from, to);
+  }
+};
+
 void register_disk_providers() {
-  static ZelFileProvider zelfile;
+  static KillingZelFileProvider zelfile;
   static FileProvider file;
   static const bool registered = (io_stream::register_provider(zelfile, "zelfile://"),
                                   io_stream::register_provider(file, "file://"), true);
@@ -128,14 +142,15 @@ protected:
     return run_install(progress, scripts, InstallSettings());
   }
 
-  // The same run in a child process that ends at the first log entry holding marker; true when
-  // it ended there.
-  bool run_killed_at(const std::string &marker) {
+  // The same run in a child process that ends at the first log entry holding marker, or when it
+  // moves the root-relative file moved; true when it ended there.
+  bool run_killed_at(const std::string &marker, const std::string &moved) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
       KillingLog log(marker);
       LogSingleton::SetInstance(log);
+      kill_at_move = moved;
       run();
       _exit(0);
     }
@@ -290,14 +305,19 @@ TEST_F(InstallSteps, ADatabaseThatCannotBeWrittenEndsTheRunThroughItsResult) {
 }
 
 TEST_F(InstallSteps, AnUpgradeKilledBetweenItsStepsIsUndoneOrFinishedByTheNextRun) {
+  const std::string renaming_b = std::string("/usr/share/p/b") + kBesideSuffix;
   struct Case {
     const char *what;
-    const char *kill_at;
-    // The version the killed run leaves recorded, and what the next run is asked for.
-    const char *left;
+    // Where the run is killed: at a log line, or as it renames a member over its old file.
+    std::string log_line, moved;
+    // The version the killed run leaves recorded, and what the next run does about the journal.
+    const char *left, *next;
   } cases[] = {
-      {"while the new version is written beside", "Installing file zelfile:///usr/share/p/b", "1"},
-      {"after the renames, before what only the old version had goes", "Uninstalling p", "2"},
+      {"while the new version is written beside", "Installing file zelfile:///usr/share/p/b", "", "1",
+       "Removing what an unfinished upgrade of p wrote beside its files"},
+      {"during the renames", "", renaming_b, "1", "Finishing the upgrade of p to 2, left unfinished"},
+      {"after the renames, before what only the old version had goes", "Uninstalling p", "", "2",
+       "Finishing the upgrade of p to 2, left unfinished"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,14 +330,16 @@ TEST_F(InstallSteps, AnUpgradeKilledBetweenItsStepsIsUndoneOrFinishedByTheNextRu
     reload_database();
     const std::string second = tar_of({tar_item("usr/share/p/a", '0', "a2"), tar_item("usr/share/p/b", '0', "b2")});
     pick("p", "2", second);
-    ASSERT_TRUE(run_killed_at(c.kill_at));
+    ASSERT_TRUE(run_killed_at(c.log_line, c.moved));
     EXPECT_EQ(installed("p"), c.left);
     EXPECT_TRUE(fs::exists(root_ / "etc/setup/p.upgrade"));
-    if (std::string(c.left) == "1")
+    if (c.log_line == "Installing file zelfile:///usr/share/p/b")
       EXPECT_EQ(read("usr/share/p/a") + read("usr/share/p/old"), "a1old");
     // The next run with the same options.
     pick("p", "2", second);
+    log_ = &fresh_test_log();
     EXPECT_EQ(run().error_count, 0);
+    EXPECT_TRUE(logged(c.next));
     reload_database();
     EXPECT_EQ(installed("p"), "2");
     EXPECT_EQ(read("usr/share/p/a") + read("usr/share/p/b"), "a2b2");
