@@ -239,9 +239,7 @@ void ChooserPage::trust_step(int trust) {
   set_busy();
   PackageDatabase &db = PackageDatabase::instance();
   view_->set_trust(trust);
-  db.clear_visited();
-  for (auto &named : db.packages)
-    select_requirements(db, *named.second, trust, 0);
+  select_all_requirements(db, trust);
   view_->refresh();
   DependencyResolver::instance().choose_trust(trust);
   clear_busy();

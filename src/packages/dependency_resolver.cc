@@ -36,6 +36,24 @@ std::string requirer_names(const std::vector<PackageEntry *> &requirers) {
   return names;
 }
 
+// How many queued packages are checked together: their requirements are looked up at once.
+const size_t kBatch = 8;
+
+// The records a check reaches lie all over memory, each behind the one before: the entry, its
+// curr version, that version's groups and the requirements in them. Asking for each level a few
+// batches ahead of the check, the next batch's first, lets those waits overlap.
+void prefetch_ahead(const std::vector<PackageEntry *> &batch, const std::deque<PackageEntry *> &queue) {
+  for (size_t i = 2 * kBatch; i < 3 * kBatch && i < queue.size(); ++i)
+    __builtin_prefetch(queue[i]);
+  for (size_t i = kBatch; i < 2 * kBatch && i < queue.size(); ++i)
+    __builtin_prefetch(queue[i]->curr_version.record());
+  for (size_t i = 0; i < kBatch && i < queue.size(); ++i)
+    __builtin_prefetch(queue[i]->curr_version->depends.data());
+  for (const PackageEntry *entry : batch)
+    for (const PackageRequirementGroup &group : entry->curr_version->depends)
+      __builtin_prefetch(group.data());
+}
+
 } // namespace
 
 bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progress) {
@@ -57,38 +75,62 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
   // show tens of thousands of changes anyway: they are shown when the percentage moves on, and
   // for a package that empties the queue, so that the last counts shown are the final ones.
   int shown_percent = -1;
+  std::vector<PackageEntry *> batch;
+  // The first alternative of each group of the batch's packages, the entries found for them, and
+  // where each package's requirements end.
+  std::vector<const PackageRequirement *> requirements;
+  std::vector<PackageEntry *> required_entries;
+  std::vector<size_t> requirements_end;
   while (!queue.empty()) {
-    PackageEntry *entry = queue.front();
-    queue.pop_front();
-    ++checked;
-    const int percent = static_cast<int>(100LL * checked / total);
-    if (percent != shown_percent || queue.empty()) {
-      shown_percent = percent;
-      progress.set_package_text(entry->name);
-      char counts[64];
-      std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", percent, checked, total);
-      progress.set_file_text(counts);
-      progress.set_package_bar(checked, total);
-    }
-
+    const size_t taken = std::min(kBatch, queue.size());
+    batch.assign(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(taken));
+    prefetch_ahead(batch, queue);
     // The current version's requirements stand for the package whatever version is desired.
-    for (const PackageRequirementGroup &group : entry->curr_version->depends) {
-      if (group.empty())
-        continue;
-      const PackageRequirement &requirement = group.front();
-      PackageEntry *required = db.find_binary(requirement);
-      if (!required || (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
-        continue;
-      auto found = missing_at.find(required);
-      if (found == missing_at.end()) {
-        found = missing_at.emplace(required, missing_.size()).first;
-        missing_.push_back(Missing{required, {}});
-        // A package is checked once: checking it again could only repeat its requirers in the
-        // report. Those with a desired version are in the queue from the start.
-        if (!required->desired_version)
-          queue.push_back(required);
+    requirements.clear();
+    requirements_end.clear();
+    for (const PackageEntry *entry : batch) {
+      for (const PackageRequirementGroup &group : entry->curr_version->depends)
+        if (!group.empty())
+          requirements.push_back(&group.front());
+      requirements_end.push_back(requirements.size());
+    }
+    required_entries.resize(requirements.size());
+    db.find_binaries(requirements.data(), requirements.size(), required_entries.data());
+    for (const PackageEntry *required : required_entries)
+      if (required)
+        __builtin_prefetch(required->desired_version.record());
+
+    size_t next_requirement = 0;
+    for (size_t b = 0; b < batch.size(); ++b) {
+      PackageEntry *entry = batch[b];
+      ++checked;
+      const int percent = static_cast<int>(100LL * checked / total);
+      if (percent != shown_percent || (b + 1 == batch.size() && queue.empty())) {
+        shown_percent = percent;
+        progress.set_package_text(entry->name);
+        char counts[64];
+        std::snprintf(counts, sizeof counts, "%d %%  (%d/%d)", percent, checked, total);
+        progress.set_file_text(counts);
+        progress.set_package_bar(checked, total);
       }
-      missing_[found->second].requirers.push_back(entry);
+      for (; next_requirement < requirements_end[b]; ++next_requirement) {
+        const PackageRequirement &requirement = *requirements[next_requirement];
+        PackageEntry *required = required_entries[next_requirement];
+        if (!required ||
+            (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
+          continue;
+        auto found = missing_at.find(required);
+        if (found == missing_at.end()) {
+          found = missing_at.emplace(required, missing_.size()).first;
+          missing_.push_back(Missing{required, {}});
+          // A package is checked once: checking it again could only repeat its requirers in the
+          // report. Those with a desired version are in the queue from the start.
+          if (!required->desired_version)
+            queue.push_back(required);
+        }
+        missing_[found->second].requirers.push_back(entry);
+      }
     }
   }
   std::sort(missing_.begin(), missing_.end(),

@@ -1,5 +1,7 @@
 #include "packages/package_db.h"
 
+#include <algorithm>
+
 #include "frame/log.h"
 #include "packages/install_source.h"
 #include "packages/installed_db.h"
@@ -9,14 +11,38 @@
 
 namespace {
 
+// entry, the one of requirement's name, when some version of it satisfies the requirement.
+PackageEntry *satisfying(PackageEntry *entry, const PackageRequirement &requirement) {
+  for (const VersionHandle &v : entry->version_set)
+    if (requirement_satisfied_by(requirement, v))
+      return entry;
+  return nullptr;
+}
+
 PackageEntry *find_in(const PackageMap &map, const PackageRequirement &requirement) {
   auto found = map.find_interned(requirement.package_name());
-  if (found == map.end())
-    return nullptr;
-  for (const VersionHandle &v : found->second->version_set)
-    if (requirement_satisfied_by(requirement, v))
-      return found->second.get();
-  return nullptr;
+  return found == map.end() ? nullptr : satisfying(found->second.get(), requirement);
+}
+
+// find_in for each requirement, the look-ups made together.
+void find_all_in(const PackageMap &map, const PackageRequirement *const *requirements, size_t count,
+                 PackageEntry **found) {
+  const size_t kTogether = 16;
+  const std::string *names[kTogether];
+  for (size_t first = 0; first < count; first += kTogether) {
+    size_t n = std::min(kTogether, count - first);
+    for (size_t i = 0; i < n; ++i)
+      names[i] = &requirements[first + i]->package_name();
+    map.find_interned_together(names, n, found + first);
+    // The records that satisfying reads first.
+    for (size_t i = 0; i < n; ++i)
+      if (PackageEntry *entry = found[first + i])
+        if (!entry->version_set.empty())
+          __builtin_prefetch(entry->version_set.begin()->record());
+    for (size_t i = 0; i < n; ++i)
+      if (found[first + i])
+        found[first + i] = satisfying(found[first + i], *requirements[first + i]);
+  }
 }
 
 // Records where the version's file lies in the local package directory. When installing from
@@ -52,6 +78,16 @@ PackageEntry *PackageDatabase::find_binary(const PackageRequirement &requirement
   return find_in(packages, requirement);
 }
 
+void PackageDatabase::find_binaries(const PackageRequirement *const *requirements, size_t count,
+                                    PackageEntry **found) const {
+  find_all_in(packages, requirements, count, found);
+}
+
+void PackageDatabase::find_sources(const PackageRequirement *const *requirements, size_t count,
+                                   PackageEntry **found) const {
+  find_all_in(source_packages, requirements, count, found);
+}
+
 PackageEntry *PackageDatabase::find_source(const PackageRequirement &requirement) const {
   return find_in(source_packages, requirement);
 }
@@ -71,10 +107,7 @@ void PackageDatabase::add_default_categories() {
   }
 }
 
-void PackageDatabase::clear_visited() {
-  for (auto &named : packages)
-    named.second->set_visited(false);
-}
+void PackageDatabase::clear_visited() { PackageEntry::start_new_visit(); }
 
 void PackageDatabase::apply_default_trust(int trust) {
   for (auto &named : packages) {

@@ -34,11 +34,17 @@ public:
   // The entry of that name when some version of it satisfies the requirement; nullptr otherwise.
   PackageEntry *find_binary(const PackageRequirement &requirement) const;
   PackageEntry *find_source(const PackageRequirement &requirement) const;
+  // find_binary for several requirements at once: found[i] answers requirements[i]. Their look-ups
+  // go through the index together, so a walk waits for memory once per level, not once per
+  // requirement and level.
+  void find_binaries(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
+  void find_sources(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
 
   // Destroys the entries that are not installed and can be had neither as binary nor as source.
   void prune_unavailable();
   // "Misc" for entries without categories, then "All" for every entry.
   void add_default_categories();
+  // No entry is visited afterwards, in this database or any other (the walks go over one).
   void clear_visited();
   // Each entry's default selection for trust; empty categories leave the index afterwards.
   void apply_default_trust(int trust);

@@ -37,13 +37,19 @@ PackageEntry::PackageEntry(const std::string &name) : name(interned_text(name)) 
 
 PackageEntry::PackageEntry(const PackageEntry &other)
     : version_set(other.version_set), installed_version(other.installed_version), curr_version(other.curr_version),
-      desired_version(other.desired_version), visited_(other.visited_), test_version(other.test_version),
+      desired_version(other.desired_version), visit_(other.visit_), test_version(other.test_version),
       prev_version(other.prev_version), name(other.name), category_set(other.category_set) {
   const PackageEntryDetails &copied = other.details();
   if (!copied.architecture.empty() || !copied.priority.empty()) {
     fill_details().architecture = copied.architecture;
     details_->priority = copied.priority;
   }
+}
+
+void PackageEntry::start_new_visit() {
+  // 0 marks an entry never visited, so the count skips it when it wraps.
+  if (visit_in_progress_.fetch_add(1, std::memory_order_relaxed) + 1 == 0)
+    visit_in_progress_.store(1, std::memory_order_relaxed);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // selection operation here rewrites those three.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,8 +95,12 @@ public:
   bool wanted_on_command_line() const;
   bool removal_on_command_line() const;
 
-  void set_visited(bool flag) { visited_ = flag; }
-  bool visited() const { return visited_; }
+  // The mark of the requirement walk under way (see PackageDatabase::clear_visited).
+  void set_visited(bool flag) { visit_ = flag ? current_visit() : 0; }
+  bool visited() const { return visit_ == current_visit(); }
+  // Starts a new walk: no entry of any database is visited in it yet. Clearing the marks entry by
+  // entry would write every entry of a large catalogue, most of which the walk never reaches.
+  static void start_new_visit();
 
   // Detail lines describing the selection and every version.
   void log_status() const;
@@ -109,7 +115,11 @@ public:
   VersionHandle desired_version;
 
 private:
-  bool visited_ = false;
+  static uint32_t current_visit() { return visit_in_progress_.load(std::memory_order_relaxed); }
+  // The walk under way; walks go on one thread at a time, but other threads may read marks.
+  static inline std::atomic<uint32_t> visit_in_progress_{1};
+  // The walk that last visited the entry; 0 for none.
+  uint32_t visit_ = 0;
 
 public:
   VersionHandle test_version;

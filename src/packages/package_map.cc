@@ -26,7 +26,7 @@ size_t PackageMap::probe(const std::string *copy) const {
   size_t mask = slots_.size() - 1;
   uint32_t tag = tag_of(copy);
   size_t i = tag & mask;
-  while (slots_[i].used() && !(slots_[i].tag == tag && keys_[slots_[i].position].copy == copy))
+  while (slots_[i].used() && !(slots_[i].tag == tag && entries_[slots_[i].position].first.data() == copy->data()))
     i = (i + 1) & mask;
   return i;
 }
@@ -145,6 +145,27 @@ PackageMap::const_iterator PackageMap::find_interned(const std::string &copy) co
     return end();
   const Slot &slot = slots_[probe(&copy)];
   return slot.used() ? entries_.begin() + slot.position : end();
+}
+
+void PackageMap::find_interned_together(const std::string *const *copies, size_t count, PackageEntry **found) const {
+  if (slots_.empty()) {
+    std::fill(found, found + count, nullptr);
+    return;
+  }
+  size_t mask = slots_.size() - 1;
+  for (size_t i = 0; i < count; ++i)
+    __builtin_prefetch(&slots_[tag_of(copies[i]) & mask]);
+  for (size_t i = 0; i < count; ++i) {
+    const Slot &home = slots_[tag_of(copies[i]) & mask];
+    if (home.used())
+      __builtin_prefetch(&entries_[home.position]);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const Slot &slot = slots_[probe(copies[i])];
+    found[i] = slot.used() ? entries_[slot.position].second.get() : nullptr;
+    if (found[i])
+      __builtin_prefetch(found[i]);
+  }
 }
 
 PackageMap::iterator PackageMap::find(std::string_view name) {

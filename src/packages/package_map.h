@@ -57,6 +57,10 @@ public:
   const_iterator find(std::string_view name) const { return const_cast<PackageMap &>(*this).find(name); }
   // The same for the process's copy of a name (interned_text), which need not be looked up.
   const_iterator find_interned(const std::string &copy) const;
+  // find_interned for several copies at once; found[i] is the entry of copies[i], or nullptr.
+  // Each level of the index (slot, pair, entry) is read for all of them before the next, so that
+  // their cache misses overlap instead of following one another.
+  void find_interned_together(const std::string *const *copies, size_t count, PackageEntry **found) const;
   size_t count(std::string_view name) const { return find(name) == end() ? 0 : 1; }
   // Throws std::out_of_range when there is no entry of that name.
   std::unique_ptr<PackageEntry> &at(std::string_view name);
@@ -74,8 +78,9 @@ public:
 
 private:
   // Open addressing with linear probing on the address of the name's copy: a look-up reads a
-  // slot, whose tag settles most mismatches, and then the copy's address in keys_. A used slot's
-  // tag has its top bit set (see tag_of), so an empty slot is one whose tag is 0.
+  // slot, whose tag settles most mismatches, and then the key of the pair it names (a view of the
+  // copy, so the address of its bytes tells the copy), the pair the look-up wants anyway. A used
+  // slot's tag has its top bit set (see tag_of), so an empty slot is one whose tag is 0.
   struct Slot {
     uint32_t tag = 0;
     uint32_t position = 0;

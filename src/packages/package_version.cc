@@ -18,15 +18,42 @@ FurtherDependencyLists &_packageversion::fill_further_lists() {
   return *further_lists_;
 }
 
-VersionHandle _packageversion::source_package() {
+bool _packageversion::source_to_find() const {
   // A record without a source spec (every source record, the null record) has nothing to find.
-  if (!source_cache_ && !source_spec_.package_name().empty()) {
-    if (PackageEntry *entry = PackageDatabase::instance().find_source(source_spec_))
-      for (const VersionHandle &candidate : entry->version_set)
-        if (requirement_satisfied_by(source_spec_, candidate))
-          source_cache_ = candidate;
-  }
+  return !source_cache_ && !source_spec_.package_name().empty();
+}
+
+void _packageversion::take_source_from(const PackageEntry *entry) {
+  if (entry)
+    for (const VersionHandle &candidate : entry->version_set)
+      if (requirement_satisfied_by(source_spec_, candidate))
+        source_cache_ = candidate;
+}
+
+VersionHandle _packageversion::source_package() {
+  if (source_to_find())
+    take_source_from(PackageDatabase::instance().find_source(source_spec_));
   return source_cache_;
+}
+
+void _packageversion::find_source_packages(_packageversion *const *records, size_t count) {
+  const size_t kTogether = 16;
+  _packageversion *finding[kTogether];
+  const PackageRequirement *specs[kTogether];
+  PackageEntry *found[kTogether];
+  for (size_t first = 0; first < count; first += kTogether) {
+    size_t n = 0;
+    for (size_t i = first; i < count && i < first + kTogether; ++i)
+      if (records[i]->source_to_find()) {
+        finding[n] = records[i];
+        specs[n++] = &records[i]->source_spec_;
+      }
+    PackageDatabase::instance().find_sources(specs, n, found);
+    for (size_t i = 0; i < n; ++i)
+      finding[i]->take_source_from(found[i]);
+    for (size_t i = first; i < count && i < first + kTogether; ++i)
+      __builtin_prefetch(records[i]->source_cache_.record());
+  }
 }
 
 void _packageversion::set_source_package_spec(const PackageRequirement &spec) {

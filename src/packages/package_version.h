@@ -22,6 +22,8 @@ struct FurtherDependencyLists {
   PackageDependencyList binaries;
 };
 
+class PackageEntry;
+
 enum package_type_t { package_binary = 0, package_source = 1 };
 
 class _packageversion {
@@ -56,6 +58,10 @@ public:
   // The version of the source package named by the source spec; null when there is none. A result
   // that is found is kept; one that is not is looked up again on the next call.
   virtual VersionHandle source_package();
+  // source_package() of each record, the look-ups of those not found yet made together: a walk
+  // over many records then waits for memory once per step of the look-up, not once per record.
+  // The cache is asked for the source records, which such a walk reads next.
+  static void find_source_packages(_packageversion *const *records, size_t count);
   virtual PackageRequirement &source_package_spec() { return source_spec_; }
   // Takes the package name of spec; the operator and version text stay as they were.
   virtual void set_source_package_spec(const PackageRequirement &spec);
@@ -94,6 +100,11 @@ public:
   PackageDependencyList depends;
 
 private:
+  // source_package has yet to look for the source.
+  bool source_to_find() const;
+  // Keeps the version of entry (the source package found, or nullptr) that the source spec names.
+  void take_source_from(const PackageEntry *entry);
+
   VersionHandle source_cache_;
   PackageRequirement source_spec_;
   // Most versions have none of these lists, so they take room only once one is filled.

@@ -1,5 +1,8 @@
 #include "packages/requirement_selection.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "frame/log.h"
 #include "packages/installed_db.h"
 #include "packages/package_db.h"
@@ -40,11 +43,11 @@ struct Alternative {
 
 // For an unmet group, the alternative to select: the first one that is installed in some
 // version, else the first one the database knows. Sets met instead when some alternative is
-// installed and kept. Each alternative is looked up once.
-bool alternative_to_select(PackageDatabase &db, const PackageRequirementGroup &group, Alternative &chosen) {
+// installed and kept. entries holds what find_binary gives for each alternative.
+bool alternative_to_select(const PackageRequirementGroup &group, PackageEntry *const *entries, Alternative &chosen) {
   Alternative installed{nullptr, nullptr}, known{nullptr, nullptr};
   for (const PackageRequirement &requirement : group) {
-    PackageEntry *entry = db.find_binary(requirement);
+    PackageEntry *entry = *entries++;
     if (!entry)
       continue;
     if (kept_in_satisfying_version(*entry, requirement))
@@ -63,11 +66,20 @@ int select_version_requirements(PackageDatabase &db, const VersionHandle &versio
     return 0;
   // Keeps the record alive while the selections below change desired versions.
   VersionHandle held = version;
+  // Selections change no look-up's answer, so every alternative is looked up first, together.
+  std::vector<const PackageRequirement *> alternatives;
+  for (const PackageRequirementGroup &group : held->depends)
+    for (const PackageRequirement &requirement : group)
+      alternatives.push_back(&requirement);
+  std::vector<PackageEntry *> entries(alternatives.size());
+  db.find_binaries(alternatives.data(), alternatives.size(), entries.data());
   int count = 0;
+  PackageEntry *const *group_entries = entries.data();
   for (const PackageRequirementGroup &group : held->depends) {
     Alternative chosen{nullptr, nullptr};
-    if (alternative_to_select(db, group, chosen))
+    if (alternative_to_select(group, group_entries, chosen))
       count += 1 + select_for_requirement(db, *chosen.entry, *chosen.requirement, trust, depth);
+    group_entries += group.size();
   }
   return count;
 }
@@ -99,4 +111,27 @@ int select_requirements(PackageDatabase &db, PackageEntry &entry, int trust, int
   if (desired && (desired != entry.installed_version || desired->picked))
     count += select_version_requirements(db, desired, trust, depth);
   return count;
+}
+
+void select_all_requirements(PackageDatabase &db, int trust) {
+  db.clear_visited();
+  // Most of the walk's time goes waiting for records that lie all over memory: each entry's desired
+  // version, then the look-up of its source. They are asked for a stretch of entries at a time,
+  // each step for the whole stretch before the next, so that the waits overlap.
+  const std::ptrdiff_t kStretch = 128;
+  _packageversion *desired[kStretch];
+  auto next = db.packages.begin();
+  while (next != db.packages.end()) {
+    auto stretch_end = next + std::min(kStretch, db.packages.end() - next);
+    // The entries of the next stretch, read first when it comes.
+    for (auto at = stretch_end; at != db.packages.end() && at - stretch_end < kStretch; ++at)
+      __builtin_prefetch(at->second.get());
+    size_t n = 0;
+    for (auto at = next; at != stretch_end; ++at)
+      if (at->second->desired_version)
+        __builtin_prefetch(desired[n++] = at->second->desired_version.record());
+    _packageversion::find_source_packages(desired, n);
+    for (; next != stretch_end; ++next)
+      select_requirements(db, *next->second, trust, 0);
+  }
 }

@@ -15,3 +15,7 @@ VersionHandle trust_selected_version(const PackageEntry &entry, int trust);
 // order. Below depth 0 each entry is followed once (its visited mark), and chains deeper than 30
 // requirements are not followed further.
 int select_requirements(PackageDatabase &db, PackageEntry &entry, int trust, int depth);
+
+// The chooser's trust step: clears the visited marks and selects the requirements of every entry
+// of db, in name order, at depth 0.
+void select_all_requirements(PackageDatabase &db, int trust);

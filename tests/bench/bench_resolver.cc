@@ -1,7 +1,7 @@
 // bench-libraries: packages test_support
-// Times requirement propagation (the chooser's trust step: select_requirements on every entry in
-// name order) and the dependency check over the process's package database, filled with a
-// generated catalogue and installation of the given number of packages (bench_resolver_data.h).
+// Times requirement propagation (the chooser's trust step, select_all_requirements) and the
+// dependency check over the process's package database, filled with a generated catalogue and
+// installation of the given number of packages (bench_resolver_data.h).
 // Prints the median of the runs in milliseconds, or a line starting "wrong:" when a run's results
 // differ from what the generated data implies.
 #include <algorithm>
@@ -41,11 +41,7 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The two measured operations; their names let an instruction counter collect only them.
-__attribute__((noinline)) void measured_propagation(PackageDatabase &db) {
-  db.clear_visited();
-  for (auto &named : db.packages)
-    select_requirements(db, *named.second, TRUST_CURR, 0);
-}
+__attribute__((noinline)) void measured_propagation(PackageDatabase &db) { select_all_requirements(db, TRUST_CURR); }
 
 __attribute__((noinline)) bool measured_check(PackageDatabase &db, DependencyResolver &resolver,
                                               Progress &progress) {

@@ -87,6 +87,80 @@ TEST_F(PackageDatabasePassTest, ClearVisited) {
   db().clear_visited();
   EXPECT_FALSE(entry("a").visited());
   EXPECT_FALSE(entry("b").visited());
+  // Marks set after clearing stand until the next clearing, and can be taken back.
+  entry("a").set_visited(true);
+  entry("b").set_visited(true);
+  entry("b").set_visited(false);
+  EXPECT_TRUE(entry("a").visited());
+  EXPECT_FALSE(entry("b").visited());
+  db().clear_visited();
+  EXPECT_FALSE(entry("a").visited());
+}
+
+// The look-ups made together go in groups of a fixed size: more requirements than one group holds,
+// of every kind of answer, must each be answered as find_binary and find_source answer them.
+TEST_F(PackageDatabasePassTest, LookUpsTogetherAnswerAsOneAtATime) {
+  std::vector<PackageRequirement> requirements;
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "p" + std::to_string(i);
+    if (i % 5 != 4) {
+      VersionHandle v = version(name, std::to_string(i % 3) + ".0-1");
+      entry(name).add_version(v);
+      if (i % 2 == 0)
+        add_source(v);
+    } else {
+      entry(name); // no version at all
+    }
+    PackageRequirement r(i % 7 == 6 ? name + "-unknown" : name);
+    if (i % 3 == 1) {
+      r.set_operator(&PackageOperator::greater_equal);
+      r.set_version(i % 2 ? "1.0" : "2.0"); // met for odd i only
+    }
+    requirements.push_back(r);
+  }
+  std::vector<const PackageRequirement *> asked;
+  for (const PackageRequirement &r : requirements)
+    asked.push_back(&r);
+  std::vector<PackageEntry *> binaries(asked.size()), sources(asked.size());
+  db().find_binaries(asked.data(), asked.size(), binaries.data());
+  db().find_sources(asked.data(), asked.size(), sources.data());
+  size_t found = 0;
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(binaries[i], db().find_binary(*asked[i])) << requirements[i];
+    EXPECT_EQ(sources[i], db().find_source(*asked[i])) << requirements[i];
+    found += binaries[i] != nullptr;
+  }
+  // Neither none nor all: the table has every kind of answer.
+  EXPECT_GT(found, 10u);
+  EXPECT_LT(found, asked.size() - 10);
+}
+
+// Sources found together are those source_package finds alone, for more records than one group
+// holds: some with a source, some whose source is missing, some without a spec, some found before.
+TEST_F(PackageDatabasePassTest, SourcesFoundTogether) {
+  std::vector<VersionHandle> binaries, expected;
+  for (int i = 0; i < 37; ++i) {
+    VersionHandle v = version("s" + std::to_string(i), "1.0-1");
+    entry(v->name()).add_version(v);
+    VersionHandle source;
+    if (i % 4 == 0 || i % 4 == 2)
+      source = add_source(v);
+    if (i % 4 == 1)
+      v->set_source_package_spec(PackageRequirement("nowhere"));
+    if (i % 4 == 2) {
+      EXPECT_EQ(v->source_package(), source);
+    }
+    binaries.push_back(v);
+    expected.push_back(source);
+  }
+  std::vector<_packageversion *> records;
+  for (const VersionHandle &v : binaries)
+    records.push_back(v.record());
+  _packageversion::find_source_packages(records.data(), records.size());
+  // What was found is kept: with the sources gone from the database, each record still has its own.
+  db().source_packages.clear();
+  for (size_t i = 0; i < binaries.size(); ++i)
+    EXPECT_EQ(binaries[i]->source_package().record(), expected[i].record()) << binaries[i]->name();
 }
 
 } // namespace
