@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "frame/cancellation.h"
@@ -93,15 +94,44 @@ DWORD WINAPI worker_thread(void *argument) {
   return 0;
 }
 
-// Sends the text unless the control shows it already.
-void show_text(HWND control, std::optional<std::string> &shown, const std::string &text) {
+} // namespace
+
+bool ThreeBarProgressPage::on_window_thread() const {
+  return GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId();
+}
+
+void ThreeBarProgressPage::show_text(HWND control, std::optional<std::string> &shown, const std::string &text) {
   if (shown && *shown == text)
     return;
   shown = text;
+  {
+    std::lock_guard<std::mutex> hold(pending_mutex_);
+    // Behind what a worker left, so that the control ends showing the last text given.
+    if (window_ && (!on_window_thread() || !pending_texts_.empty())) {
+      auto same = std::find_if(pending_texts_.begin(), pending_texts_.end(),
+                               [&](const std::pair<HWND, std::string> &pending) { return pending.first == control; });
+      if (same != pending_texts_.end())
+        same->second = text;
+      else
+        pending_texts_.emplace_back(control, text);
+      if (!texts_posted_)
+        texts_posted_ = PostMessageA(window_, MSG_PROGRESS_TEXTS, 0, 0) != 0;
+      return;
+    }
+  }
   set_window_text(control, text);
 }
 
-} // namespace
+void ThreeBarProgressPage::show_pending_texts() {
+  std::vector<std::pair<HWND, std::string>> texts;
+  {
+    std::lock_guard<std::mutex> hold(pending_mutex_);
+    texts.swap(pending_texts_);
+    texts_posted_ = false;
+  }
+  for (const auto &text : texts)
+    set_window_text(text.first, text.second);
+}
 
 // Moves the bar unless it stands at that percentage already or moved a moment ago; true when it
 // moved.
@@ -111,7 +141,10 @@ bool ThreeBarProgressPage::show_percent(HWND bar, ShownBar &shown, int percent) 
       (percent != 0 && percent != 100 && shown.percent != -1 && now - shown.at < kRepaintInterval))
     return false;
   shown = ShownBar{percent, now};
-  SendMessageA(bar, PBM_SETPOS, percent, 0);
+  if (bar && !on_window_thread())
+    PostMessageA(bar, PBM_SETPOS, percent, 0);
+  else
+    SendMessageA(bar, PBM_SETPOS, percent, 0);
   return true;
 }
 
@@ -222,6 +255,10 @@ void ThreeBarProgressPage::wait_for_worker() {
 }
 
 bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lparam) {
+  if (message == MSG_PROGRESS_TEXTS) {
+    show_pending_texts();
+    return true;
+  }
   if (worker_for(static_cast<int>(message))) {
     start_worker(static_cast<int>(message));
     return true;

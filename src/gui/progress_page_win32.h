@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/progress.h"
 #include "gui/prop_sheet_win32.h"
@@ -20,8 +23,10 @@ public:
   ThreeBarProgressPage();
   bool create();
 
-  // Called from worker threads. Each change is a synchronous round trip to the window's thread,
-  // so a report that changes nothing on the screen sends nothing, and the file line and the bars,
+  // Called from worker threads. A worker never waits for the window's thread (under Wine each
+  // such round trip costs the worker far more than the report is worth): the bars' positions are
+  // posted, the texts left for it to take (MSG_PROGRESS_TEXTS), in the order they were given.
+  // A report that changes nothing on the screen sends nothing, and the file line and the bars,
   // which an extraction or a digest changes many times a second, follow at most kRepaintInterval
   // apart (a cleared line, and a bar at 0 or 100 percent, at once).
   void set_action_text(const std::string &text) override;
@@ -50,6 +55,10 @@ public:
 private:
   void start_worker(int message);
   void worker_finished();
+  bool on_window_thread() const;
+  // Sends the text unless the control shows it already.
+  void show_text(HWND control, std::optional<std::string> &shown, const std::string &text);
+  void show_pending_texts();
 
   HWND action_ = nullptr, package_ = nullptr, file_ = nullptr;
   HWND package_bar_ = nullptr, total_bar_ = nullptr, disk_bar_ = nullptr;
@@ -67,6 +76,10 @@ private:
   // What is left of an unattended run's retries of a failed catalogue load.
   int catalogue_retries_left_ = kUnattendedRetries;
   HANDLE worker_ = nullptr;
+  // Texts for the controls that the window's thread has yet to show, and whether it was told.
+  std::mutex pending_mutex_;
+  std::vector<std::pair<HWND, std::string>> pending_texts_;
+  bool texts_posted_ = false;
 };
 
 // The one progress page of the process: workers post to it.

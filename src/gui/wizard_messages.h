@@ -3,7 +3,7 @@
 
 #include "frame/page_numbers.h"
 
-// WM_APP and the twelve after it; all but MSG_UNATTENDED_FINISH go to the progress page.
+// WM_APP and the thirteen after it; all but MSG_UNATTENDED_FINISH go to the progress page.
 enum WizardMessage {
   MSG_RUN_DOWNLOAD = 0x8000,
   MSG_DOWNLOAD_DONE = 0x8001,
@@ -18,4 +18,6 @@ enum WizardMessage {
   MSG_POSTINSTALL_DONE = 0x800A,
   MSG_RUN_DEPENDENCY_CHECK = 0x800B,
   MSG_DEPENDENCY_CHECK_DONE = 0x800C,
+  // The progress page's own: texts a worker left for its controls are waiting.
+  MSG_PROGRESS_TEXTS = 0x800D,
 };

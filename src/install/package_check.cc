@@ -24,12 +24,17 @@ void verify_source_md5(const packagesource &file, Progress &progress) {
   progress.set_package_bar(0, 100);
 
   std::vector<FileDigest> digests;
-  const bool read = digests_of_stream(*stream, file, digests, [&](int64_t position, int64_t size) {
-    progress.set_package_bar(position, size);
-  });
+  if (file.cached_copy_checked()) {
+    digests = catalogue_digests(file);
+    progress.set_package_bar(100, 100);
+  } else {
+    const bool read = digests_of_stream(*stream, file, digests, [&](int64_t position, int64_t size) {
+      progress.set_package_bar(position, size);
+    });
+    if (!read)
+      throw Exception("verify_source_md5", "IO Error reading " + path, APPERR_IO_ERROR);
+  }
   stream.reset();
-  if (!read)
-    throw Exception("verify_source_md5", "IO Error reading " + path, APPERR_IO_ERROR);
   const FileDigest *failed = nullptr;
   for (const FileDigest &digest : digests)
     if (!digest.matches()) {

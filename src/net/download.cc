@@ -80,8 +80,10 @@ bool stale_copy_removed(packagesource &file, const std::string &name) {
   if (url == prefix + local_dir + "/" + name)
     return false;
   const std::string path = url.substr(prefix.size());
-  if (fetched_copy_is_right(path, path, file))
+  if (fetched_copy_is_right(path, path, file)) {
+    file.set_cached_copy_checked();
     return false;
+  }
   Log(LogLevel::Plain) << "Removing " << path << ": the cached copy is not the catalogue's file; fetching it again"
                        << end_log;
   io_stream::remove(url);
@@ -161,6 +163,9 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
     }
     Log(LogLevel::Plain) << "Downloaded " << local << end_log;
     file.set_cached_path("file://" + local);
+    // Checked on this worker as soon as it arrived, beside the other downloads: the install
+    // takes the check as done rather than reading every archive again after the last one.
+    file.set_cached_copy_checked();
     // Parts an earlier mirror left (a stalled transfer) are no longer wanted.
     for (const std::string &other : file.sites) {
       const std::string part = "file://" + copy_below_mirror(other, name) + ".tmp";

@@ -43,5 +43,6 @@ int closing_after_download(const DownloadOutcome &outcome, int current);
 // catalogue gives (MD5, SHA-256, SHA-512), and only then renamed into place. A ".tmp" an earlier
 // run left is continued where it ends; when the continued copy fails the check, the whole file is
 // fetched once more from the same mirror. A copy found below a mirror's directory with the right
-// size but a wrong digest is removed and fetched again.
+// size but a wrong digest is removed and fetched again. A copy that passed the digests here is
+// marked checked (packagesource::cached_copy_checked).
 int download_one(packagesource &file, const ConnectionSettings &connection);

@@ -51,6 +51,17 @@ std::string catalogue_digest_names(const packagesource &file) {
   return text;
 }
 
+std::vector<FileDigest> catalogue_digests(const packagesource &file) {
+  std::vector<FileDigest> digests;
+  if (file.md5.state() == MD5Sum::Set)
+    digests.push_back({"MD5", file.md5.text(), file.md5.text()});
+  for (const StrongDigest &digest : strong_digests(file)) {
+    const std::string expected = hex_text(digest.octets.data(), digest.octets.size());
+    digests.push_back({digest.name, expected, expected});
+  }
+  return digests;
+}
+
 bool digests_of_stream(io_stream &stream, const packagesource &file, std::vector<FileDigest> &digests,
                        const std::function<void(int64_t position, int64_t size)> &progress) {
   initialise_gcrypt();
@@ -81,14 +92,14 @@ bool digests_of_stream(io_stream &stream, const packagesource &file, std::vector
   }
   if (count < 0)
     return false;
-  digests.clear();
+  digests = catalogue_digests(file);
+  size_t next = 0;
   if (md5_given) {
     md5.finish();
-    digests.push_back({"MD5", file.md5.text(), md5.text()});
+    digests[next++].actual = md5.text();
   }
   for (const StrongDigest &digest : strong)
-    digests.push_back({digest.name,
-                       hex_text(digest.octets.data(), digest.octets.size()),
-                       hex_text(gcry_md_read(handle.handle, digest.algorithm), gcry_md_get_algo_dlen(digest.algorithm))});
+    digests[next++].actual =
+        hex_text(gcry_md_read(handle.handle, digest.algorithm), gcry_md_get_algo_dlen(digest.algorithm));
   return true;
 }

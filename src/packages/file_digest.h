@@ -22,6 +22,10 @@ bool has_catalogue_digest(const packagesource &file);
 // The names of the digests the catalogue gives, as a person reads them: "MD5", "MD5 and SHA-512".
 std::string catalogue_digest_names(const packagesource &file);
 
+// The digests the catalogue gives for file, in the order MD5, SHA-256, SHA-512, as a copy that
+// matched them holds them (actual equal to expected).
+std::vector<FileDigest> catalogue_digests(const packagesource &file);
+
 // Reads stream from its current position to its end in 16 KiB pieces, computing every digest the
 // catalogue gives for file, calling progress (position, size) after each piece. False when a read
 // failed; otherwise digests holds one entry per digest given, in the order MD5, SHA-256, SHA-512.

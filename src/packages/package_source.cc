@@ -43,10 +43,12 @@ void packagesource::set_canonical_name(const char *name) {
   file_name_at_ = static_cast<uint32_t>(file_name_at);
   base_size_ = static_cast<uint32_t>(base_size_of(names.substr(file_name_at)));
   cached_.reset();
+  cached_checked_ = false;
 }
 
 void packagesource::set_cached_path(const std::string &path) {
   cached_.reset();
+  cached_checked_ = false;
   if (path.empty())
     return;
   cached_.reset(new char[path.size() + 1]);

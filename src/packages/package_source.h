@@ -33,6 +33,11 @@ public:
   virtual void set_canonical_name(const char *name);
   // An empty path forgets the cached copy.
   virtual void set_cached_path(const std::string &path);
+  // Whether the cached copy was read whole in this run and matched every digest the catalogue
+  // gives (the download's check of what it fetched): the install need not read it again. A new
+  // cached path is unchecked.
+  bool cached_copy_checked() const { return cached_checked_; }
+  void set_cached_copy_checked() { cached_checked_ = cached_ != nullptr; }
   virtual ~packagesource() = default;
 
   // As the catalogue gives it; 0 when not given.
@@ -52,4 +57,5 @@ private:
   // Ended by a zero; nullptr when no copy is known, which is the case of most files.
   std::unique_ptr<char[]> cached_;
   int installed_size_ = 0;
+  bool cached_checked_ = false;
 };

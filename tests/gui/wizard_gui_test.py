@@ -127,6 +127,11 @@ class UnattendedRuns(unittest.TestCase):
         self.assertEqual(titles["mirror list"], "0% - Zelvan Setup")
         self.assertEqual(titles["catalogue"], "0% - Zelvan Setup")
         self.assertEqual(titles["download"], "100% - Zelvan Setup")
+        found = dict(re.match(r'worker (.*) finds the package line "(.*)"$', l).groups() for l in seen
+                     if l.startswith("worker ") and "finds" in l)
+        self.assertEqual(found["catalogue"], "mirror list step 4")
+        self.assertEqual(found["install"], "download step 4")
+        self.assertEqual(found["postinstall"], "install step 4")
 
     def test_catalogue_that_never_loads_ends_after_the_fifth_attempt(self):
         code, seen, full, _ = self.run_host(["--catalogue", "fail"] + SITE)

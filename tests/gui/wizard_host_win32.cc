@@ -44,6 +44,7 @@
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
+#include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/system_user_interface_win32.h"
 #include "gui/wizard_messages.h"
@@ -76,6 +77,11 @@ struct Script {
 
 // Reports like a real worker: its name, a few steps on the bars, and the title it leaves.
 void work(Progress &progress, const char *name, bool total_bar) {
+  // The reports reach the page without the worker waiting for it: still, all of them, in order,
+  // before the next worker starts.
+  char line[128] = {};
+  GetDlgItemTextA(progress_page().window(), 520, line, sizeof line);
+  Log(LogLevel::Plain) << "worker " << name << " finds the package line \"" << line << "\"" << end_log;
   progress.set_action_text(std::string(name) + "...");
   for (int step = 1; step <= 4; ++step) {
     progress.set_package_text(std::string(name) + " step " + std::to_string(step));

@@ -60,6 +60,30 @@ TEST_F(PackageCheck, AMatchingDigestPassesAndShowsProgressPerPiece) {
   EXPECT_EQ(progress.lines, expected);
 }
 
+TEST_F(PackageCheck, ACopyTheDownloadCheckedIsNotReadAgainButANewCopyIs) {
+  file.md5 = right;
+  file.set_cached_copy_checked();
+  // Any read would fail: a pass shows that none was made.
+  memory().read_limit = 0;
+  EXPECT_EQ(thrown(file), 0);
+  const std::vector<std::string> shown = {"action Checking MD5 for p-1", "label Progress:", "bar 0/100", "bar 100/100"};
+  EXPECT_EQ(progress.lines, shown);
+  const std::vector<std::string> logged = log.messages();
+  EXPECT_EQ(std::vector<std::string>(logged.end() - 2, logged.end()),
+            (std::vector<std::string>{"Checking MD5 for file:///cache/p-1.tar.xz",
+                                      "MD5 verified OK: file:///cache/p-1.tar.xz " + right.text()}));
+
+  // A copy that vanished since is still missed; one put in its place is read.
+  memory().files.erase("/cache/p-1.tar.xz");
+  EXPECT_EQ(thrown(file), APPERR_IO_ERROR);
+  EXPECT_EQ(message, "IO Error opening file:///cache/p-1.tar.xz");
+  memory().files["/cache/p-1.tar.xz"] = std::string(40000, 'x');
+  file.set_cached_path("file:///cache/p-1.tar.xz");
+  EXPECT_FALSE(file.cached_copy_checked());
+  EXPECT_EQ(thrown(file), APPERR_IO_ERROR);
+  EXPECT_EQ(message, "IO Error reading file:///cache/p-1.tar.xz");
+}
+
 TEST_F(PackageCheck, MismatchMissingCopyAndNoDigestEachHaveTheirOutcome) {
   const unsigned char other[MD5Sum::digest_size] = {1};
   file.md5.set(other);

@@ -113,6 +113,9 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   EXPECT_EQ(files.synced, std::vector<std::string>{cached(kFirst) + ".tmp"});
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   EXPECT_EQ(log.messages().back(), "Downloaded " + cached(kFirst));
+  // Its digests were checked on the way in; the copy the user put there was not.
+  EXPECT_TRUE(file.cached_copy_checked());
+  EXPECT_FALSE(first_package_file(b).cached_copy_checked());
 }
 
 TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
@@ -217,6 +220,16 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   EXPECT_NE(file.cached_path(), nullptr);
 }
 
+TEST_F(Download, ARightCopyBelowAMirrorIsTakenAsCheckedWithoutAFetch) {
+  packagesource &file = picked_foo({kFirst});
+  files.files[cached(kFirst)] = kGood;
+  last_factory.clear();
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(last_factory, "");
+  EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
+  EXPECT_TRUE(file.cached_copy_checked());
+}
+
 TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   std::string wrong = kGood;
@@ -245,6 +258,8 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
+  // Left to the install's check.
+  EXPECT_FALSE(file.cached_copy_checked());
 }
 
 // The run cannot go on: the fatal box is shown and the step returns, leaving the end to the front
