@@ -117,7 +117,7 @@ void LogFile::close(bool echo) {
   entry.text = entry.level == static_cast<int>(LogLevel::Plain) ? local_time_stamp(now) + text : text;
   const int level = entry.level;
   {
-    std::lock_guard<std::mutex> hold(entries_mutex_);
+    std::lock_guard<ThreadLock> hold(entries_mutex_);
     entries_.push_back(std::move(entry));
   }
 
@@ -141,7 +141,7 @@ LogHoldScope::LogHoldScope(HeldLog &held) : previous_(held_log) { held_log = &he
 LogHoldScope::~LogHoldScope() { held_log = previous_; }
 
 std::vector<LogEntry> LogFile::entries() const {
-  std::lock_guard<std::mutex> hold(entries_mutex_);
+  std::lock_guard<ThreadLock> hold(entries_mutex_);
   return entries_;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/text.h"
+#include "frame/thread_sync.h"
 
 struct RunOutcome;
 
@@ -140,7 +141,7 @@ private:
   bool exiting_ = false;
   bool writing_ = false;
   bool unwritable_ = false;
-  mutable std::mutex entries_mutex_;
-  std::mutex entry_mutex_;
+  mutable ThreadLock entries_mutex_;
+  ThreadLock entry_mutex_;
   std::atomic<std::thread::id> entry_owner_{};
 };

@@ -7,6 +7,9 @@
 // Text for a debugger attached to the process.
 void system_debug_output(const char *text);
 
+// Whether the program runs under Wine, whose server serializes every file operation.
+bool system_under_wine();
+
 // Ends the process with the status, after flushing the C runtime's streams.
 [[noreturn]] void system_end_process(int status);
 

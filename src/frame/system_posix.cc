@@ -9,6 +9,8 @@
 // The native build has no debugger channel of its own.
 void system_debug_output(const char *) {}
 
+bool system_under_wine() { return false; }
+
 void system_end_process(int status) {
   std::fflush(nullptr);
   std::_Exit(status);

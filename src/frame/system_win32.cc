@@ -8,6 +8,12 @@
 
 void system_debug_output(const char *text) { OutputDebugStringA(text); }
 
+bool system_under_wine() {
+  // Wine's own export; no Windows has it.
+  static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
 void system_end_process(int status) {
   std::fflush(nullptr);
   ExitProcess(static_cast<UINT>(status));

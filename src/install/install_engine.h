@@ -7,8 +7,6 @@
 // package to the version asked for.
 #pragma once
 
-#include <thread>
-
 #include "install/command_wait.h"
 #include "install/install_run.h"
 #include "io/file_pool_threads.h"
@@ -19,7 +17,7 @@ class ScriptRunner;
 // How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
 // each script and program it starts.
 struct InstallSettings {
-  unsigned file_threads = default_file_threads(std::thread::hardware_concurrency());
+  unsigned file_threads = machine_file_threads();
   CommandWait command_wait = run_command_wait();
 };
 

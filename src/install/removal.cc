@@ -34,16 +34,14 @@ bool delete_file(const std::string &native, bool replaced) {
   const std::wstring long_form = long_path(native);
   if (long_form.empty())
     return true;
-  const uint32_t attributes = native_get_attributes(long_form);
-  if (attributes == kNoAttributes || (attributes & kAttributeDirectory))
-    return true;
-  Log(LogLevel::Detail) << "unlink " << native << end_log;
-  if (attributes & kAttributeReadOnly)
-    native_set_attributes(long_form, attributes & ~kAttributeReadOnly);
-  if (native_delete(long_form, false))
+  const native_delete_result result = native_delete_file(long_form);
+  if (result == native_delete_result::missing || result == native_delete_result::directory)
     return true;
   // Read before the log line is built: building it may change the thread's last error.
-  const std::string reason = system_error_text(0);
+  const std::string reason = result == native_delete_result::failed ? system_error_text(0) : std::string();
+  Log(LogLevel::Detail) << "unlink " << native << end_log;
+  if (result == native_delete_result::deleted)
+    return true;
   if (replaced && NoReplaceOnRebootOption)
     Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason
                          << "): the new version's copy replaces it only if it is free by then, as -r replaces "

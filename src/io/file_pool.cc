@@ -45,7 +45,7 @@ FilePool::FilePool(unsigned threads, size_t queued_bytes_bound) : bound_(queued_
 FilePool::~FilePool() {
   cancel();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<ThreadLock> lock(mutex_);
     stopping_ = true;
   }
   ready_.notify_all();
@@ -56,7 +56,7 @@ FilePool::~FilePool() {
 void FilePool::submit(Job job) {
   NodePointer node = std::make_shared<Node>();
   node->job = std::move(job);
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<ThreadLock> lock(mutex_);
   while (queued_bytes_ > 0 && queued_bytes_ + node->job.bytes > bound_)
     if (!report_head(lock))
       wait_for_done(lock);
@@ -102,7 +102,7 @@ void FilePool::wait_behind(const NodePointer &node, const std::string &key, bool
 void FilePool::make_ready(const NodePointer &node) {
   node->state = Node::State::Runnable;
   runnable_.push_back(node);
-  // Waking a thread is a round trip to the Wine server; a busy thread takes the job by itself.
+  // Waking a thread costs a switch to it; a busy thread takes the job by itself.
   if (idle_threads_ > 0)
     ready_.notify_one();
 }
@@ -122,7 +122,7 @@ void FilePool::settle(const NodePointer &node) {
 }
 
 void FilePool::run_thread() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<ThreadLock> lock(mutex_);
   for (;;) {
     ++idle_threads_;
     ready_.wait(lock, [this] { return stopping_ || !runnable_.empty(); });
@@ -159,13 +159,13 @@ void FilePool::notify_done() {
     done_.notify_all();
 }
 
-void FilePool::wait_for_done(std::unique_lock<std::mutex> &lock) {
+void FilePool::wait_for_done(std::unique_lock<ThreadLock> &lock) {
   submitter_waiting_ = true;
   done_.wait(lock);
   submitter_waiting_ = false;
 }
 
-bool FilePool::report_head(std::unique_lock<std::mutex> &lock) {
+bool FilePool::report_head(std::unique_lock<ThreadLock> &lock) {
   if (order_.empty())
     return false;
   NodePointer node = order_.front();
@@ -196,20 +196,20 @@ bool FilePool::report_head(std::unique_lock<std::mutex> &lock) {
 }
 
 void FilePool::report_finished() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<ThreadLock> lock(mutex_);
   while (report_head(lock)) {
   }
 }
 
 void FilePool::finish() {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<ThreadLock> lock(mutex_);
   while (!order_.empty())
     if (!report_head(lock))
       wait_for_done(lock);
 }
 
 void FilePool::cancel() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<ThreadLock> lock(mutex_);
   // Those waiting for a path are dropped once it is free, by the thread that takes them.
   for (const NodePointer &node : order_)
     if (node->state == Node::State::Waiting || node->state == Node::State::Runnable)

@@ -13,7 +13,6 @@
 // its report still has to deal with the file (a target found busy), once its report has run.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -24,6 +23,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "frame/thread_sync.h"
 
 class FilePool {
 public:
@@ -79,14 +80,14 @@ private:
   void settle(const NodePointer &node);
   // Wakes the submitting thread when it waits for a job to finish.
   void notify_done();
-  void wait_for_done(std::unique_lock<std::mutex> &lock);
+  void wait_for_done(std::unique_lock<ThreadLock> &lock);
   // Reports the head of the order when it is finished; false when it is not (or there is none).
-  bool report_head(std::unique_lock<std::mutex> &lock);
+  bool report_head(std::unique_lock<ThreadLock> &lock);
 
-  std::mutex mutex_;
+  ThreadLock mutex_;
   // A job became ready (for the threads), or finished (for the submitting thread).
-  std::condition_variable ready_;
-  std::condition_variable done_;
+  ThreadCondition ready_;
+  ThreadCondition done_;
   std::deque<NodePointer> runnable_;
   std::deque<NodePointer> order_;
   // The latest unsettled job on each path (or hard link to it), by its key.

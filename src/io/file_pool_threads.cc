@@ -1,7 +1,10 @@
 #include "io/file_pool_threads.h"
 
+#include <thread>
+
 #include "frame/log.h"
 #include "frame/settings.h"
+#include "frame/system.h"
 #include "frame/text.h"
 
 namespace {
@@ -18,8 +21,10 @@ std::optional<unsigned> file_threads_setting(const std::string &text) {
   return count_from_one_to(text, kMostFileThreads);
 }
 
-unsigned default_file_threads(unsigned processors) {
-  if (processors == 0)
+unsigned machine_file_threads() { return default_file_threads(std::thread::hardware_concurrency(), system_under_wine()); }
+
+unsigned default_file_threads(unsigned processors, bool under_wine) {
+  if (processors == 0 || under_wine)
     return 1;
   return processors < kMostFileThreads ? processors : kMostFileThreads;
 }

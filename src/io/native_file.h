@@ -22,6 +22,11 @@ uint32_t native_get_attributes(const std::wstring &long_form);
 // 0 means "normal"; the times stay as they are.
 bool native_set_attributes(const std::wstring &long_form, uint32_t attributes);
 bool native_delete(const std::wstring &long_form, bool directory);
+enum class native_delete_result { deleted, missing, directory, failed };
+// Deletes a file (never a directory), read-only or not, in as few calls as the system allows:
+// one open that deletes the file as it closes. What is not there, or cannot even be looked at,
+// is missing.
+native_delete_result native_delete_file(const std::wstring &long_form);
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace);
 
 // A C library file over the native file: mode "r", "w" or "a" followed by any of "b", "t", "+",

@@ -148,6 +148,16 @@ bool native_delete(const std::wstring &long_form, bool directory) {
   return unlink(path.c_str()) == 0;
 }
 
+native_delete_result native_delete_file(const std::wstring &long_form) {
+  const std::string path = posix_path(long_form);
+  struct stat status;
+  if (path.empty() || lstat(path.c_str(), &status) != 0)
+    return native_delete_result::missing;
+  if (S_ISDIR(status.st_mode))
+    return native_delete_result::directory;
+  return unlink(path.c_str()) == 0 ? native_delete_result::deleted : native_delete_result::failed;
+}
+
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace) {
   const std::string from_path = posix_path(from);
   const std::string to_path = posix_path(to);

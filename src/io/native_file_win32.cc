@@ -223,6 +223,46 @@ bool native_delete(const std::wstring &long_form, bool directory) {
   return set_information(handle.get(), &disposition, sizeof disposition, FileDispositionInformation);
 }
 
+namespace {
+
+NTSTATUS open_deleting_on_close(const std::wstring &long_form) {
+  Handle handle;
+  return nt_open_existing(long_form, DELETE, FILE_NON_DIRECTORY_FILE | FILE_DELETE_ON_CLOSE, handle);
+}
+
+} // namespace
+
+native_delete_result native_delete_file(const std::wstring &long_form) {
+  NTSTATUS status = open_deleting_on_close(long_form);
+  if (NT_SUCCESS(status))
+    return native_delete_result::deleted;
+  switch (status) {
+  case STATUS_OBJECT_NAME_NOT_FOUND:
+  case STATUS_OBJECT_PATH_NOT_FOUND:
+    return native_delete_result::missing;
+  case STATUS_FILE_IS_A_DIRECTORY:
+    return native_delete_result::directory;
+  default:
+    break;
+  }
+  // Only now a look at the attributes: a read-only file is made writable and deleted after all,
+  // and a name that cannot be looked at is left alone, as a missing one.
+  const DWORD open_error = GetLastError();
+  const uint32_t attributes = native_get_attributes(long_form);
+  if (attributes == kNoAttributes)
+    return native_delete_result::missing;
+  if (attributes & kAttributeDirectory)
+    return native_delete_result::directory;
+  if (status == STATUS_CANNOT_DELETE && (attributes & kAttributeReadOnly) &&
+      native_set_attributes(long_form, attributes & ~kAttributeReadOnly)) {
+    if (NT_SUCCESS(open_deleting_on_close(long_form)))
+      return native_delete_result::deleted;
+    return native_delete_result::failed;
+  }
+  SetLastError(open_error);
+  return native_delete_result::failed;
+}
+
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace) {
   if (!usable_name(to)) {
     failed(STATUS_OBJECT_NAME_INVALID);

@@ -34,10 +34,6 @@ cleanup() {
 }
 trap cleanup EXIT
 start_wine_session "$work" "$mirror" 0.05
-# Xvfb runs no window manager, and Wine waits 2 s for one whenever a window it leaves to the
-# manager is hidden (the wizard, at its end): a wait no desktop makes, which would weigh on both
-# sides alike. Here Wine places the windows itself.
-"$source_tree/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 installed() { tail -n +2 "$work/root/etc/setup/installed.db" 2>/dev/null | awk '{ print $1 }' | sort; }
 

@@ -68,7 +68,8 @@ whole_run_data() {
 # mirror. Starts a private Xvfb (and exports DISPLAY) and an HTTP server over MIRROR that answers
 # each request DELAY seconds late (0 for at once), whose URL goes to $site; makes the Wine prefix
 # $ZELVAN_WINEPREFIX and keeps one wineserver up for every run, since Wine's first start in a new
-# prefix is slow and belongs to no run. stop_wine_session ends all of it.
+# prefix is slow and belongs to no run, with Wine placing the windows itself (no window manager to
+# wait for). stop_wine_session ends all of it.
 start_wine_session() {
   local work=$1 source_tree
   source_tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -95,6 +96,10 @@ PYTHON
   export DISPLAY=:$(head -n 1 "$work/display")
   site=http://127.0.0.1:$(head -n 1 "$work/port")/
   "$source_tree/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+  # Xvfb runs no window manager, and Wine waits 2 s for one whenever a window it leaves to the
+  # manager is hidden (the wizard, at the end of every run): a wait no desktop makes. Here Wine
+  # places the windows itself.
+  "$source_tree/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -w
   WINEPREFIX=$ZELVAN_WINEPREFIX "$wineserver_bin" -p
 }

@@ -272,7 +272,8 @@ TEST(FilePool, ThreadCountFromTheSettingOrTheProcessors) {
                {"", std::nullopt}, {"12", std::nullopt}, {"two", std::nullopt}, {" 2", std::nullopt}};
   for (const Case &c : cases)
     EXPECT_EQ(file_threads_setting(c.text), c.count) << c.text;
-  EXPECT_EQ(default_file_threads(0), 1u);
-  EXPECT_EQ(default_file_threads(3), 3u);
-  EXPECT_EQ(default_file_threads(64), 8u);
+  EXPECT_EQ(default_file_threads(0, false), 1u);
+  EXPECT_EQ(default_file_threads(3, false), 3u);
+  EXPECT_EQ(default_file_threads(64, false), 8u);
+  EXPECT_EQ(default_file_threads(64, true), 1u);
 }

@@ -179,6 +179,22 @@ TEST_F(NativeFile, DeleteTakesOnlyTheKindItIsAskedFor) {
   EXPECT_TRUE(fs::exists(dir_ / "full" / "in"));
 }
 
+TEST_F(NativeFile, DeleteFileSaysWhatItFoundAndTakesReadOnlyFiles) {
+  write("f", "x");
+  write("read-only", "x");
+  ASSERT_TRUE(native_set_attributes(at("read-only"), kAttributeReadOnly));
+  fs::create_directory(dir_ / "d");
+  EXPECT_EQ(native_delete_file(at("f")), native_delete_result::deleted);
+  EXPECT_EQ(native_delete_file(at("read-only")), native_delete_result::deleted);
+  EXPECT_EQ(native_delete_file(at("f")), native_delete_result::missing);
+  EXPECT_EQ(native_delete_file(at("no/f")), native_delete_result::missing);
+  EXPECT_EQ(native_delete_file(std::wstring()), native_delete_result::missing);
+  EXPECT_EQ(native_delete_file(at("d")), native_delete_result::directory);
+  EXPECT_FALSE(fs::exists(dir_ / "f"));
+  EXPECT_FALSE(fs::exists(dir_ / "read-only"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "d"));
+}
+
 TEST_F(NativeFile, CreateDirectorySaysWhatStoodInTheWay) {
   write("f", "x");
   EXPECT_EQ(native_create_directory(at("d"), 0755), native_mkdir_result::created);
