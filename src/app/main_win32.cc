@@ -21,6 +21,7 @@
 #include "frame/program_options.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
 #include "gui/fatal_end.h"
@@ -53,8 +54,7 @@ std::string current_directory() {
   return wide_to_utf8(cwd);
 }
 
-[[noreturn]] void start(HINSTANCE instance, RunContext &context) {
-  hinstance = instance;
+[[noreturn]] void start(RunContext &context) {
   // Before the first box: the command line's own warning may need one.
   set_user_interface(&system_user_interface());
   set_in_use_questions(&in_use_dialogs());
@@ -63,7 +63,7 @@ std::string current_directory() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  starting_directory = local_dir = current_directory();
+  context.options.starting_directory = local_dir = current_directory();
 
   std::vector<std::string> arguments = command_line_arguments();
   std::vector<char *> argv;
@@ -78,7 +78,7 @@ std::string current_directory() {
   }
 
   // Known before the first box, which an unattended run must not wait on.
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   if (!select_architecture(ArchOption, is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
@@ -87,7 +87,7 @@ std::string current_directory() {
     std::exit(1);
   }
 
-  if (unattended_mode != 0 || HelpOption)
+  if (unattended_mode() != 0 || HelpOption)
     attach_parent_console();
 
   set_file_sink(stream_file_sink());
@@ -110,11 +110,11 @@ std::string current_directory() {
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Outlives the start, so that the closing line of an uncaught exception's exit can still read it.
   RunContext context;
   try {
-    start(instance, context);
+    start(context);
   } catch (const std::exception &e) {
     report_uncaught_exception("main", e);
   }

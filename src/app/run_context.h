@@ -1,12 +1,18 @@
 // Everything that belongs to one run, built by the entry and handed to the parts that need it.
 #pragma once
 
+#include "frame/run_options.h"
 #include "frame/run_outcome.h"
+#include "install/install_engine.h"
+#include "net/download.h"
 #include "net/mirror_site.h"
 #include "transports/netio.h"
 
 struct RunContext {
+  RunOptions options;
   RunOutcome outcome;
   ConnectionSettings connection;
   MirrorState mirrors;
+  DownloadSettings download;
+  InstallSettings install;
 };

@@ -17,6 +17,7 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/state.h"
 #include "frame/text.h"
+#include "frame/user_interface.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "gui/progress_page_win32.h"
@@ -53,20 +54,20 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection);
+    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    HiddenScriptRunner scripts;
-    const InstallRun run = run_install(progress, scripts);
+    HiddenScriptRunner scripts(context.install.command_wait);
+    const InstallRun run = run_install(progress, scripts, context.install);
     if (run.ended)
       return ended_or(kRunEnds);
-    context.outcome = outcome_after_install(run, unattended_mode, context.outcome);
+    context.outcome = outcome_after_install(run, unattended_mode(), context.outcome);
     return 0;
   };
-  bodies.postinstall = [&wizard](Progress &progress) {
-    HiddenScriptRunner scripts;
+  bodies.postinstall = [&wizard, &context](Progress &progress) {
+    HiddenScriptRunner scripts(context.install.command_wait);
     std::string failures;
     const int page = run_postinstall(progress, scripts, failures);
     wizard.results().set_results(failures);
@@ -105,9 +106,9 @@ public:
     load_install_source(store_);
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
-    load_command_wait(store_);
-    load_parallel_downloads(store_);
-    load_file_pool_threads(store_);
+    load_command_wait(store_, context_.install.command_wait);
+    load_parallel_downloads(store_, context_.download.parallel);
+    load_file_pool_threads(store_, context_.install.file_threads);
   }
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);
@@ -142,7 +143,7 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.outcome, context.connection, context.mirrors);
+    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -5,8 +5,8 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/system.h"
+#include "frame/user_interface.h"
 #include "frame/version.h"
 #include "io/io_stream.h"
 #include "io/replace_file.h"
@@ -38,7 +38,7 @@ bool check_newest_catalogue() {
   if (stored != 0 && newest_timestamp != 0 && stored > newest_timestamp) {
     if (yesno(msg::older_catalogue) != IDYES)
       return false;
-    if (unattended_mode != 0)
+    if (unattended_mode() != 0)
       Log(LogLevel::Plain) << "Going on with a catalogue older than the one installed from last time (" << newest_timestamp
                            << " < " << stored << ")" << end_log;
   }

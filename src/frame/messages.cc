@@ -6,7 +6,6 @@
 #include <string>
 
 #include "frame/log.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/user_interface.h"
 
@@ -56,14 +55,14 @@ int vmbox(const char *kind, unsigned type, const std::string &format, va_list ar
 
 int text_box(const char *kind, const std::string &text, const char *caption, unsigned type) {
   Log(LogLevel::Plain) << "mbox " << kind << ": " << text << end_log;
-  if (unattended_mode == 0)
+  if (unattended_mode() == 0)
     return user_interface().show_box(text, caption, type);
   Log(LogLevel::Plain) << "unattended_mode is set at mbox: returning default value" << end_log;
   return unattended_answer(type);
 }
 
 int early_box(const std::string &text, const char *caption, unsigned type) {
-  if (unattended_mode == 0)
+  if (unattended_mode() == 0)
     return user_interface().show_box(text, caption, type);
   return unattended_answer(type);
 }

@@ -6,7 +6,4 @@
 #include "frame/win32_types.h"
 
 extern std::string local_dir;  // local package directory
-extern std::string starting_directory; // the current directory at start, the logs' first place
-extern int unattended_mode;    // 0 attended, 1 unattended, 2 chooser only
 extern bool is_64bit;          // architecture installed
-extern HINSTANCE hinstance;    // the program's module

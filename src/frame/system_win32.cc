@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
 #include "frame/system.h"
 #include "frame/utf8.h"
 
@@ -21,7 +21,7 @@ void system_end_process(int status) {
 
 bool system_load_string(unsigned number, std::string &text) {
   char buffer[1000];
-  int length = LoadStringA(hinstance ? hinstance : GetModuleHandleA(nullptr), number, buffer, sizeof buffer);
+  int length = LoadStringA(program_module(), number, buffer, sizeof buffer);
   if (length <= 0)
     return false;
   text.assign(buffer, static_cast<size_t>(length));

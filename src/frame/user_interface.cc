@@ -6,6 +6,7 @@ namespace {
 
 UserInterface nobody_there;
 UserInterface *installed = nullptr;
+int mode = 0;
 
 } // namespace
 
@@ -21,3 +22,7 @@ void UserInterface::package_notice(const std::string &, const std::string &) {}
 UserInterface &user_interface() { return installed ? *installed : nobody_there; }
 
 void set_user_interface(UserInterface *ui) { installed = ui; }
+
+int unattended_mode() { return mode; }
+
+void set_unattended_mode(int run_mode) { mode = run_mode; }

@@ -29,3 +29,12 @@ public:
 UserInterface &user_interface();
 // nullptr leaves nobody there to answer.
 void set_user_interface(UserInterface *ui);
+
+// How the run was started: 0 attended, 1 unattended (--quiet-mode), 2 chooser only
+// (--package-manager). The front end sets it at start-up, before the first box that such a run
+// must not wait on; the libraries only read it. The one change after that is the wizard's: a
+// chooser-only run that shows a page for the user's own choice becomes attended. In a run that is
+// not attended the message routine, the login requests and the package notices answer by
+// themselves.
+int unattended_mode();
+void set_unattended_mode(int mode);

@@ -5,7 +5,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-typedef void *HINSTANCE;
 
 #define MB_OK 0x00000000u
 #define MB_OKCANCEL 0x00000001u

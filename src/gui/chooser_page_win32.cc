@@ -6,7 +6,7 @@
 #include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/chooser_selection.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/fatal_end.h"
@@ -121,7 +121,8 @@ void ChooserPage::handle_init() {
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, UpgradeAlsoOption, DeleteOrphansOption, missing_archives, owner()->outcome());
+  apply_initial_actions(db, has_command_line_selection(), UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
+                        owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,
                    install_source == download_only ? "Select packages to download " : "Select packages to install ");
@@ -172,7 +173,7 @@ int ChooserPage::handle_back() {
   return install_source == local_install ? kLocalDirPage : kSitePage;
 }
 
-int ChooserPage::handle_unattended() { return unattended_mode == 1 ? handle_next() : -1; }
+int ChooserPage::handle_unattended() { return unattended_mode() == 1 ? handle_next() : -1; }
 
 bool ChooserPage::handle_mouse_wheel(UINT message, WPARAM wparam, LPARAM lparam) {
   if (view_ && view_->window())
@@ -240,12 +241,12 @@ void ChooserPage::trust_step(int trust) {
   view_->set_trust(trust);
   select_all_requirements(db, trust);
   view_->refresh();
-  chooser_trust = trust;
+  DependencyResolver::instance().choose_trust(trust);
   clear_busy();
 }
 
 void ChooserPage::placement_step(bool entering) {
-  if (unattended_mode == 1 || !sheet_window)
+  if (unattended_mode() == 1 || !sheet_window)
     return;
   SheetPlacement window;
   if (entering)

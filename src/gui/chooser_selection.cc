@@ -29,7 +29,7 @@ std::set<std::string> prepare_chooser_database(PackageDatabase &db) {
   return missing_archives;
 }
 
-void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_orphans,
+void apply_initial_actions(PackageDatabase &db, bool command_line_selection, bool upgrade_also, bool delete_orphans,
                            const std::set<std::string> &missing_archives, RunOutcome &outcome) {
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
@@ -39,7 +39,7 @@ void apply_initial_actions(PackageDatabase &db, bool upgrade_also, bool delete_o
     const bool current = entry.curr_version || delete_orphans;
     bool install = false, follow_catalogue = true;
     if (!wanted)
-      follow_catalogue = (!entry.installed_version && base) || upgrade_also || !has_command_line_selection;
+      follow_catalogue = (!entry.installed_version && base) || upgrade_also || !command_line_selection;
     else
       install = !removal && !entry.installed_version;
     if (install)

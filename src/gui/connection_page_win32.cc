@@ -2,7 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/program_options.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
@@ -82,7 +82,7 @@ int ConnectionPage::handle_unattended() {
   const std::string stop = connection_unattended_stop(mirrors_.list_failed, connection_.method, connection_.proxy_host, connection_.proxy_port);
   if (stop.empty())
     return handle_next();
-  if (unattended_mode == 1)
+  if (unattended_mode() == 1)
     end_unattended_run(owner()->outcome(), stop);
   // A chooser-only run has the user there: the page waits for a change.
   Log(LogLevel::Plain) << stop << end_log;

@@ -1,6 +1,7 @@
 #include "gui/desktop_page_win32.h"
 
 #include "frame/log.h"
+#include "frame/program_module_win32.h"
 #include "frame/program_options.h"
 #include "frame/run_outcome.h"
 #include "frame/state.h"
@@ -87,7 +88,7 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_))
+  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_, program_module()))
     LogSingleton::GetInstance().exit(1);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "frame/state.h"
 #include "frame/system.h"
 #include "frame/text.h"
+#include "frame/user_interface.h"
 #include "gui/wizard_messages.h"
 #include "io/mount.h"
 #include "packages/install_source.h"
@@ -161,7 +162,7 @@ int check_root(const RootChoice &choice, RootSystem &system,
 bool create_local_directory(LocalDirSystem &system, const std::string &path) {
   if (path.empty())
     return false;
-  if (unattended_mode == 0 && mbox("yesno", MB_YESNO | MB_ICONERROR, msg::create_directory, path.c_str()) != IDYES)
+  if (unattended_mode() == 0 && mbox("yesno", MB_YESNO | MB_ICONERROR, msg::create_directory, path.c_str()) != IDYES)
     return false;
   if (system.make_directories(path, 0755))
     return true;
@@ -190,7 +191,7 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
       }
       // Only removals are left to offer, which the chooser can still do; an unattended run was
       // asked to install from there, and so ends incomplete.
-      if (unattended_mode != 0) {
+      if (unattended_mode() != 0) {
         Log(LogLevel::Plain) << "Local package directory " << dir << " not found: there is nothing to install"
                              << end_log;
         outcome.closing_message = msg::installation_incomplete;
@@ -204,7 +205,7 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
     }
     const std::string error = probe.error ? system.error_text(probe.error) : std::string("(unknown error)");
     // Going on with a directory that cannot be read is for a person to decide.
-    if (unattended_mode != 0) {
+    if (unattended_mode() != 0) {
       Log(LogLevel::Plain) << string_text(msg::cannot_change_dir, dir.c_str(), error.c_str(),
                                           static_cast<unsigned>(probe.error))
                            << end_log;
@@ -224,7 +225,8 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
   }
 }
 
-std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir) {
+std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir,
+                           const std::string &starting_directory) {
   log.clear_log_files();
   if (source == download_only || get_root_dir().empty()) {
     register_starting_log_files(log, dir);

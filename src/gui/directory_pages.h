@@ -90,9 +90,10 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
 
 // Once the local directory is chosen, both logs go under the root's /var/log, or into the local
 // directory for a download-only run (or while no root is known). When the root's log directory
-// cannot be made, they go into the starting directory instead, where they can be written, and
-// the text says why; it is empty when the logs went where they belong.
-std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir);
+// cannot be made, they go into the run's starting directory instead, where they can be written,
+// and the text says why; it is empty when the logs went where they belong.
+std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir,
+                           const std::string &starting_directory);
 
 // local_dir at start-up: "local-package-dir" when given, else the saved "last-cache".
 void load_local_dir(const SettingsStore &store, const std::string &option);

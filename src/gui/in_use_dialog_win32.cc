@@ -3,7 +3,8 @@
 #include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 
 namespace {
@@ -96,13 +97,13 @@ LRESULT CALLBACK rename_cancel(int code, WPARAM wparam, LPARAM lparam) {
 int in_use_dialog(const std::string &headline, const std::string &process_text, int attempt) {
   Log(LogLevel::Plain) << "in-use dialog, attempt " << attempt << ": " << headline << "; processes:\r\n"
                        << process_text << end_log;
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     // The install engine's own rule: three attempts of increasing force, then go on.
     Log(LogLevel::Plain) << "unattended_mode is set at in-use dialog: returning default value" << end_log;
     return attempt <= 2 ? kStopButton : kContinueButton;
   }
   InUseRecord record{headline, process_text, attempt};
-  HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  HINSTANCE instance = program_module();
   INT_PTR answer = DialogBoxParamW(instance, MAKEINTRESOURCEW(kInUseDialog), default_box_owner(), in_use_procedure,
                                    reinterpret_cast<LPARAM>(&record));
   if (answer != kStopButton && answer != kContinueButton) {

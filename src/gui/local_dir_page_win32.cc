@@ -6,9 +6,11 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
+#include "frame/run_options.h"
 #include "frame/settings.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/directory_probe_win32.h"
@@ -86,7 +88,7 @@ BOOL command_hook(HWND page, int control, HWND, UINT code) {
 
 } // namespace
 
-LocalDirPage::LocalDirPage() { add_layout(kLocalDirRules); }
+LocalDirPage::LocalDirPage(const RunOptions &options) : options_(options) { add_layout(kLocalDirRules); }
 
 bool LocalDirPage::create() { return create_page(command_hook, 209); }
 
@@ -106,10 +108,11 @@ int LocalDirPage::handle_next() {
   SettingsStore::instance().set("last-cache", local_dir);
   SystemLocalDir system;
   const std::string log_problem =
-      move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir);
+      move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir,
+                     options_.starting_directory);
   Log(LogLevel::Plain) << "Selected local directory: " << local_dir << end_log;
   if (!log_problem.empty()) {
-    refusal_ = log_problem + "; the logs are in " + starting_directory;
+    refusal_ = log_problem + "; the logs are in " + options_.starting_directory;
     text_box("note", "The install root cannot be used: " + refusal_ + ".", kBoxCaption,
              MB_OK | MB_ICONERROR);
     return -1;
@@ -124,7 +127,7 @@ int LocalDirPage::handle_next() {
 
 int LocalDirPage::handle_unattended() {
   const int next = handle_next();
-  if (next == -1 && unattended_mode == 1)
+  if (next == -1 && unattended_mode() == 1)
     end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

@@ -7,9 +7,11 @@
 
 #include "gui/property_page_win32.h"
 
+struct RunOptions;
+
 class LocalDirPage : public PropertyPage {
 public:
-  LocalDirPage();
+  explicit LocalDirPage(const RunOptions &options);
   bool create();
   void handle_activate() override;
   int handle_next() override;
@@ -17,5 +19,6 @@ public:
   int handle_unattended() override;
 
 private:
+  const RunOptions &options_;
   std::string refusal_;
 };

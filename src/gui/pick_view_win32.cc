@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
 #include "frame/utf8.h"
 
 namespace {
@@ -169,7 +169,7 @@ bool PickView::register_class() {
   description.style = CS_HREDRAW | CS_VREDRAW;
   description.lpfnWndProc = window_first_message_procedure;
   description.cbWndExtra = sizeof(LONG_PTR);
-  description.hInstance = hinstance;
+  description.hInstance = program_module();
   description.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
   description.hCursor = LoadCursor(nullptr, IDC_ARROW);
   description.lpszClassName = kClassName;
@@ -188,7 +188,7 @@ bool PickView::create_view(Window *parent, DWORD style, const RECT *rect) {
   const int height = rect ? rect->bottom - rect->top + 1 : CW_USEDEFAULT;
   if (!CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "listviewwindow", style, x, y, width, height,
                        parent ? parent->window() : nullptr, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kViewControl)),
-                       hinstance, static_cast<Window *>(this))) {
+                       program_module(), static_cast<Window *>(this))) {
     Log(LogLevel::Detail) << "Failed to create PickView " << GetLastError() << end_log;
     return false;
   }
@@ -203,7 +203,7 @@ void PickView::init_view(int view) {
 
   glyph_context_ = CreateCompatibleDC(context);
   for (int i = 0; i < 6; ++i)
-    glyphs_[i] = LoadBitmapA(hinstance, MAKEINTRESOURCEA(kGlyphCycle + i));
+    glyphs_[i] = LoadBitmapA(program_module(), MAKEINTRESOURCEA(kGlyphCycle + i));
   glyph_context_bitmap_ = SelectObject(glyph_context_, glyphs_[0]);
   work_context_ = CreateCompatibleDC(context);
   work_bitmap_ = CreateCompatibleBitmap(context, kGlyphSize, kGlyphSize);
@@ -222,7 +222,8 @@ void PickView::init_view(int view) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   header_ = CreateWindowExA(0, WC_HEADERA, nullptr, WS_CHILD | WS_BORDER | HDS_HOTTRACK | HDS_HORZ, 0, 0, 0, 0,
-                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderControl)), hinstance, nullptr);
+                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHeaderControl)), program_module(),
+                            nullptr);
   if (!header_)
     LogSingleton::GetInstance().exit(10);
   // The font first: the layout's height is the font's.

@@ -1,7 +1,7 @@
 #include "gui/prereq_page_win32.h"
 
 #include "frame/page_numbers.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/prereq_choice.h"
 #include "gui/progress_page_win32.h"
@@ -46,7 +46,7 @@ int PrereqPage::handle_next() {
 int PrereqPage::handle_back() { return kChooserPage; }
 
 int PrereqPage::handle_unattended() {
-  if (unattended_mode == 2)
+  if (unattended_mode() == 2)
     return -1;
   select_missing_dependencies_unattended(owner()->outcome());
   log_unattended_plan(PackageDatabase::instance());

@@ -11,7 +11,8 @@
 #include "frame/messages.h"
 #include "frame/process_security_win32.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
+#include "frame/user_interface.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/fatal_end.h"
 #include "gui/progress_bars.h"
@@ -231,7 +232,7 @@ void ThreeBarProgressPage::start_worker(int message) {
   // The sheet puts the page's caption in the title when it switches pages; the percentage is
   // put back once the switch is over.
   owner()->set_title(progress_title(static_cast<int>(SendMessageA(total_bar_, PBM_GETPOS, 0, 0))));
-  worker->start = WorkerStart{hinstance, window_, worker->thread_name, message};
+  worker->start = WorkerStart{program_module(), window_, worker->thread_name, message};
   worker_ = CreateThread(nullptr, 0, worker_thread, &worker->start, 0, nullptr);
   if (!worker_)
     system_error_exit("CreateThread", 0);
@@ -297,7 +298,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
       owner()->set_active_page(kChooserPage);
       break;
     }
-    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode, unattended_retries);
+    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode(), catalogue_retries_left_);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
       owner()->outcome().closing_message = msg::installation_incomplete;

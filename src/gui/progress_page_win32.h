@@ -14,6 +14,7 @@
 #include "frame/progress.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/property_page_win32.h"
+#include "gui/worker_outcomes.h"
 
 class ThreeBarProgressPage : public PropertyPage, public Progress, public CancelTarget {
 public:
@@ -72,6 +73,8 @@ private:
   ShownBar package_percent_, total_percent_, disk_percent_;
   ULONGLONG file_shown_at_ = 0;
   int progress_task_ = 0;
+  // What is left of an unattended run's retries of a failed catalogue load.
+  int catalogue_retries_left_ = kUnattendedRetries;
   HANDLE worker_ = nullptr;
   // Texts for the controls that the window's thread has yet to show, and whether it was told.
   std::mutex pending_mutex_;

@@ -6,7 +6,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
 #include "frame/user_interface.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
@@ -133,7 +133,7 @@ int CALLBACK sheet_callback(HWND window, UINT message, LPARAM lparam) {
   }
   case PSCB_INITIALIZED:
     SendMessageA(window, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconA(hinstance, MAKEINTRESOURCEA(402))));
+                 reinterpret_cast<LPARAM>(LoadIconA(program_module(), MAKEINTRESOURCEA(402))));
     sheet_state().previous_procedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheet_procedure)));
     sheet_window = window;
@@ -185,7 +185,7 @@ bool PropSheet::run_sheet(Window *parent) {
   header.dwSize = header_size();
   header.dwFlags = PSH_USEICONID | PSH_WIZARD | PSH_NOAPPLYNOW | PSH_USECALLBACK;
   header.hwndParent = parent ? parent->window() : nullptr;
-  header.hInstance = hinstance;
+  header.hInstance = program_module();
   header.pszIcon = MAKEINTRESOURCEA(402);
   header.nStartPage = 0;
   header.nPages = static_cast<UINT>(handles_.size());

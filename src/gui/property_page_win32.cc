@@ -5,7 +5,8 @@
 #include <map>
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
+#include "frame/user_interface.h"
 #include "gui/page_activation.h"
 #include "gui/prop_sheet_win32.h"
 
@@ -115,7 +116,7 @@ bool PropertyPage::create_page(PageMessageHook message_hook, PageCommandHook com
   // The third version of the record: up to its activation context.
   record_.dwSize = CCSIZEOF_STRUCT(PROPSHEETPAGEA, hActCtx);
   record_.dwFlags = 0;
-  record_.hInstance = hinstance;
+  record_.hInstance = program_module();
   record_.pszTemplate = MAKEINTRESOURCEA(template_number);
   record_.pfnDlgProc = first_dialog_procedure;
   record_.lParam = reinterpret_cast<LPARAM>(this);
@@ -218,11 +219,14 @@ INT_PTR PropertyPage::activate(NMHDR *notification) {
     return -1;
   }
   handle_activate();
-  if (unattended_mode == 0) {
+  if (unattended_mode() == 0) {
     Log(LogLevel::Detail) << "Wizard page " << id() << " shown" << end_log;
     return 0;
   }
-  const ActivationStep step = unattended_activation(unattended_mode, handle_unattended(), waits_by_itself());
+  int mode = unattended_mode();
+  const ActivationStep step = unattended_activation(mode, handle_unattended(), waits_by_itself());
+  if (mode != unattended_mode())
+    set_unattended_mode(mode);
   switch (step.kind) {
   case ActivationStep::pass_over:
     Log(LogLevel::Detail) << "Wizard page " << id() << " passed over" << end_log;

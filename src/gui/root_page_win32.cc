@@ -8,6 +8,7 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "frame/system.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/directory_probe_win32.h"
@@ -177,7 +178,7 @@ int RootPage::handle_next() {
 
 int RootPage::handle_unattended() {
   const int next = handle_next();
-  if (next == -1 && unattended_mode == 1)
+  if (next == -1 && unattended_mode() == 1)
     end_unattended_run(owner()->outcome(), refusal_);
   return next;
 }

@@ -4,7 +4,8 @@
 
 #include "frame/log.h"
 #include "frame/settings.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
@@ -159,8 +160,8 @@ int SitePage::handle_next() {
   HWND page = window();
   // The store is the running wizard's; only a fetched list rewrites its cache there.
   SettingsStore *store = mirrors_.save_cache ? &SettingsStore::instance() : nullptr;
-  const bool go_on = leave_site_page(mirrors_, store, unattended_mode, [page](const std::string &text) {
-    return static_cast<int>(DialogBoxParamA(hinstance, MAKEINTRESOURCEA(221), page, dropped_dialog,
+  const bool go_on = leave_site_page(mirrors_, store, unattended_mode(), [page](const std::string &text) {
+    return static_cast<int>(DialogBoxParamA(program_module(), MAKEINTRESOURCEA(221), page, dropped_dialog,
                                             reinterpret_cast<LPARAM>(&text)));
   });
   if (!go_on)
@@ -173,7 +174,7 @@ int SitePage::handle_unattended() {
   if (selected_count() > 0)
     return handle_next();
   const char *const why = "no download site is chosen; name one with --site, or choose one in an attended run";
-  if (unattended_mode == 1)
+  if (unattended_mode() == 1)
     end_unattended_run(owner()->outcome(), why);
   // A chooser-only run has the user there: the page waits for a choice.
   Log(LogLevel::Plain) << why << end_log;

@@ -1,7 +1,7 @@
 #include "gui/system_user_interface_win32.h"
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
 #include "frame/utf8.h"
 #include "gui/package_notice.h"
 
@@ -92,7 +92,7 @@ int SystemUserInterface::show_box(const std::string &text, const char *caption, 
 bool SystemUserInterface::ask_login(int dialog, std::optional<std::string> &user,
                                     std::optional<std::string> &password) {
   Login login{&user, &password};
-  HINSTANCE instance = hinstance ? hinstance : GetModuleHandleW(nullptr);
+  HINSTANCE instance = program_module();
   const INT_PTR answer =
       DialogBoxParamW(instance, MAKEINTRESOURCEW(dialog), nullptr, login_procedure, reinterpret_cast<LPARAM>(&login));
   if (answer == IDOK)

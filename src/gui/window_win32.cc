@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/program_module_win32.h"
 #include "frame/system.h"
 #include "gui/dialog_helpers_win32.h"
 
@@ -51,7 +51,7 @@ bool Window::register_class() {
     description.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     description.lpfnWndProc = window_first_message_procedure;
     description.cbWndExtra = sizeof(LONG_PTR);
-    description.hInstance = hinstance;
+    description.hInstance = program_module();
     description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BACKGROUND + 1);
     description.lpszClassName = kClassName;
     return RegisterClassExA(&description) != 0;
@@ -64,7 +64,7 @@ bool Window::create_window(Window *parent, DWORD style) {
     return false;
   parent_ = parent;
   return CreateWindowExA(0, kClassName, "Hello", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                         parent ? parent->window() : nullptr, nullptr, hinstance, this) != nullptr;
+                         parent ? parent->window() : nullptr, nullptr, program_module(), this) != nullptr;
 }
 
 LRESULT Window::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -155,7 +155,7 @@ bool Window::make_tooltip_window() {
   if (tooltip_)
     return true;
   tooltip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, hinstance, nullptr);
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, program_module(), nullptr);
   if (!tooltip_) {
     char error[16];
     std::snprintf(error, sizeof error, "%08lx", GetLastError());

@@ -1,7 +1,7 @@
 #include "gui/wizard_win32.h"
 
-Wizard::Wizard(RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors)
-    : connection_(connection, mirrors), site_(mirrors), sheet_(outcome) {
+Wizard::Wizard(const RunOptions &options, RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors)
+    : local_dir_(options), connection_(connection, mirrors), site_(mirrors), sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

@@ -16,9 +16,9 @@
 
 class Wizard {
 public:
-  // outcome, connection and mirrors are the run's: the pages set the closing message and choose
-  // the connection and the mirrors.
-  Wizard(RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors);
+  // options, outcome, connection and mirrors are the run's: the pages read the options, set the
+  // closing message and choose the connection and the mirrors.
+  Wizard(const RunOptions &options, RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

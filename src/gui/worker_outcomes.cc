@@ -1,13 +1,11 @@
 #include "gui/worker_outcomes.h"
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/wizard_messages.h"
 #include "packages/dependency_resolver.h"
 #include "packages/install_plan.h"
 #include "packages/install_source.h"
-
-int unattended_retries = 4;
 
 CatalogueFailureStep after_catalogue_failure(int source, int mode, int &retries) {
   if (source == local_install) {
@@ -32,6 +30,6 @@ int run_dependency_check(PackageDatabase &db, Progress &progress, int source, in
 }
 
 void log_unattended_plan(const PackageDatabase &db) {
-  if (unattended_mode == 1)
+  if (unattended_mode() == 1)
     Log(LogLevel::Plain) << install_plan_text(db) << end_log;
 }

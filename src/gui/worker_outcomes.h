@@ -6,7 +6,7 @@ class PackageDatabase;
 class Progress;
 
 // Unattended runs may retry a failed catalogue load this many times (five attempts in all).
-extern int unattended_retries;
+const int kUnattendedRetries = 4;
 
 struct CatalogueFailureStep {
   bool end_run;         // ends with status 1 and the closing message 117

@@ -33,16 +33,12 @@ std::string counted(int64_t count, const char *unit) {
 
 } // namespace
 
-CommandWait &command_wait() {
-  static CommandWait wait{std::chrono::minutes(30), std::chrono::minutes(1), cancel_requested};
-  return wait;
-}
+CommandWait run_command_wait() { return CommandWait{std::chrono::minutes(30), std::chrono::minutes(1), cancel_requested}; }
 
-void load_command_wait(const SettingsStore &store) {
+void load_command_wait(const SettingsStore &store, CommandWait &wait) {
   const std::optional<std::string> value = store.get(kSetting);
   if (!value)
     return;
-  CommandWait &wait = command_wait();
   if (const std::optional<uint64_t> seconds = whole_seconds(*value)) {
     wait.limit = std::chrono::seconds(*seconds);
     Log(LogLevel::Plain) << "Scripts are ended after " << duration_text(wait.limit) << " (" << kSetting

@@ -15,12 +15,13 @@ struct CommandWait {
   bool (*cancelled)() = nullptr;
 };
 
-// The wait of this run's commands; tests set their own bounds.
-CommandWait &command_wait();
+// The wait of a run's commands before the settings are read: 30 minutes, reported every minute,
+// and no longer than until the run is cancelled.
+CommandWait run_command_wait();
 
-// Takes the limit from the setting "script-timeout" when it is there; a value that is not a
-// whole number of seconds above 0 is logged and the limit stays as it is.
-void load_command_wait(const SettingsStore &store);
+// Takes the limit from the setting "script-timeout" into wait when it is there; a value that is
+// not a whole number of seconds above 0 is logged and the limit stays as it is.
+void load_command_wait(const SettingsStore &store, CommandWait &wait);
 
 // "1 second", "30 minutes", "1500 milliseconds": the largest whole unit.
 std::string duration_text(std::chrono::milliseconds duration);

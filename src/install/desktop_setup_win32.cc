@@ -31,8 +31,7 @@ bool write_file(const std::string &path, const void *bytes, size_t length, mode_
 }
 
 // False when the program holds no such icon: its fatal box has been shown.
-bool write_icon(const char *posix, const char *resource_name) {
-  HMODULE module = hinstance ? hinstance : GetModuleHandleW(nullptr);
+bool write_icon(const char *posix, const char *resource_name, HMODULE module) {
   std::wstring name;
   utf8_to_wide(resource_name, name);
   HRSRC found = FindResourceW(module, name.c_str(), L"FILE");
@@ -97,7 +96,7 @@ std::string desktop_shortcut(bool all_users) {
   return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr);
 }
 
-bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
+bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link, HMODULE icons) {
   if (get_root_dir().empty()) {
     Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
     return true;
@@ -108,7 +107,7 @@ bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link) {
   details.arguments = kTerminalArguments;
   details.icon = root_file(kTerminalIcon);
 
-  if (!write_icon(kRootIcon, kRootIconResource) || !write_icon(kTerminalIcon, kTerminalIconResource))
+  if (!write_icon(kRootIcon, kRootIconResource, icons) || !write_icon(kTerminalIcon, kTerminalIconResource, icons))
     return false;
   write_start_batch();
 

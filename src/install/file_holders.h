@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct CommandWait;
+
 // The processes holding the file (its long form) as a module, without this one.
 std::vector<unsigned long> processes_holding(const std::wstring &long_form);
 
@@ -14,8 +16,8 @@ std::vector<unsigned long> processes_holding(const std::wstring &long_form);
 std::string holder_name(unsigned long pid);
 
 // Stops the process with increasing force (strength 0, 1, then 2 and more), only while it still
-// holds the file.
-void stop_holder(unsigned long pid, int strength, const std::wstring &long_form);
+// holds the file; a program that sends the signals is waited for within wait.
+void stop_holder(unsigned long pid, int strength, const std::wstring &long_form, const CommandWait &wait);
 
 // Waits, for a bounded time, until no process holds the file.
 void wait_until_released(const std::wstring &long_form);

@@ -8,7 +8,7 @@ std::vector<unsigned long> processes_holding(const std::wstring &) { return {}; 
 
 std::string holder_name(unsigned long pid) { return " (pid " + std::to_string(pid) + ")"; }
 
-void stop_holder(unsigned long, int, const std::wstring &) {}
+void stop_holder(unsigned long, int, const std::wstring &, const CommandWait &) {}
 
 void wait_until_released(const std::wstring &) {}
 

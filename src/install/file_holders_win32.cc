@@ -13,8 +13,8 @@ std::vector<unsigned long> processes_holding(const std::wstring &long_form) {
 
 std::string holder_name(unsigned long pid) { return process_name(pid); }
 
-void stop_holder(unsigned long pid, int strength, const std::wstring &long_form) {
-  stop_process(pid, strength, long_form);
+void stop_holder(unsigned long pid, int strength, const std::wstring &long_form, const CommandWait &wait) {
+  stop_process(pid, strength, long_form, wait);
 }
 
 void wait_until_released(const std::wstring &long_form) {

@@ -1,5 +1,5 @@
 // Starts a command line as a hidden process in the install root, waits for it (within the bounds
-// of command_wait) and copies what it wrote to standard output and standard error into the log.
+// of wait) and copies what it wrote to standard output and standard error into the log.
 #pragma once
 
 #include <cstdint>
@@ -16,4 +16,4 @@ struct CommandOutcome {
   std::string ended;
 };
 
-CommandOutcome run_hidden_command(const std::string &command_line, const CommandWait &wait = command_wait());
+CommandOutcome run_hidden_command(const std::string &command_line, const CommandWait &wait);

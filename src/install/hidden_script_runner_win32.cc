@@ -7,7 +7,7 @@
 
 void HiddenScriptRunner::prepare() { prepare_script_environment(); }
 
-ScriptResult HiddenScriptRunner::run(const Script &script) { return script.run(); }
+ScriptResult HiddenScriptRunner::run(const Script &script) { return script.run(wait_); }
 
 void HiddenScriptRunner::finish() {
   if (install_for == 525)

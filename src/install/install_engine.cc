@@ -10,7 +10,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/win32_types.h"
 #include "install/database_save.h"
 #include "install/install_run.h"
@@ -237,7 +237,7 @@ void check_old_library() {
   const std::string path = directory + "\\zelvan1.dll";
   if (native_get_attributes(long_path(path)) == kNoAttributes)
     return;
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     Log(LogLevel::Plain) << "An old version of zelvan1.dll was found here: " << path
                          << "; left in place in an unattended run, delete it by hand" << end_log;
     return;
@@ -254,7 +254,7 @@ void check_old_library() {
              "Couldn't delete file", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-void install_all(Progress &progress, ScriptRunner &scripts, InstallRun &run) {
+void install_all(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, InstallRun &run) {
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
@@ -273,8 +273,8 @@ void install_all(Progress &progress, ScriptRunner &scripts, InstallRun &run) {
   InstalledFileIndex index;
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
-  FilePool pool(file_pool_threads());
-  ExtractionContext context{progress, run, index, shortcuts, pool};
+  FilePool pool(settings.file_threads);
+  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);
@@ -293,10 +293,10 @@ void install_all(Progress &progress, ScriptRunner &scripts, InstallRun &run) {
 
 } // namespace
 
-InstallRun run_install(Progress &progress, ScriptRunner &scripts) {
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings) {
   InstallRun run;
   try {
-    install_all(progress, scripts, run);
+    install_all(progress, scripts, settings, run);
   } catch (const DatabaseUnwritable &) {
     run.ended = true;
   }

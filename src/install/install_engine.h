@@ -7,10 +7,19 @@
 // package to the version asked for.
 #pragma once
 
+#include "install/command_wait.h"
 #include "install/install_run.h"
+#include "io/file_pool_threads.h"
 
 class Progress;
 class ScriptRunner;
+
+// How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
+// each script and program it starts.
+struct InstallSettings {
+  unsigned file_threads = machine_file_threads();
+  CommandWait command_wait = run_command_wait();
+};
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
 // ended when the person chose to end the run after an installation error (the installed database
@@ -18,4 +27,4 @@ class ScriptRunner;
 // or when the installed database could not be written (its fatal box shown): the front end then
 // ends the run with status 1. The pre-remove scripts run through scripts,
 // prepared first.
-InstallRun run_install(Progress &progress, ScriptRunner &scripts);
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings);

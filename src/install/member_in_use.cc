@@ -5,7 +5,7 @@
 
 #include "frame/log.h"
 #include "frame/program_options.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/win32_types.h"
 #include "install/file_holders.h"
 #include "install/in_use_questions.h"
@@ -66,7 +66,7 @@ std::string process_text(const std::vector<unsigned long> &processes) {
 
 int ask_in_use(const std::string &relative, const std::vector<unsigned long> &processes, const std::string &text,
                int attempt) {
-  if (unattended_mode != 0)
+  if (unattended_mode() != 0)
     return attempt < kUnattendedRetries ? IDRETRY : IDCONTINUE;
   // Nobody to ask: the file is left for the reboot.
   InUseQuestions *questions = in_use_questions();
@@ -98,7 +98,7 @@ int retry_while_in_use(const std::string &native, const std::string &relative, P
     }
     Log(LogLevel::Plain) << package.prefix_path << relative << " is in use: retrying (attempt " << attempt + 1 << ")" << end_log;
     for (unsigned long pid : processes)
-      stop_holder(pid, attempt, module);
+      stop_holder(pid, attempt, module, context.command_wait);
     if (!processes.empty())
       wait_until_released(module);
     const int result = try_again();

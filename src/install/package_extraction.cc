@@ -8,7 +8,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/progress.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/win32_types.h"
 #include "install/database_save.h"
 #include "install/install_run.h"
@@ -79,7 +79,7 @@ void extraction_failed(ExtractionContext &context, const std::string &name, Pack
   package.error_in_package = true;
   ++context.run.error_count;
   const std::string text = "Unable to extract /" + name + " -- corrupt package?\r\n";
-  if (unattended_mode == 0)
+  if (unattended_mode() == 0)
     text_box("extraction error", text, "File extraction error", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
   else
     Log(LogLevel::Plain) << "Unable to extract " << package.prefix_path << name << end_log;

@@ -13,6 +13,7 @@ class packagesource;
 class PackageEntry;
 class Progress;
 class ShortcutNames;
+struct CommandWait;
 struct InstallRun;
 struct UpgradeRecord;
 
@@ -26,6 +27,8 @@ struct ExtractionContext {
   ShortcutNames &shortcuts;
   // Writes, renames and removes the members while the archive is read on.
   FilePool &pool;
+  // Bounds the programs that stop the processes holding a member.
+  const CommandWait &command_wait;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for

@@ -83,9 +83,9 @@ bool still_running(HANDLE process) {
   return GetExitCodeProcess(process, &status) && status == STILL_ACTIVE;
 }
 
-void send_signal(DWORD pid, const char *signal) {
+void send_signal(DWORD pid, const char *signal, const CommandWait &wait) {
   const std::string kill_program = to_native_backslash_path("/bin/kill.exe");
-  run_hidden_command("\"" + kill_program + "\" " + signal + " " + std::to_string(pid));
+  run_hidden_command("\"" + kill_program + "\" " + signal + " " + std::to_string(pid), wait);
 }
 
 void terminate_holder(DWORD pid, const std::wstring &module_path) {
@@ -150,13 +150,13 @@ std::string process_name(DWORD pid) {
   return path + " (pid " + std::to_string(pid) + ")";
 }
 
-void stop_process(DWORD pid, int strength, const std::wstring &module_path) {
+void stop_process(DWORD pid, int strength, const std::wstring &module_path, const CommandWait &wait) {
   if (pid == GetCurrentProcessId())
     return;
   if (strength <= 0)
-    send_signal(pid, "-TERM");
+    send_signal(pid, "-TERM", wait);
   else if (strength == 1)
-    send_signal(pid, "-KILL");
+    send_signal(pid, "-KILL", wait);
   else
     terminate_holder(pid, module_path);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct CommandWait;
+
 // Every process of the system, in the system's order; empty when the system cannot list them.
 std::vector<DWORD> list_processes();
 
@@ -23,5 +25,6 @@ std::string process_name(DWORD pid);
 // Stops the process with increasing force: strength 0 sends the environment's TERM signal,
 // 1 its KILL signal (both through "/bin/kill.exe" under the root), 2 and more terminate it through
 // the system, and only while it still has the module loaded, so that a process that ended and
-// whose id was reused is left alone. This process is never stopped.
-void stop_process(DWORD pid, int strength, const std::wstring &module_path);
+// whose id was reused is left alone. This process is never stopped. The signals' program is waited
+// for within the bounds of wait.
+void stop_process(DWORD pid, int strength, const std::wstring &module_path, const CommandWait &wait);

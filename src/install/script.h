@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+struct CommandWait;
+
 // An archive member that is a post-install script: below "etc/postinstall/" (with or without a
 // leading "/", any letter case) and not a directory.
 bool is_postinstall_script(const std::string &member_name);
@@ -57,10 +59,10 @@ public:
   std::optional<std::string> command_line(const ScriptInterpreters &interpreters, const std::string &root,
                                           const std::string &native_path, std::string &refusal) const;
 
-  // Runs the script (Windows only): a clean exit renames it with ".done" after removing any
+  // Runs the script (Windows only), waiting for it within the bounds of wait: a clean exit renames it with ".done" after removing any
   // ".done" file an earlier run left; any other outcome leaves it in place. A script that does
   // not run says why in the log.
-  ScriptResult run() const;
+  ScriptResult run(const CommandWait &wait) const;
 
   bool operator==(const Script &other) const { return full_name_ == other.full_name_; }
 

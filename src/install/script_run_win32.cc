@@ -7,7 +7,7 @@
 #include "io/mount.h"
 #include "io/native_file.h"
 
-ScriptResult Script::run() const {
+ScriptResult Script::run(const CommandWait &wait) const {
   ScriptResult result;
   const std::string native = to_native_backslash_path(full_name_);
   const std::wstring long_form = long_path(native);
@@ -21,7 +21,7 @@ ScriptResult Script::run() const {
     return result;
   }
   result.ran = true;
-  const CommandOutcome outcome = run_hidden_command(*line);
+  const CommandOutcome outcome = run_hidden_command(*line, wait);
   result.code = outcome.code;
   result.why = outcome.ended;
   if (result.code != 0 && result.why.empty())

@@ -11,14 +11,13 @@ class SettingsStore;
 
 constexpr unsigned kMostFileThreads = 8;
 
-// This run's count: the processors' until a setting is loaded.
-unsigned file_pool_threads();
-
-// Takes the count from the setting when it is there; a value that is not a whole number from 1
-// to 8 is logged and the count stays as it is.
-void load_file_pool_threads(const SettingsStore &store);
+// Takes the count from the setting into threads when it is there; a value that is not a whole
+// number from 1 to 8 is logged and threads stays as it is.
+void load_file_pool_threads(const SettingsStore &store, unsigned &threads);
 
 // The setting's count, or nullopt for a text that is no whole number from 1 to 8.
 std::optional<unsigned> file_threads_setting(const std::string &text);
 // The count without a setting: processors (0 when unknown) bounded to 1 to 8; one under Wine.
 unsigned default_file_threads(unsigned processors, bool under_wine);
+// The same for this machine.
+unsigned machine_file_threads();

@@ -12,6 +12,7 @@
 #include "frame/page_numbers.h"
 #include "frame/progress.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/filename.h"
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
@@ -25,8 +26,6 @@
 #include "packages/package_db.h"
 #include "packages/package_source.h"
 #include "packages/package_version.h"
-
-int download_retries = 4;
 
 namespace {
 
@@ -178,15 +177,14 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
   return 1;
 }
 
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection) {
-  download_total_bytes = 0;
-  download_done_bytes = 0;
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings) {
   progress.set_action_text("Checking for packages to download...");
   progress.set_package_text("");
   progress.set_file_text("");
   forget_unreachable_hosts();
 
   PackageDatabase &db = PackageDatabase::instance();
+  int64_t missing_bytes = 0;
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
     bool corrupt = false;
@@ -194,11 +192,12 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
       const CachedCopy cached = corrupt ? CachedCopy::corrupt : cached_copy(file, entry.name.c_str());
       corrupt = cached == CachedCopy::corrupt;
       if (cached == CachedCopy::absent)
-        download_total_bytes += file.size;
+        missing_bytes += file.size;
     });
     if (corrupt)
       return {kRunEnds};
   }
+  start_download_pass(missing_bytes);
 
   // In database order, several at a time: each file still tries its mirrors in turn.
   std::vector<packagesource *> wanted;
@@ -207,7 +206,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   std::atomic<int> errors{0};
   // After a file the run cannot go on after, no other is started; those under way finish.
   std::atomic<bool> run_ends{false};
-  run_in_parallel(wanted.size(), parallel_downloads, [&](size_t i) {
+  run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) {
     if (run_ends)
       return;
     const int result = download_one(*wanted[i], connection);
@@ -227,12 +226,12 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   if (errors == 0) {
     if (install_source != download_only)
       return {kInstallFollows};
-    if (unattended_mode != 0)
+    if (unattended_mode() != 0)
       return {kDesktopPage};
     return {kDesktopPage, msg::download_complete};
   }
-  if (unattended_mode != 0) {
-    const int budget = download_retries--;
+  if (unattended_mode() != 0) {
+    const int budget = settings.retries_left--;
     if (budget > 0) {
       const int left = budget - 1;
       Log(LogLevel::Plain) << "download error in unattended_mode: " << left << (left > 1 ? " retries" : " retry")

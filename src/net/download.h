@@ -2,12 +2,19 @@
 // local package directory, each below the directory of the mirror it came from.
 #pragma once
 
+#include "net/parallel_downloads.h"
+
 struct ConnectionSettings;
 class packagesource;
 class Progress;
 
-// Download passes an unattended run may still repeat after a failed one (five passes in all).
-extern int download_retries;
+// What the download passes of one run share.
+struct DownloadSettings {
+  // Package files fetched at once.
+  int parallel = kDefaultParallelDownloads;
+  // Passes an unattended run may still repeat after a failed one (five passes in all).
+  int retries_left = 4;
+};
 
 // What the download worker reports: the page the run goes on to, and the closing message it leads
 // to, 0 for none: 110 when an attended download-only run got every file, 116 when an attended
@@ -19,10 +26,11 @@ struct DownloadOutcome {
 
 // The worker's body: sizes, then fetches what is missing over the connection. The page is
 // kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
-// confirmed, which stops it within the file being fetched) or kSitePage to try again; kRunEnds for
-// an unattended run out of retries, and after the fatal box of a file that download_one could not
-// bring in at all (no closing message then: the run's stays).
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection);
+// confirmed, which stops it within the file being fetched) or kSitePage to try again, which spends
+// one of an unattended run's retries; kRunEnds for an unattended run out of retries, and after the
+// fatal box of a file that download_one could not bring in at all (no closing message then: the
+// run's stays).
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings);
 
 // The run's closing message after the download: a run already found incomplete (a request it
 // could not carry out, 117) keeps saying so rather than 110.

@@ -95,6 +95,10 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, c
 
 void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
 
+void start_download_pass(int64_t total_bytes) { display.start_pass(total_bytes); }
+
+DownloadPassBytes download_pass_bytes() { return {display.pass_total(), display.pass_done()}; }
+
 std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());

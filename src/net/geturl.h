@@ -42,3 +42,13 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
 // which the caller must then check whole.
 int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
                          const ConnectionSettings &connection);
+
+// A download pass begins: the total bar counts to total_bytes, the sizes of its package files
+// still to be fetched, from none done.
+void start_download_pass(int64_t total_bytes);
+// The pass's total, and what its retrievals into files have brought so far.
+struct DownloadPassBytes {
+  int64_t total;
+  int64_t done;
+};
+DownloadPassBytes download_pass_bytes();

@@ -13,26 +13,24 @@
 #include "frame/settings.h"
 #include "frame/text.h"
 
-int parallel_downloads = kDefaultParallelDownloads;
-
 namespace {
 
 const char kSetting[] = "parallel-downloads";
 
 } // namespace
 
-void load_parallel_downloads(const SettingsStore &store) {
+void load_parallel_downloads(const SettingsStore &store, int &parallel) {
   const std::optional<std::string> value = store.get(kSetting);
   if (!value)
     return;
   if (const std::optional<unsigned> count = count_from_one_to(*value, kMostParallelDownloads)) {
-    parallel_downloads = static_cast<int>(*count);
-    Log(LogLevel::Plain) << "Package files are fetched " << parallel_downloads << " at a time (" << kSetting
+    parallel = static_cast<int>(*count);
+    Log(LogLevel::Plain) << "Package files are fetched " << parallel << " at a time (" << kSetting
                          << " in setup.rc)" << end_log;
     return;
   }
   Log(LogLevel::Plain) << "Ignoring " << kSetting << " \"" << *value << "\" in setup.rc: not a whole number from 1 to "
-                       << kMostParallelDownloads << "; package files are fetched " << parallel_downloads
+                       << kMostParallelDownloads << "; package files are fetched " << parallel
                        << " at a time" << end_log;
 }
 

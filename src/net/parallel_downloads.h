@@ -11,12 +11,9 @@ class SettingsStore;
 const int kDefaultParallelDownloads = 4;
 const int kMostParallelDownloads = 16;
 
-// The number of downloads of this run; tests set their own.
-extern int parallel_downloads;
-
-// Takes the number from the setting "parallel-downloads" when it is there; a value that is not a
-// whole number from 1 to kMostParallelDownloads is logged and the number stays as it is.
-void load_parallel_downloads(const SettingsStore &store);
+// Takes the number from the setting "parallel-downloads" into `parallel` when it is there; a value
+// that is not a whole number from 1 to kMostParallelDownloads is logged and `parallel` stays as it is.
+void load_parallel_downloads(const SettingsStore &store, int &parallel);
 
 // Runs job(0) to job(count - 1) on at most `threads` threads, each taking the next index in order
 // (so the first jobs start first). One thread runs them on the calling thread. The first

@@ -8,9 +8,6 @@
 #include "io/url_user_info.h"
 #include "net/transfer_progress.h"
 
-int64_t download_total_bytes = 0;
-int64_t download_done_bytes = 0;
-
 namespace {
 
 uint32_t steady_ms() {
@@ -52,8 +49,8 @@ void RetrievalDisplay::progress(Shown &shown, int64_t bytes) {
   last_ = now;
   if (first.expected > 0) {
     progress_->set_package_bar(first.bytes, first.expected);
-    if (download_total_bytes > 0)
-      progress_->set_total_bar(done_and_running(), download_total_bytes);
+    if (pass_total_ > 0)
+      progress_->set_total_bar(done_and_running(), pass_total_);
   }
   progress_->set_file_text(transfer_progress_text(first.bytes, first.expected, now - first.start));
 }
@@ -61,7 +58,7 @@ void RetrievalDisplay::progress(Shown &shown, int64_t bytes) {
 void RetrievalDisplay::end(Shown &shown, bool into_file) {
   std::lock_guard<std::mutex> hold(mutex_);
   if (into_file)
-    download_done_bytes += shown.bytes;
+    pass_done_ += shown.bytes;
   const bool was_first = running_.front() == &shown;
   running_.remove(&shown);
   if (was_first && !running_.empty() && visible())
@@ -70,12 +67,28 @@ void RetrievalDisplay::end(Shown &shown, bool into_file) {
 
 void RetrievalDisplay::show_disk_use() {
   std::lock_guard<std::mutex> hold(mutex_);
-  if (progress_ && download_total_bytes > 0)
+  if (progress_ && pass_total_ > 0)
     progress_->set_disk_bar(static_cast<uint32_t>(disk_use_percent(get_root_dir())), 100);
 }
 
+void RetrievalDisplay::start_pass(int64_t total) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  pass_total_ = total;
+  pass_done_ = 0;
+}
+
+int64_t RetrievalDisplay::pass_total() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return pass_total_;
+}
+
+int64_t RetrievalDisplay::pass_done() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return pass_done_;
+}
+
 int64_t RetrievalDisplay::done_and_running() const {
-  int64_t bytes = download_done_bytes;
+  int64_t bytes = pass_done_;
   for (const Shown *shown : running_)
     bytes += shown->bytes;
   return bytes;

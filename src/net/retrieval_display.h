@@ -12,10 +12,6 @@
 
 class Progress;
 
-// Sizes of the package files of the current download, for the total bar (0 outside a download).
-extern int64_t download_total_bytes;
-extern int64_t download_done_bytes;
-
 class RetrievalDisplay {
 public:
   // One retrieval as the display knows it.
@@ -42,9 +38,14 @@ public:
   void begin(Shown &shown);
   void expect(Shown &shown, int64_t expected);
   void progress(Shown &shown, int64_t bytes);
-  // A retrieval into a file adds what it received to download_done_bytes; the next one still
+  // A retrieval into a file adds what it received to the pass's bytes done; the next one still
   // running is shown.
   void end(Shown &shown, bool into_file);
+  // A download pass begins: the total bar counts to total (the sizes of its package files), from
+  // none done. Without a pass (total 0) no total is shown.
+  void start_pass(int64_t total);
+  int64_t pass_total() const;
+  int64_t pass_done() const;
   // The Disk bar, during a download.
   void show_disk_use();
 
@@ -54,10 +55,13 @@ private:
   void show_header(const Shown &shown, bool fresh);
 
   uint32_t (*const clock_)();
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   Progress *progress_ = nullptr;
   std::atomic<bool> quiet_{false};
   // In the order they started.
   std::list<Shown *> running_;
   uint32_t last_ = 0;
+  int64_t pass_total_ = 0;
+  // What the retrievals into files of the pass brought, those that ended.
+  int64_t pass_done_ = 0;
 };

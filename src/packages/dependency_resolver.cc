@@ -13,8 +13,6 @@
 #include "packages/package_version.h"
 #include "packages/requirement_selection.h"
 
-int chooser_trust = 0;
-
 DependencyResolver &DependencyResolver::instance() {
   static DependencyResolver resolver;
   return resolver;
@@ -144,7 +142,7 @@ std::string DependencyResolver::missing_report() const {
   std::string report;
   for (const Missing &missing : missing_) {
     const PackageEntry &entry = *missing.entry;
-    const VersionHandle chosen = trust_selected_version(entry, chooser_trust);
+    const VersionHandle chosen = trust_selected_version(entry, trust_);
     report += entry.name + "\t(" + (chosen ? chosen->canonical_version() : kNoVersion) + ")\r\n\t" +
               entry.short_description() + "\r\n\tRequired by: " + requirer_names(missing.requirers) + "\r\n\r\n";
   }
@@ -152,12 +150,12 @@ std::string DependencyResolver::missing_report() const {
 }
 
 int DependencyResolver::select_missing() {
-  if (chooser_trust == 0)
-    chooser_trust = TRUST_CURR;
+  if (trust_ == 0)
+    trust_ = TRUST_CURR;
   int unmet = 0;
   for (const Missing &missing : missing_) {
     PackageEntry &entry = *missing.entry;
-    VersionHandle chosen = trust_selected_version(entry, chooser_trust);
+    VersionHandle chosen = trust_selected_version(entry, trust_);
     // Offered only at a trust level not chosen (a test version), and not installed.
     if (!chosen) {
       Log(LogLevel::Plain) << "Unmet dependency " << entry.name << ": " << kNoVersion << ", required by "

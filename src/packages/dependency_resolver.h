@@ -10,9 +10,6 @@ class Progress;
 class PackageDatabase;
 class PackageEntry;
 
-// The trust level last chosen in the chooser (TRUST_CURR or TRUST_TEST); 0 until one was chosen.
-extern int chooser_trust;
-
 class DependencyResolver {
 public:
   // The one resolver of the process, shared by the check's worker and the confirmation page.
@@ -30,6 +27,10 @@ public:
   // returns how many did.
   int select_missing();
 
+  // The trust level last chosen in the chooser (TRUST_CURR or TRUST_TEST); 0 until one was chosen.
+  int trust() const { return trust_; }
+  void choose_trust(int trust) { trust_ = trust; }
+
 private:
   struct Missing {
     PackageEntry *entry;
@@ -39,4 +40,5 @@ private:
   // Ordered by name ignoring letter case once the check is done; names differing only in case
   // are still different packages.
   std::vector<Missing> missing_;
+  int trust_ = 0;
 };

@@ -138,8 +138,8 @@ private:
   std::unique_ptr<PackageEntryDetails> details_;
 };
 
-// Set once a command-line selection was read and any of its name sets is not empty.
-extern bool has_command_line_selection;
+// Whether the command line names any package or category to install or remove.
+bool has_command_line_selection();
 
 class PackageDatabase;
 

@@ -2,7 +2,6 @@
 // action column, the bulk actions, and the one-time notice shown when a version is picked.
 #include "packages/package_entry.h"
 
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "packages/install_source.h"
 #include "packages/package_version.h"
@@ -151,7 +150,7 @@ void PackageEntry::apply_action(int action, const VersionHandle &default_version
 
 void PackageEntry::set_picked(const VersionHandle &version, bool flag, PackageEntry *entry) {
   version->set_picked_flag(flag);
-  if (!entry || !flag || unattended_mode != 0 || entry->details().message_id.empty())
+  if (!entry || !flag || unattended_mode() != 0 || entry->details().message_id.empty())
     return;
   user_interface().package_notice(entry->details().message_id, entry->details().message_text);
 }

@@ -9,8 +9,6 @@
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
 
-bool has_command_line_selection = false;
-
 namespace {
 
 typedef std::set<std::string> NameSet;
@@ -41,9 +39,8 @@ struct Requests {
   Requests()
       : wanted{names_of(PackagesOption), names_of(CategoriesOption)},
         removal{names_of(RemovePackagesOption), names_of(RemoveCategoriesOption)} {
-    if (!wanted.packages.empty() || !wanted.categories.empty() || !removal.packages.empty() ||
-        !removal.categories.empty())
-      has_command_line_selection = true;
+    named_any = !wanted.packages.empty() || !wanted.categories.empty() || !removal.packages.empty() ||
+                !removal.categories.empty();
     for (const std::string &name : wanted.packages)
       if (removal.packages.count(name))
         contradictory.insert(name);
@@ -55,12 +52,20 @@ struct Requests {
   Selection wanted;
   Selection removal;
   NameSet contradictory;
+  // Before the contradictions leave the selections: a name given at all counts.
+  bool named_any = false;
 };
 
 const Requests &requests() {
   static const Requests read;
   return read;
 }
+
+} // namespace
+
+bool has_command_line_selection() { return requests().named_any; }
+
+namespace {
 
 // With log, each category found and the closing line are logged.
 bool selected(const PackageEntry &entry, const Selection &selection, const char *closing, bool log = true) {

@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "frame/log.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "frame/user_interface.h"
 
@@ -18,7 +17,7 @@ const int kFtpLoginDialog = 208;
 
 bool ask(int dialog, Credentials &credentials, const std::string &origin, const std::string &host) {
   std::lock_guard<std::mutex> hold(credentials_mutex);
-  if (unattended_mode != 0) {
+  if (unattended_mode() != 0) {
     Log(LogLevel::Plain) << "authentication required for " << host << end_log;
     return false;
   }

@@ -1,6 +1,6 @@
 #include "transports/ftp_command.h"
 
-std::string ftp_anonymous_password = "anon-install@";
+const char *const kFtpAnonymousPassword = "anon-install@";
 
 std::optional<std::string> ftp_command(const std::string &verb, const std::string &argument) {
   if (argument.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)

@@ -5,7 +5,7 @@
 #include <string>
 
 // The password of the anonymous login ("anonymous" as the user).
-extern std::string ftp_anonymous_password;
+extern const char *const kFtpAnonymousPassword;
 
 // "VERB argument\r\n", or none when the argument holds a carriage return, a line feed or a zero
 // byte, any of which would end the command early and start another one.

@@ -1,7 +1,5 @@
 #include "transports/low_speed_bound.h"
 
-int low_speed_seconds = 60;
-
 std::string bound_seconds(uint32_t milliseconds) {
   std::string text = std::to_string(milliseconds / 1000);
   if (milliseconds % 1000 != 0) {

@@ -1,14 +1,14 @@
 // The low-speed bound of a connection: a peer that keeps sending a byte now and then never lets
 // the bound on a silent wait run out, so a connection that brings less than kLowSpeedBytes in
-// low_speed_seconds of waiting fails as well. Only time spent waiting for the peer counts.
+// kLowSpeedSeconds of waiting fails as well. Only time spent waiting for the peer counts.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 const int64_t kLowSpeedBytes = 1024;
-// 60; tests shorten it.
-extern int low_speed_seconds;
+// Tests shorten it through the connection bounds (tcp_connection.h).
+const int kLowSpeedSeconds = 60;
 
 // A bound for the log, in seconds: "30", or "0.25" for a bound a test shortened.
 std::string bound_seconds(uint32_t milliseconds);

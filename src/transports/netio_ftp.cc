@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "frame/log.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/url_user_info.h"
 #include "transports/credentials.h"
 #include "transports/ftp_command.h"
@@ -85,7 +85,7 @@ private:
 
 NetIO_FTP::NetIO_FTP(const std::string &url, int64_t from) : NetIO(url), from_(from) {
   // The whole login happens here, before any caller could allow the dialog: attended runs offer it.
-  ftp_login_allowed = unattended_mode == 0;
+  ftp_login_allowed = unattended_mode() == 0;
   if (port == 0)
     port = 21;
   if (!host || host->empty() || !path || !ftp_command("RETR", *path)) {
@@ -141,7 +141,7 @@ bool NetIO_FTP::log_in() {
   }
   const Credentials &given = ftp_credentials();
   std::string user = given.for_origin(origin()) ? *given.user : "anonymous";
-  std::string password = given.for_origin(origin()) ? *given.password : ftp_anonymous_password;
+  std::string password = given.for_origin(origin()) ? *given.password : std::string(kFtpAnonymousPassword);
   int code = 0;
   for (int asks = 0;; ++asks) {
     const std::optional<std::string> user_command = ftp_command("USER", user);

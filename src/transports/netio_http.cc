@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "frame/log.h"
-#include "frame/state.h"
 #include "frame/text.h"
+#include "frame/user_interface.h"
 #include "io/filename_escape.h"
 #include "io/url_user_info.h"
 #include "transports/credentials.h"
@@ -79,7 +79,7 @@ NetIO_HTTP::NetIO_HTTP(const std::string &url, const ConnectionSettings &setting
     : NetIO(url), settings_(settings), from_(from) {
   // The whole exchange happens here, before any caller could allow the FTP login dialog (for an
   // ftp:// URL through the proxy): attended runs offer it.
-  ftp_login_allowed = unattended_mode == 0;
+  ftp_login_allowed = unattended_mode() == 0;
   take_url_credentials();
   for (;;) {
     const Outcome outcome = exchange();

@@ -27,8 +27,8 @@
 #include "transports/credentials.h"
 #include "transports/http_reply.h"
 #include "transports/http_request.h"
-#include "transports/low_speed_bound.h"
 #include "transports/netio.h"
+#include "transports/tcp_connection.h"
 #include "transports/transfer_failure.h"
 #include "transports/transports.h"
 #include "transports/unreachable_hosts.h"
@@ -571,7 +571,7 @@ private:
   }
 
   HelperThread helper_;
-  LowSpeedBound low_speed_{uint32_t(low_speed_seconds) * 1000};
+  LowSpeedBound low_speed_{connection_bounds().low_speed_ms};
   bool usable_ = false;
   // The byte the transfer asks to start at; 0 for the whole file.
   const int64_t from_;

@@ -29,7 +29,7 @@ std::string connect_error_text(int error) {
 ConnectionBounds connection_bounds() {
   if (shortened_bounds)
     return *shortened_bounds;
-  return {kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, static_cast<uint32_t>(low_speed_seconds) * 1000};
+  return {kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, uint32_t(kLowSpeedSeconds) * 1000};
 }
 
 void set_connection_bounds(const std::optional<ConnectionBounds> &bounds) { shortened_bounds = bounds; }

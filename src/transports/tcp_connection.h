@@ -19,7 +19,7 @@ struct ConnectionBounds {
   uint32_t low_speed_ms;
 };
 // The bounds of the connections made from now on: kConnectTimeoutSeconds,
-// kTransferTimeoutSeconds and low_speed_seconds, unless a test set shorter ones.
+// kTransferTimeoutSeconds and kLowSpeedSeconds, unless a test set shorter ones.
 ConnectionBounds connection_bounds();
 // Tests: shorter bounds, so that a timeout takes a fraction of a second; none: the program's.
 void set_connection_bounds(const std::optional<ConnectionBounds> &bounds);

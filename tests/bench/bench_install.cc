@@ -16,6 +16,7 @@
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "io/filename.h"
@@ -34,8 +35,9 @@ LogFile bench_log;
 double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
-  HiddenScriptRunner scripts;
-  run_install(progress, scripts);
+  const InstallSettings settings;
+  HiddenScriptRunner scripts(settings.command_wait);
+  run_install(progress, scripts, settings);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -92,7 +94,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   LogSingleton::SetInstance(bench_log);
-  unattended_mode = 1;
+  set_unattended_mode(1);
   is_64bit = true;
   process_security.initialise(install_for == 525);
   read_mounts(argv[2]);

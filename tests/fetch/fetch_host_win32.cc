@@ -33,6 +33,7 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "net/download.h"
@@ -123,7 +124,7 @@ int main() {
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
@@ -141,10 +142,11 @@ int main() {
     sites.push_back(MirrorSite(site));
 
   SilentProgress progress;
+  DownloadSettings download_settings;
   {
     SettingsStore store(local_dir);
     ExtraKeys keys(store);
-    load_parallel_downloads(store);
+    load_parallel_downloads(store, download_settings.parallel);
     bool catalogue = true;
     if (install_source == local_install) {
       catalogue = scan_local_directory(local_dir);
@@ -170,7 +172,7 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(progress, connection);
+        download = download_packages(progress, connection, download_settings);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "discarding_log.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "memory_sockets.h"
 #include "transports/credentials.h"
@@ -30,7 +29,7 @@ inline void start_session(bool attended) {
   static AnsweringLogins logins;
   LogSingleton::SetInstance(log);
   set_user_interface(&logins);
-  unattended_mode = attended ? 0 : 1;
+  set_unattended_mode(attended ? 0 : 1);
   server_credentials() = Credentials();
   proxy_credentials() = Credentials();
   ftp_credentials() = Credentials();

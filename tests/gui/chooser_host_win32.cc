@@ -33,6 +33,7 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/desktop_page_win32.h"
 #include "gui/progress_page_win32.h"
@@ -210,7 +211,6 @@ int main() {
   if (!GetOption::GetInstance().parse_options(program))
     usage("the program options were refused");
 
-  hinstance = GetModuleHandleA(nullptr);
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
   char cwd[MAX_PATH];
@@ -218,7 +218,7 @@ int main() {
   register_starting_log_files(host_log, cwd);
   PrintedBoxes boxes;
   set_user_interface(&boxes);
-  unattended_mode = initial_unattended_mode(PackageManagerOption, UnattendedOption);
+  set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;

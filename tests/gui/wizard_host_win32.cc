@@ -35,10 +35,12 @@
 #include "frame/file_sink.h"
 #include "frame/log.h"
 #include "frame/program_options.h"
+#include "frame/run_options.h"
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
@@ -301,7 +303,7 @@ int source_number(const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
-  hinstance = GetModuleHandleA(nullptr);
+  RunOptions options;
   RunOutcome outcome;
   MirrorState mirrors;
   ConnectionSettings connection;
@@ -313,7 +315,7 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  local_dir = cwd;
+  options.starting_directory = local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -357,7 +359,7 @@ int main(int argc, char **argv) {
     }
     ++i;
     if (option == "--mode")
-      unattended_mode = std::stoi(value);
+      set_unattended_mode(std::stoi(value));
     else if (option == "--source")
       install_source = source_number(value);
     else if (option == "--site")
@@ -416,7 +418,7 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(outcome, connection, mirrors);
+      Wizard wizard(options, outcome, connection, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

@@ -33,6 +33,7 @@
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/command_wait.h"
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
@@ -124,6 +125,7 @@ int main() {
   std::vector<Selection> wanted, sources, dropped, reinstalled;
   PrintedBoxes boxes;
   PrintedProgress progress;
+  InstallSettings settings;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string &a = args[i];
     auto value = [&]() -> std::string {
@@ -140,7 +142,7 @@ int main() {
     else if (a == "--logs")
       logs = value();
     else if (a == "--quiet")
-      unattended_mode = 1;
+      set_unattended_mode(1);
     else if (a == "--no-replaceonreboot")
       NoReplaceOnRebootOption.apply(std::nullopt);
     else if (a == "--answer")
@@ -149,8 +151,8 @@ int main() {
       progress.cancel_at = value();
     else if (a == "--script-wait") {
       const std::string v = value();
-      command_wait().limit = std::chrono::milliseconds(std::stoll(v));
-      command_wait().report_every = std::chrono::milliseconds(std::stoll(v.substr(v.find(',') + 1)));
+      settings.command_wait.limit = std::chrono::milliseconds(std::stoll(v));
+      settings.command_wait.report_every = std::chrono::milliseconds(std::stoll(v.substr(v.find(',') + 1)));
     }
     else if (a == "--want" || a == "--source" || a == "--drop" || a == "--reinstall") {
       const std::string v = value();
@@ -193,12 +195,12 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  HiddenScriptRunner scripts;
-  const InstallRun run = run_install(progress, scripts);
+  HiddenScriptRunner scripts(settings.command_wait);
+  const InstallRun run = run_install(progress, scripts, settings);
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);
-  outcome = outcome_after_install(run, unattended_mode, outcome);
+  outcome = outcome_after_install(run, unattended_mode(), outcome);
   std::printf("exit_msg %d\nreboot_needed %d\n", outcome.closing_message, outcome.reboot_needed ? 1 : 0);
   std::string failures;
   const int page = run_postinstall(progress, scripts, failures);

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "transports/credentials.h"
 #include "transports/netio.h"
@@ -109,7 +108,7 @@ int main(int argc, char **argv) {
       connection.proxy_host = proxy.substr(0, colon);
       connection.proxy_port = std::atoi(proxy.c_str() + colon + 1);
     } else if (a == "--quiet") {
-      unattended_mode = 1;
+      set_unattended_mode(1);
     } else if (a == "--wait") {
       wait_seconds = std::atoi(value().c_str());
     } else if (a == "--bounds-ms") {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/zelpackage.h"
@@ -20,12 +20,12 @@ protected:
     zelfile_memory(); // the first use of the database reads the installed database from here
     clear_database();
     install_source = internet_install;
-    unattended_mode = 0;
+    set_unattended_mode(0);
   }
   ~PackageDbTest() override {
     clear_database();
     install_source = 0;
-    unattended_mode = 0;
+    set_unattended_mode(0);
   }
 
   static void clear_database() {

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "discarding_log.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "packages/gcrypt_init.h"
 
 inline void quiet_signature_checks() {
   static DiscardingLog log;
   static bool ready = [] {
     LogSingleton::SetInstance(log);
-    unattended_mode = 1;
+    set_unattended_mode(1);
     initialise_gcrypt();
     return true;
   }();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "recording_progress.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
@@ -67,9 +67,9 @@ TEST(GuiParseFeedback, WarningsAndErrorsAreBoxesAnsweredByThemselvesWhenUnattend
   feedback.warning("careful");
   feedback.error("broken line");
   // An unattended run never waits for a person: the boxes are logged and answered.
-  unattended_mode = 1;
+  set_unattended_mode(1);
   feedback.error("broken again");
-  unattended_mode = 0;
+  set_unattended_mode(0);
   feedback.babble("Found ini file - /cache/x86_64/setup.ini");
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].text, "careful");

@@ -12,6 +12,7 @@
 #include "frame/page_numbers.h"
 #include "frame/program_options.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/text.h"
 #include "io/mount.h"
 #include "memory_provider.h"
@@ -168,7 +169,7 @@ TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
 }
 
 TEST_F(LoadCatalogues, ParseErrorsAreLoggedNotShownUnattendedAndNothingIsSaved) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   serve("x86_64/setup.ini", catalogue() + "install: \n@\n");
   EXPECT_EQ(load_catalogues(progress, sites, connection), 0);
   EXPECT_TRUE(boxes.shown().empty());
@@ -189,7 +190,7 @@ TEST_F(LoadCatalogues, AnOlderCatalogueThanLastTimeIsQuestioned) {
                                       "zelvan.  Proceed anyway?");
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1700000000");
   // Unattended, the run goes on, says so, and the older time stamp is recorded.
-  unattended_mode = 1;
+  set_unattended_mode(1);
   newest_timestamp = 0;
   EXPECT_EQ(load_catalogues(progress, sites, connection), 1);
   EXPECT_TRUE(logged("Going on with a catalogue older than the one installed from last time (1600000000 < "

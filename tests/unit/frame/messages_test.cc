@@ -4,7 +4,7 @@
 
 #include "frame/exception.h"
 #include "frame/messages.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 class MessagesTest : public ::testing::Test {
 protected:
-  void TearDown() override { unattended_mode = 0; }
+  void TearDown() override { set_unattended_mode(0); }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
@@ -45,7 +45,7 @@ TEST_F(MessagesTest, NoteAndYesNoUseTheirButtons) {
 TEST_F(MessagesTest, AnEarlyBoxIsShownOnlyInAnAttendedRunAndNeverLogged) {
   boxes.answer(IDOK);
   EXPECT_EQ(early_box("Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
-  unattended_mode = 1;
+  set_unattended_mode(1);
   EXPECT_EQ(early_box("Invalid option for --arch:  \"arm\"", "Invalid option", MB_ICONWARNING), IDOK);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "Invalid option");
@@ -53,7 +53,7 @@ TEST_F(MessagesTest, AnEarlyBoxIsShownOnlyInAnAttendedRunAndNeverLogged) {
 }
 
 TEST_F(MessagesTest, UnattendedAnswersByButtonGroup) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   struct Case {
     unsigned type;
     int answer;
@@ -70,7 +70,7 @@ TEST_F(MessagesTest, UnattendedAnswersByButtonGroup) {
 }
 
 TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
-  unattended_mode = 2;
+  set_unattended_mode(2);
   EXPECT_EQ(yesno(msg::older_catalogue), IDYES);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ(log.messages(), (std::vector<std::string>{"mbox yesno: This setup.ini is older than the one you used last "
@@ -80,7 +80,7 @@ TEST_F(MessagesTest, UnattendedYesNoIsLoggedTwiceAndAnsweredYes) {
 
 // The library only shows a fatal error's box: ending the run is its caller's.
 TEST_F(MessagesTest, AFatalBoxIsLoggedWithItsKindAndReturns) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   fatal_box(msg::corrupt_local_copy, "bash");
   system_error_box("mount", 0);
   auto messages = log.messages();
@@ -88,7 +88,7 @@ TEST_F(MessagesTest, AFatalBoxIsLoggedWithItsKindAndReturns) {
   EXPECT_EQ(messages[0], "mbox fatal: Package file bash has a corrupt local copy, please remove and retry.");
   EXPECT_EQ(messages[1], "unattended_mode is set at mbox: returning default value");
   EXPECT_EQ(messages[2].rfind("mbox fatal: ", 0), 0u);
-  unattended_mode = 0;
+  set_unattended_mode(0);
   system_error_box("mount", 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "mount");

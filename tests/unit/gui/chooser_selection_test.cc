@@ -71,11 +71,8 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
       install(e, c.installed == current ? "2.0" : "1.0");
     e.add_category(c.category);
     e.add_category("All");
-    // The sets were read with the first case; whether anything was named is this case's.
-    e.wanted_on_command_line();
-    has_command_line_selection = c.selection;
     RunOutcome unused;
-    apply_initial_actions(db(), c.upgrade_also, c.delete_orphans, {}, unused);
+    apply_initial_actions(db(), c.selection, c.upgrade_also, c.delete_orphans, {}, unused);
     EXPECT_EQ(caption(c.name), c.caption);
   }
 
@@ -95,7 +92,7 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   test_only.test_version = version("test-only", "3.0");
   test_only.add_version(test_only.test_version);
   const size_t logged_before = log.messages().size();
-  apply_initial_actions(db(), false, false, {"lost", "lost-other"}, outcome);
+  apply_initial_actions(db(), true, false, false, {"lost", "lost-other"}, outcome);
   const std::vector<std::string> lines = log.messages();
   std::vector<std::string> refused;
   for (size_t i = logged_before; i < lines.size(); ++i)
@@ -118,7 +115,6 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   EXPECT_EQ(caption("removed"), "Uninstall");
   EXPECT_EQ(caption("game"), "Uninstall");
   EXPECT_EQ(caption("tool"), "1.0");
-  has_command_line_selection = false;
 }
 
 TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {

@@ -7,6 +7,7 @@
 
 #include "frame/run_outcome.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "gui/directory_pages.h"
 #include "gui/unattended_end.h"
 #include "gui/wizard_messages.h"
@@ -20,7 +21,7 @@ namespace {
 class DirectoryPagesTest : public ::testing::Test {
 protected:
   ~DirectoryPagesTest() override {
-    unattended_mode = 0;
+    set_unattended_mode(0);
     is_64bit = true;
   }
   RunOutcome outcome;
@@ -222,7 +223,7 @@ TEST_F(DirectoryPagesTest, AnUnusableRootIsRefusedWithItsProblemBeforeAnyQuestio
   FakeRoot disk;
   disk.read_only = {"C:\\"};
   for (int mode : {0, 1}) {
-    unattended_mode = mode;
+    set_unattended_mode(mode);
     ScriptedBoxes scripted;
     std::string refusal;
     int probes = 0;
@@ -254,7 +255,7 @@ TEST_F(DirectoryPagesTest, RootLogLineNamesWhoItIsFor) {
 
 TEST_F(DirectoryPagesTest, UnattendedRootChecksAnswerByThemselvesAndStillRefuse) {
   FakeRoot usable;
-  unattended_mode = 1;
+  set_unattended_mode(1);
   std::string refusal;
   auto nothing = [] { return ImageWidth::unknown; };
   // Questions are answered yes; a root that is not absolute, or of the other width, is refused.
@@ -343,7 +344,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryLoop) {
       {"a file, chooser-only run shows the page", local_install, 2, {kFile}, true, false, {}, -1, 0, 0, 0, 0},
   };
   for (const Case &c : cases) {
-    unattended_mode = c.mode;
+    set_unattended_mode(c.mode);
     ScriptedBoxes scripted;
     for (int answer : c.answers)
       scripted.answer(answer);
@@ -395,7 +396,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   EXPECT_EQ(boxes.shown()[4].type, static_cast<unsigned>(MB_ICONWARNING | MB_ABORTRETRYIGNORE));
 
   // Unattended, the reason is logged and no box waits.
-  unattended_mode = 1;
+  set_unattended_mode(1);
   system.probes = {kFile};
   local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
   EXPECT_EQ(boxes.shown().size(), 6u);
@@ -412,14 +413,14 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
 TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {
   FakeLocalDir system;
   read_mounts("C:\\Zelvan");
-  move_log_files(log, system, internet_install, "D:\\cache");
+  move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work");
   EXPECT_EQ(log.log_file_name(1), "C:\\Zelvan\\var\\log\\setup.log.full");
   EXPECT_EQ(log.log_file_name(0), "C:\\Zelvan\\var\\log\\setup.log");
   EXPECT_EQ(system.made, std::vector<std::string>{"C:\\Zelvan\\var\\log"});
   EXPECT_EQ(system.made_bits, std::vector<mode_t>{01777});
 
   for (const char *dir : {"D:\\cache", "D:\\cache\\"}) {
-    move_log_files(log, system, download_only, dir);
+    move_log_files(log, system, download_only, dir, "Z:\\work");
     EXPECT_EQ(log.log_file_name(1), "D:\\cache\\setup.log.full") << dir;
     EXPECT_EQ(log.log_file_name(0), "D:\\cache\\setup.log") << dir;
   }
@@ -429,14 +430,12 @@ TEST_F(DirectoryPagesTest, LogsMoveUnderTheRootOrIntoTheLocalDirectory) {
 TEST_F(DirectoryPagesTest, LogsThatCannotGoUnderTheRootStayInTheStartingDirectory) {
   FakeLocalDir system;
   system.make_ok = false;
-  starting_directory = "Z:\\work";
   read_mounts("C:\\Zelvan");
-  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"),
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work"),
             "the log directory C:\\Zelvan\\var\\log cannot be made");
   EXPECT_EQ(log.log_file_name(1), "Z:\\work\\setup.log.full");
   EXPECT_EQ(log.log_file_name(0), "Z:\\work\\setup.log");
   system.make_ok = true;
-  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache"), "");
+  EXPECT_EQ(move_log_files(log, system, internet_install, "D:\\cache", "Z:\\work"), "");
   EXPECT_EQ(log.log_file_name(1), "C:\\Zelvan\\var\\log\\setup.log.full");
-  starting_directory.clear();
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/system_user_interface_win32.h"
 #include "scripted_boxes.h"
@@ -126,7 +126,7 @@ TEST_F(RetryContinueBox, NamesCancelContinueAndAnswersRetryOrContinue) {
 // and in unattended runs its default answers.
 class InUseAnswers : public ::testing::Test {
 protected:
-  ~InUseAnswers() override { unattended_mode = 0; }
+  ~InUseAnswers() override { set_unattended_mode(0); }
 
   TestLog &log_ = fresh_test_log();
   QuietStdout quiet_;
@@ -145,13 +145,13 @@ TEST_F(InUseAnswers, RetryContinueBoxGoesThroughTheMessageRoutine) {
   EXPECT_EQ(boxes_.shown()[2].type, unsigned(MB_YESNO));
   EXPECT_EQ(log_.messages().at(0), "mbox retrycontinue: in use");
 
-  unattended_mode = 1;
+  set_unattended_mode(1);
   EXPECT_EQ(retry_continue_box("in use", "Error writing file", kRetryContinue | MB_ICONWARNING), IDCONTINUE);
   EXPECT_EQ(boxes_.shown().size(), 3u);
 }
 
 TEST_F(InUseAnswers, AnUnattendedRunRetriesThreeTimesThenGoesOn) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   for (int attempt : {0, 1, 2})
     EXPECT_EQ(in_use_dialog("Unable to extract /x", "x (pid 1)", attempt), IDRETRY);
   EXPECT_EQ(in_use_dialog("Unable to extract /x", "x (pid 1)", 3), IDCONTINUE);

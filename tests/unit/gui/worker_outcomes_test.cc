@@ -10,7 +10,7 @@
 #include "test_log.h"
 
 TEST(WorkerOutcomes, AFailedCatalogueGoesBackOrEndsTheUnattendedRun) {
-  int retries = 4;
+  int retries = kUnattendedRetries;
   EXPECT_EQ(after_catalogue_failure(local_install, 0, retries).page, kSourcePage);
   EXPECT_EQ(after_catalogue_failure(internet_install, 0, retries).page, kSitePage);
   EXPECT_EQ(after_catalogue_failure(download_only, 0, retries).page, kSitePage);

@@ -22,12 +22,12 @@ TEST(CommandWaitSetting, WholeSecondsAboveZeroSetTheLimitAndAnythingElseIsLogged
     QuietStdout quiet;
     files.clear();
     files.files["/cache/setup.rc"] = std::string("script-timeout\n\t") + value + "\n";
-    command_wait().limit = 30min;
+    CommandWait wait = run_command_wait();
     {
       SettingsStore store("/cache");
-      load_command_wait(store);
+      load_command_wait(store, wait);
     }
-    EXPECT_EQ(command_wait().limit, limit) << value;
+    EXPECT_EQ(wait.limit, limit) << value;
     const std::vector<std::string> messages = log.messages();
     ASSERT_EQ(messages.size(), 1u) << value;
     if (limit == 30min)
@@ -41,11 +41,12 @@ TEST(CommandWaitSetting, WholeSecondsAboveZeroSetTheLimitAndAnythingElseIsLogged
   TestLog &log = fresh_test_log();
   files.clear();
   files.files["/cache/setup.rc"] = "net-method\n\tDirect\n";
+  CommandWait wait = run_command_wait();
   {
     SettingsStore store("/cache");
-    load_command_wait(store);
+    load_command_wait(store, wait);
   }
-  EXPECT_EQ(command_wait().limit, 30min);
+  EXPECT_EQ(wait.limit, 30min);
   EXPECT_TRUE(log.messages().empty());
 }
 

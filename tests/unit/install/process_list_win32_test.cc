@@ -4,6 +4,7 @@
 #include <cctype>
 #include <thread>
 
+#include "install/command_wait.h"
 #include "scratch_root_win32.h"
 #include "test_log.h"
 
@@ -161,11 +162,11 @@ TEST_F(ProcessList, TheStrongestStopTerminatesOnlyAProcessThatStillHasTheModule)
   const std::string succeeded = "TerminateProcess succeeded on pid " + std::to_string(holder.pid());
 
   // A process without the module (as when its id was given to another program) stays.
-  stop_process(holder.pid(), 2, wide(root_.path("bin\\other.dll")));
+  stop_process(holder.pid(), 2, wide(root_.path("bin\\other.dll")), run_command_wait());
   EXPECT_EQ(holder.ended_with(300), STILL_ACTIVE);
   EXPECT_EQ(messages(), std::vector<std::string>());
 
-  stop_process(holder.pid(), 2, wide(module_));
+  stop_process(holder.pid(), 2, wide(module_), run_command_wait());
   EXPECT_EQ(holder.ended_with(10000), 0xFFFFFFFFu);
   EXPECT_EQ(messages(), std::vector<std::string>{succeeded});
 }
@@ -176,16 +177,16 @@ TEST_F(ProcessList, TheStrongestStopOnAnEndedProcessDoesNothing) {
     Holder holder("--load", module_);
     ASSERT_TRUE(holder.ready());
     pid = holder.pid();
-    stop_process(pid, 2, wide(module_));
+    stop_process(pid, 2, wide(module_), run_command_wait());
     ASSERT_EQ(holder.ended_with(10000), 0xFFFFFFFFu);
     // Ended, but the holder's handle still keeps the process object.
     TestLog &log = fresh_test_log();
-    stop_process(pid, 2, wide(module_));
+    stop_process(pid, 2, wide(module_), run_command_wait());
     EXPECT_EQ(log.messages(), std::vector<std::string>());
   }
   // Ended and gone.
   TestLog &log = fresh_test_log();
-  stop_process(pid, 2, wide(module_));
+  stop_process(pid, 2, wide(module_), run_command_wait());
   EXPECT_EQ(log.messages(), std::vector<std::string>());
 }
 
@@ -212,7 +213,7 @@ TEST_F(ProcessList, TheGentleStopsSendTheEnvironmentsSignals) {
     ASSERT_TRUE(holder.ready());
     const std::string pid = std::to_string(holder.pid());
     TestLog &log = fresh_test_log();
-    scratch::within(30s, root_, [&] { stop_process(holder.pid(), c.strength, wide(module_)); });
+    scratch::within(30s, root_, [&] { stop_process(holder.pid(), c.strength, wide(module_), run_command_wait()); });
     EXPECT_EQ(root_.read("var\\log\\kill.log"), std::string(c.signal) + " " + pid + "\n");
     const std::string command = "\"" + root_.native("bin\\kill.exe") + "\" " + c.signal + " " + pid;
     EXPECT_EQ(log.messages().at(0), "running: " + command);
@@ -226,7 +227,7 @@ TEST_F(ProcessList, ThisProcessIsNeverStopped) {
   wchar_t own[MAX_PATH];
   const std::wstring own_path(own, GetModuleFileNameW(nullptr, own, MAX_PATH));
   for (int strength : {0, 1, 2})
-    stop_process(GetCurrentProcessId(), strength, own_path);
+    stop_process(GetCurrentProcessId(), strength, own_path, run_command_wait());
   EXPECT_EQ(root_.read("var\\log\\kill.log"), "");
   EXPECT_EQ(messages(), std::vector<std::string>());
 }

@@ -1,5 +1,6 @@
 #include "install/script.h"
 
+#include "install/command_wait.h"
 #include "install/script_environment.h"
 #include "scratch_root_win32.h"
 #include "test_log.h"
@@ -20,7 +21,7 @@ protected:
   }
 
   ScriptResult run(const std::string &name) {
-    return within(30s, root_, [&] { return Script(name).run(); });
+    return within(30s, root_, [&] { return Script(name).run(run_command_wait()); });
   }
 
   bool logged(const std::string &message) const {

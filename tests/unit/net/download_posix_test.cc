@@ -8,6 +8,7 @@
 #include "frame/message_ids.h"
 #include "frame/page_numbers.h"
 #include "frame/state.h"
+#include "frame/user_interface.h"
 #include "io/filename_escape.h"
 #include <gcrypt.h>
 
@@ -65,12 +66,9 @@ protected:
     files.clear();
     local_dir = "/cache";
     install_source = internet_install;
-    download_retries = 4;
   }
-  void TearDown() override {
-    download_total_bytes = 0;
-    download_done_bytes = 0;
-  }
+  // The pass these tests started is over; what follows shows no total.
+  void TearDown() override { start_download_pass(0); }
 
   // foo 1.0-1, picked, offered by the given mirrors with the good archive's size and digest.
   packagesource &picked_foo(std::initializer_list<std::string> mirrors) {
@@ -92,6 +90,7 @@ protected:
   RecordingProgress progress;
   ScriptedBoxes boxes;
   const ConnectionSettings connection{kNetMethodDirect};
+  DownloadSettings settings;
 };
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
@@ -105,8 +104,8 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
-  EXPECT_EQ(download_total_bytes, static_cast<int64_t>(kGood.size()));
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_pass_bytes().total, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.moves, std::vector<std::string>{cached(kFirst) + ".tmp>" + cached(kFirst)});
@@ -216,7 +215,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -225,7 +224,7 @@ TEST_F(Download, ARightCopyBelowAMirrorIsTakenAsCheckedWithoutAFetch) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = kGood;
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(last_factory, "");
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   EXPECT_TRUE(file.cached_copy_checked());
@@ -237,7 +236,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -255,7 +254,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -269,7 +268,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
   packagesource &file = picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   last_factory.clear();
-  const DownloadOutcome outcome = download_packages(progress, connection);
+  const DownloadOutcome outcome = download_packages(progress, connection, settings);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(closing_after_download(outcome, 0), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -285,7 +284,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
 
 TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
   local_dir = "bad";
-  parallel_downloads = 1;
+  settings.parallel = 1;
   picked_foo({kFirst});
   PackageEntry &bar = entry("bar");
   VersionHandle b = version("bar", "2.0-1");
@@ -296,8 +295,7 @@ TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
   const std::string bar_url = served("http://mirror.example/zelvan", "x86_64/release/bar/bar-2.0-1.tar.xz");
   peers[bar_url] = Peer{{kGood}};
   peers[served(kFirst)] = Peer{{kGood}};
-  const DownloadOutcome outcome = download_packages(progress, connection);
-  parallel_downloads = kDefaultParallelDownloads;
+  const DownloadOutcome outcome = download_packages(progress, connection, settings);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(outcome.closing_message, 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -317,13 +315,13 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
 }
 
 TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(progress, connection).page, kSitePage);
+    EXPECT_EQ(download_packages(progress, connection, settings).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(progress, connection);
+  const DownloadOutcome last = download_packages(progress, connection, settings);
   EXPECT_EQ(last.page, kRunEnds);
   EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
@@ -357,7 +355,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(progress, connection);
+    const DownloadOutcome outcome = download_packages(progress, connection, settings);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }

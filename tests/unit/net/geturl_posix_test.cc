@@ -21,6 +21,7 @@ protected:
     asked.clear();
     files.clear();
     set_retrieval_progress(&progress);
+    start_download_pass(0);
   }
   void TearDown() override {
     set_retrieval_progress(nullptr);
@@ -54,14 +55,12 @@ TEST_F(Retrieval, AReadErrorIsAFailureNotAShortSuccess) {
 
 TEST_F(Retrieval, FilesGetTheWholeContentAndStopPastTheExpectedSize) {
   peers["http://m/p.tar.xz"] = Peer{{"1234", "5678"}, false, 8};
-  download_done_bytes = 0;
   EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 8, connection), 0);
   EXPECT_EQ(files.files["/cache/p.tar.xz"], "12345678");
-  EXPECT_EQ(download_done_bytes, 8);
+  EXPECT_EQ(download_pass_bytes().done, 8);
   EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6, connection), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
   EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0, connection), 1);
-  download_done_bytes = 0;
 }
 
 // A file that cannot be created is the run's end, not one mirror's failure: the fatal box is
@@ -108,7 +107,6 @@ TEST_F(Retrieval, APartialFileIsContinuedWhereTheServerSendsTheRestAndStartedAga
     EXPECT_EQ(resumed, c.resumed) << c.partial;
     EXPECT_EQ(asked, c.asks) << c.partial;
   }
-  download_done_bytes = 0;
 }
 
 TEST_F(Retrieval, ATransferThatBreaksOffKeepsWhatArrivedOnlyWhenItIsToBeContinued) {
@@ -126,7 +124,6 @@ TEST_F(Retrieval, ATransferThatBreaksOffKeepsWhatArrivedOnlyWhenItIsToBeContinue
   files.files["/cache/q.tar.xz.tmp"] = "1234";
   EXPECT_EQ(continue_url_to_file("http://m/q.tar.xz", "/cache/q.tar.xz.tmp", 8, resumed, connection), 1);
   EXPECT_EQ(files.files.count("/cache/q.tar.xz.tmp"), 0u);
-  download_done_bytes = 0;
 }
 
 TEST_F(Retrieval, TheDisplayNamesTheFileAndItsSourceWithoutAPassword) {

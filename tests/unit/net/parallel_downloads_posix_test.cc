@@ -26,12 +26,12 @@ TEST(ParallelDownloadsSetting, AWholeNumberFromOneToSixteenIsTakenAndAnythingEls
     QuietStdout quiet;
     files.clear();
     files.files["/cache/setup.rc"] = std::string("parallel-downloads\n\t") + value + "\n";
-    parallel_downloads = kDefaultParallelDownloads;
+    int parallel = kDefaultParallelDownloads;
     {
       SettingsStore store("/cache");
-      load_parallel_downloads(store);
+      load_parallel_downloads(store, parallel);
     }
-    EXPECT_EQ(parallel_downloads, count) << value;
+    EXPECT_EQ(parallel, count) << value;
     const std::vector<std::string> messages = log.messages();
     ASSERT_EQ(messages.size(), 1u) << value;
     if (count == 4)
@@ -44,12 +44,12 @@ TEST(ParallelDownloadsSetting, AWholeNumberFromOneToSixteenIsTakenAndAnythingEls
   }
   TestLog &log = fresh_test_log();
   files.clear();
-  parallel_downloads = kDefaultParallelDownloads;
+  int parallel = kDefaultParallelDownloads;
   {
     SettingsStore store("/cache");
-    load_parallel_downloads(store);
+    load_parallel_downloads(store, parallel);
   }
-  EXPECT_EQ(parallel_downloads, 4);
+  EXPECT_EQ(parallel, 4);
   EXPECT_TRUE(log.messages().empty());
 }
 

@@ -13,13 +13,8 @@ class Display : public ::testing::Test {
 protected:
   void SetUp() override {
     fake_now = 1000;
-    download_total_bytes = 1000;
-    download_done_bytes = 100;
+    display.start_pass(1000);
     display.set_progress(&progress);
-  }
-  void TearDown() override {
-    download_total_bytes = 0;
-    download_done_bytes = 0;
   }
   // What the page got since the last call.
   std::vector<std::string> shown() {
@@ -47,9 +42,9 @@ TEST_F(Display, ThePageFollowsTheFirstRetrievalStillRunningAndTheTotalCountsThem
   const std::vector<std::string> both = shown();
   ASSERT_EQ(both.size(), 6u);
   EXPECT_EQ(both[0], "bar 0/400");
-  EXPECT_EQ(both[1], "total 250/1000");
+  EXPECT_EQ(both[1], "total 150/1000");
   EXPECT_EQ(both[3], "bar 100/400");
-  EXPECT_EQ(both[4], "total 350/1000");
+  EXPECT_EQ(both[4], "total 250/1000");
   EXPECT_EQ(both[5].rfind("file 25 %  (0k/0k)", 0), 0u) << both[5];
   // Within the interval nothing is written.
   fake_now += 1;
@@ -57,11 +52,11 @@ TEST_F(Display, ThePageFollowsTheFirstRetrievalStillRunningAndTheTotalCountsThem
   EXPECT_TRUE(shown().empty());
   // a ends: its bytes are done, and b, under way, takes the page without "Connecting...".
   display.end(a, true);
-  EXPECT_EQ(download_done_bytes, 200);
+  EXPECT_EQ(display.pass_done(), 100);
   EXPECT_EQ(shown(), (std::vector<std::string>{"action Downloading...", "package b.tar.xz from http://m/x86_64",
                                                "bar 160/200"}));
   display.end(b, true);
-  EXPECT_EQ(download_done_bytes, 360);
+  EXPECT_EQ(display.pass_done(), 260);
   EXPECT_TRUE(shown().empty());
 }
 
@@ -73,7 +68,7 @@ TEST_F(Display, RetrievalsIntoMemoryCountNothingAndAQuietOneShowsNothing) {
   display.progress(catalogue, 50);
   display.end(catalogue, false);
   EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(download_done_bytes, 100);
+  EXPECT_EQ(display.pass_done(), 0);
   display.set_quiet(false);
 }
 

@@ -9,8 +9,6 @@ namespace {
 
 class DependencyCheckTest : public ::testing::Test {
 protected:
-  void SetUp() override { chooser_trust = 0; }
-
   bool check() { return resolver.check_dependencies(fixture.db, progress); }
 
   QuietStdout quiet;
@@ -128,12 +126,12 @@ TEST_F(DependencyCheckTest, SelectMissingUsesTheChosenTrustLevel) {
   lib.desired_version = VersionHandle(); // selected for removal, no curr version
   ASSERT_FALSE(check());
   EXPECT_EQ(resolver.missing_report(), missing("lib", "3.0", "app") + missing("tool", "1.0", "app"));
-  chooser_trust = TRUST_TEST;
+  resolver.choose_trust(TRUST_TEST);
   EXPECT_EQ(resolver.missing_report(), missing("lib", "3.0", "app") + missing("tool", "2.0", "app"));
 
-  chooser_trust = 0;
+  resolver.choose_trust(0);
   resolver.select_missing();
-  EXPECT_EQ(chooser_trust, TRUST_CURR);
+  EXPECT_EQ(resolver.trust(), TRUST_CURR);
   EXPECT_TRUE(tool.desired_version == tool.curr_version);
   EXPECT_TRUE(tool.curr_version->picked);
   EXPECT_TRUE(lib.desired_version == lib.installed_version);
@@ -165,7 +163,7 @@ TEST_F(DependencyCheckTest, ARequirementWithNoVersionToSelectStaysUnmet) {
   EXPECT_FALSE(check()) << "still unmet";
 
   // With the test versions allowed, it is selected.
-  chooser_trust = TRUST_TEST;
+  resolver.choose_trust(TRUST_TEST);
   EXPECT_EQ(resolver.missing_report(), missing("lib", "2.0", "app"));
   EXPECT_EQ(resolver.select_missing(), 0);
   EXPECT_TRUE(lib.desired_version == lib.test_version);

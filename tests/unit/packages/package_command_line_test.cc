@@ -13,7 +13,7 @@ TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
   ASSERT_TRUE(GetOption::GetInstance().parse_options(
       {"--packages", "bash,Vim,", "-P", "gcc,,make,both", "--categories", "Devel", "--remove-packages", "old,both",
        "--remove-categories", "Games,Obsolete"}));
-  EXPECT_FALSE(has_command_line_selection);
+  EXPECT_TRUE(has_command_line_selection());
 
   struct Case {
     const char *name;
@@ -40,7 +40,6 @@ TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
     for (const std::string &category : c.categories)
       e.add_category(category);
     EXPECT_EQ(e.wanted_on_command_line(), c.wanted);
-    EXPECT_TRUE(has_command_line_selection);
     EXPECT_EQ(e.removal_on_command_line(), c.removed);
   }
 

@@ -38,7 +38,7 @@ TEST_F(PackageNoticeTest, OnlyPickingWithTheEntryShowsIt) {
 
 TEST_F(PackageNoticeTest, NeverShownInUnattendedRuns) {
   for (int mode : {1, 2}) {
-    unattended_mode = mode;
+    set_unattended_mode(mode);
     e.apply_action(Install_action, v);
   }
   EXPECT_TRUE(boxes.notices().empty());

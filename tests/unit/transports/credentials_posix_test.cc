@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "test_log.h"
 
@@ -30,9 +29,9 @@ protected:
   void SetUp() override {
     server_credentials() = Credentials();
     proxy_credentials() = Credentials();
-    unattended_mode = 0;
+    set_unattended_mode(0);
   }
-  void TearDown() override { unattended_mode = 0; }
+  void TearDown() override { set_unattended_mode(0); }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   ScriptedLogin presenter;
@@ -57,7 +56,7 @@ TEST_F(Logins, EnteredCredentialsBelongToTheOriginThatAsked) {
 }
 
 TEST_F(Logins, UnattendedRunsShowNoDialogAndFail) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   EXPECT_FALSE(ask_server_login(origin_of("http", "mirror", 80), "mirror"));
   EXPECT_TRUE(presenter.dialogs.empty());
   EXPECT_EQ(log.messages().back(), "authentication required for mirror");

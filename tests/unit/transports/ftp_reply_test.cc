@@ -81,7 +81,7 @@ TEST(FtpCommand, ArgumentsCannotStartAnotherCommand) {
   EXPECT_EQ(ftp_command("RETR", "/pub/a b.tar.xz"), "RETR /pub/a b.tar.xz\r\n");
   for (const std::string &argument : {std::string("/a\r\nDELE /b"), std::string("/a\nb"), std::string("/a\0b", 4)})
     EXPECT_EQ(ftp_command("RETR", argument), std::nullopt);
-  EXPECT_EQ(ftp_anonymous_password, "anon-install@");
+  EXPECT_STREQ(kFtpAnonymousPassword, "anon-install@");
 }
 
 } // namespace

@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "transports/credentials.h"
-#include "transports/low_speed_bound.h"
+#include "transports/tcp_connection.h"
 #include "transports/netio.h"
 #include "transports/transports.h"
 #include "transports/unreachable_hosts.h"
@@ -238,7 +238,7 @@ protected:
     forget_unreachable_hosts();
   }
   void TearDown() override {
-    unattended_mode = 0;
+    set_unattended_mode(0);
     forget_unreachable_hosts();
   }
 
@@ -343,7 +343,7 @@ TEST_F(SystemTransport, SendsServerCredentialsOnlyToTheOriginThatAskedForThem) {
 }
 
 TEST_F(SystemTransport, UnattendedRunsShowNoLoginAndFail) {
-  unattended_mode = 1;
+  set_unattended_mode(1);
   EXPECT_FALSE(fetch(peer_->url("/auth/unattended/zelvan/sesame")).ok);
   EXPECT_TRUE(logins_.asked().empty());
   const std::vector<std::string> messages = log_.messages();
@@ -418,10 +418,9 @@ TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
 }
 
 TEST_F(SystemTransport, ABodyThatDripsIsAReadErrorWithinTheLowSpeedWindow) {
-  const int window = low_speed_seconds;
-  low_speed_seconds = 3;
+  set_connection_bounds(ConnectionBounds{kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, 3000});
   std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"), 0);
-  low_speed_seconds = window;
+  set_connection_bounds(std::nullopt);
   ASSERT_TRUE(transport->ok());
   char buffer[4096];
   int64_t total = 0, got = 0;

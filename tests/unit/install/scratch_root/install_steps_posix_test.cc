@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "../../io/archive_fixtures.h"
-#include "frame/state.h"
+#include "frame/user_interface.h"
 #include "install/install_engine.h"
 #include "install/script.h"
 #include "install/script_runner.h"
@@ -96,7 +96,7 @@ protected:
     fs::create_directories(root_);
     fs::create_directories(base_ / "cache");
     register_disk_providers();
-    unattended_mode = 1;
+    set_unattended_mode(1);
     read_mounts(root_.string());
     log_ = &fresh_test_log();
     reload_database();
@@ -139,7 +139,7 @@ protected:
   static InstallRun run() {
     SilentProgress progress;
     NoScripts scripts;
-    return run_install(progress, scripts);
+    return run_install(progress, scripts, InstallSettings());
   }
 
   // The same run in a child process that ends at the first log entry holding marker, or when it
