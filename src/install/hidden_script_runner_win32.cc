@@ -1,13 +1,16 @@
 #include "install/hidden_script_runner_win32.h"
 
 #include "frame/process_security_win32.h"
+#include "install/hidden_command.h"
 #include "install/script.h"
 #include "install/script_environment.h"
 #include "io/mount.h"
 
 void HiddenScriptRunner::prepare() { prepare_script_environment(); }
 
-ScriptResult HiddenScriptRunner::run(const Script &script) { return script.run(wait_); }
+ScriptResult HiddenScriptRunner::run(const Script &script) {
+  return script.run([this](const std::string &command_line) { return run_hidden_command(command_line, wait_); });
+}
 
 void HiddenScriptRunner::finish() {
   if (install_for == 525)

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "install/hidden_command.h"
 
 struct CommandWait;
 
@@ -59,10 +62,11 @@ public:
   std::optional<std::string> command_line(const ScriptInterpreters &interpreters, const std::string &root,
                                           const std::string &native_path, std::string &refusal) const;
 
-  // Runs the script (Windows only), waiting for it within the bounds of wait: a clean exit renames it with ".done" after removing any
-  // ".done" file an earlier run left; any other outcome leaves it in place. A script that does
-  // not run says why in the log.
-  ScriptResult run(const CommandWait &wait) const;
+  // Runs the script's command line through start (on Windows a hidden process waited for within
+  // the command wait's bounds): a clean exit renames it with ".done" after removing any ".done"
+  // file an earlier run left; any other outcome leaves it in place. A script that does not run
+  // says why in the log.
+  ScriptResult run(const std::function<CommandOutcome(const std::string &command_line)> &start) const;
 
   bool operator==(const Script &other) const { return full_name_ == other.full_name_; }
 

@@ -1,6 +1,7 @@
 #include "install/script.h"
 
 #include "install/command_wait.h"
+#include "install/hidden_command.h"
 #include "install/script_environment.h"
 #include "scratch_root_win32.h"
 #include "test_log.h"
@@ -21,7 +22,9 @@ protected:
   }
 
   ScriptResult run(const std::string &name) {
-    return within(30s, root_, [&] { return Script(name).run(run_command_wait()); });
+    return within(30s, root_, [&] {
+      return Script(name).run([](const std::string &line) { return run_hidden_command(line, run_command_wait()); });
+    });
   }
 
   bool logged(const std::string &message) const {

@@ -1,13 +1,12 @@
 #include "install/script.h"
 
 #include "frame/log.h"
-#include "install/hidden_command.h"
 #include "io/io_stream.h"
 #include "io/long_path.h"
 #include "io/mount.h"
 #include "io/native_file.h"
 
-ScriptResult Script::run(const CommandWait &wait) const {
+ScriptResult Script::run(const std::function<CommandOutcome(const std::string &command_line)> &start) const {
   ScriptResult result;
   const std::string native = to_native_backslash_path(full_name_);
   const std::wstring long_form = long_path(native);
@@ -21,7 +20,7 @@ ScriptResult Script::run(const CommandWait &wait) const {
     return result;
   }
   result.ran = true;
-  const CommandOutcome outcome = run_hidden_command(*line, wait);
+  const CommandOutcome outcome = start(*line);
   result.code = outcome.code;
   result.why = outcome.ended;
   if (result.code != 0 && result.why.empty())
