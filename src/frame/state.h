@@ -3,7 +3,5 @@
 
 #include <string>
 
-#include "frame/win32_types.h"
-
 extern std::string local_dir;  // local package directory
 extern bool is_64bit;          // architecture installed

@@ -2,7 +2,6 @@
 
 #include "frame/message_ids.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"

@@ -4,7 +4,6 @@
 #include "frame/program_module_win32.h"
 #include "frame/program_options.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/prop_sheet_win32.h"

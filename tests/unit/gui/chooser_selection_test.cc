@@ -3,7 +3,6 @@
 #include "chooser_fixture.h"
 #include "frame/program_options.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "gui/chooser_selection.h"
 #include "packages/package_version.h"
 
