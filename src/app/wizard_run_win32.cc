@@ -51,7 +51,7 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.newest_catalogue));
   };
   bodies.download = [&context](Progress &progress) {
     const DownloadOutcome download = download_packages(progress, context.connection, context.download);

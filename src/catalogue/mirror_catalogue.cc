@@ -8,7 +8,7 @@
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/mirror_signature.h"
-#include "catalogue/newest_catalogue.h"
+#include "catalogue/newest_catalogue_seen.h"
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -110,7 +110,8 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
 
 // Parses one catalogue of site; on success saves its text below the site's directory.
 int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::string &site,
-                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress) {
+                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress,
+                           NewestCatalogue &newest) {
   progress.set_action_text("Parsing...");
   progress.set_package_text(url_for_log(url));
   progress.set_file_text("");
@@ -129,17 +130,14 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
                            << end_log;
     counted = 1;
   }
-  if (builder.timestamp > newest_timestamp) {
-    newest_timestamp = builder.timestamp;
-    newest_setup_version = builder.setup_version;
-  }
+  newest.take(builder.timestamp, builder.setup_version);
   return counted;
 }
 
 } // namespace
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, const ConnectionSettings &connection) {
+                          Progress &progress, const ConnectionSettings &connection, NewestCatalogue &newest) {
   const bool verify = !NoVerifyOption;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
@@ -156,7 +154,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
-      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress, newest);
     }
   }
 
@@ -173,5 +171,5 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);
-  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress);
+  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress, newest);
 }

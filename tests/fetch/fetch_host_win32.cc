@@ -20,6 +20,7 @@
 
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
+#include "catalogue/newest_catalogue_seen.h"
 #include "frame/command_line_win32.h"
 #include "frame/file_sink.h"
 #include "frame/log.h"
@@ -153,7 +154,8 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(progress, sites, connection);
+      NewestCatalogue newest;
+      const int loaded = load_catalogues(progress, sites, connection, newest);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
