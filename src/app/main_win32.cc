@@ -95,7 +95,7 @@ std::string current_directory() {
   the_log.close_with(context.outcome);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
-  process_security.initialise(install_for == 525);
+  process_security.initialise(context.install.install_for == 525);
 
   if (HelpOption) {
     log_usage();

@@ -9,7 +9,6 @@
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/process_security_win32.h"
 #include "frame/run_outcome.h"
 #include "frame/program_module_win32.h"
 #include "frame/user_interface.h"
@@ -20,7 +19,6 @@
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
-#include "io/mount.h"
 #include "net/geturl.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
@@ -225,8 +223,6 @@ void ThreeBarProgressPage::start_worker(int message) {
   Worker *worker = worker_for(message);
   // The task is taken: coming back to this page never runs it again.
   progress_task_ = 0;
-  if (message == MSG_RUN_POSTINSTALL && install_for == 525)
-    process_security.restore_initial_group();
   // Back and Next are off while the worker runs: the keyboard stays with Cancel.
   SetFocus(GetDlgItem(owner()->window(), IDCANCEL));
   // The sheet puts the page's caption in the title when it switches pages; the percentage is

@@ -36,7 +36,7 @@ double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
   const InstallSettings settings;
-  HiddenScriptRunner scripts(settings.command_wait);
+  HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
   run_install(progress, scripts, settings);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -96,7 +96,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(bench_log);
   set_unattended_mode(1);
   is_64bit = true;
-  process_security.initialise(install_for == 525);
+  process_security.initialise(InstallSettings().install_for == 525);
   read_mounts(argv[2]);
   return installing ? install(argv[3]) : remove();
 }

@@ -124,7 +124,8 @@ int main() {
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
-  process_security.initialise(install_for == 525);
+  // As a run that installs for all users, which is where an install starts.
+  process_security.initialise(true);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());

@@ -238,7 +238,8 @@ int main() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     ChooserPage page;
-    DesktopSetupPage last_page;
+    const int install_for = root_install_for();
+    DesktopSetupPage last_page(install_for);
     page.create();
     progress_page().create();
     last_page.create();

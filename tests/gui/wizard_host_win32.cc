@@ -388,8 +388,8 @@ int main(int argc, char **argv) {
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
     add_missing_dependency();
-  if (just_me)
-    install_for = 526;
+  // Whom the run installs for: as the root found, or just me when asked.
+  int install_for = just_me ? 526 : root_install_for();
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -418,7 +418,7 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, outcome, connection, mirrors);
+      Wizard wizard(options, outcome, connection, mirrors, install_for);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

@@ -167,7 +167,7 @@ int main() {
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
-  process_security.initialise(install_for == 525);
+  process_security.initialise(settings.install_for == 525);
   is_64bit = true;
   read_mounts(root);
   local_dir = cache;
@@ -195,7 +195,7 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  HiddenScriptRunner scripts(settings.command_wait);
+  HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
   const InstallRun run = run_install(progress, scripts, settings);
   // The program's own entry ends the run the same way.
   if (run.ended)
