@@ -17,4 +17,7 @@ struct RunContext {
   DownloadSettings download;
   InstallSettings install;
   NewestCatalogue newest_catalogue;
+  // How the run obtains packages (packages/install_source.h): saved as "last-action", chosen on
+  // the source page; 0 until loaded or chosen.
+  int install_source = 0;
 };

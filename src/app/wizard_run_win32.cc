@@ -52,10 +52,12 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.newest_catalogue));
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection,
+                                    context.newest_catalogue, context.install_source));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
+    const DownloadOutcome download =
+        download_packages(progress, context.connection, context.download, context.install_source);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
@@ -109,7 +111,7 @@ public:
       Log(LogLevel::Plain) << "No settings file at " << native_settings_path(store_.url())
                            << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
-    load_install_source(store_);
+    load_install_source(store_, context_.install_source);
     // Reading the settings may have read the mount table: the run installs for whom its root is.
     context_.install.install_for = root_install_for();
     load_connection_settings(context_.connection, store_);
@@ -121,7 +123,7 @@ public:
   ~Settings() {
     save_mirror_choice(context_.mirrors, store_);
     save_connection_settings(context_.connection, store_);
-    save_install_source(store_);
+    save_install_source(store_, context_.install_source);
   }
 
 private:
@@ -151,7 +153,8 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors, context.install.install_for);
+    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors, context.install_source,
+                  context.install.install_for);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

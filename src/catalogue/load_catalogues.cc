@@ -32,7 +32,7 @@ int refuse_damaged_database(const DamagedLine &damage) {
 } // namespace
 
 int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
-                    const ConnectionSettings &connection, NewestCatalogue &newest) {
+                    const ConnectionSettings &connection, NewestCatalogue &newest, int install_source) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     return refuse_damaged_database(*damage);
   int count = 0;

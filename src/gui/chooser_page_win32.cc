@@ -97,7 +97,7 @@ public:
 
 } // namespace
 
-ChooserPage::ChooserPage() {
+ChooserPage::ChooserPage(const int &install_source) : install_source_(install_source) {
   add_layout(kChooserRules);
   if (SettingsStore *store = settings_store())
     placement_.load(store->get(kPlacementSetting));
@@ -115,17 +115,17 @@ void ChooserPage::handle_init() {
   PackageDatabase &db = PackageDatabase::instance();
   std::set<std::string> missing_archives;
   try {
-    missing_archives = prepare_chooser_database(db);
+    missing_archives = prepare_chooser_database(db, install_source_);
   } catch (const std::exception &e) {
     // A corrupt file in the local package directory. Unwinding through the system's dialog code
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
   apply_initial_actions(db, has_command_line_selection(), UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
-                        owner()->outcome());
+                        install_source_, owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,
-                   install_source == download_only ? "Select packages to download " : "Select packages to install ");
+                   install_source_ == download_only ? "Select packages to download " : "Select packages to install ");
 
   set_busy();
   RECT rect = {};
@@ -135,6 +135,7 @@ void ChooserPage::handle_init() {
   rect.top += 2;
   rect.bottom -= 2;
   view_.reset(new PickView);
+  view_->set_install_source(install_source_);
   if (!view_->create_view(this, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, &rect))
     LogSingleton::GetInstance().exit(11);
   // In the tab order where the placeholder stands.
@@ -155,7 +156,9 @@ void ChooserPage::handle_init() {
 }
 
 void ChooserPage::handle_activate() {
-  // Later activations follow what the dependency page changed.
+  // Later activations follow what the dependency page changed, and the source page.
+  if (view_)
+    view_->set_install_source(install_source_);
   if (view_ && !just_measured_)
     view_->refresh();
   just_measured_ = false;
@@ -170,7 +173,7 @@ int ChooserPage::handle_next() {
 
 int ChooserPage::handle_back() {
   placement_step(false);
-  return install_source == local_install ? kLocalDirPage : kSitePage;
+  return install_source_ == local_install ? kLocalDirPage : kSitePage;
 }
 
 int ChooserPage::handle_unattended() { return unattended_mode() == 1 ? handle_next() : -1; }

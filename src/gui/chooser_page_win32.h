@@ -14,7 +14,8 @@
 class ChooserPage : public PropertyPage {
 public:
   // Reads "chooser_window_settings" from the run's settings store, when there is one.
-  ChooserPage();
+  // install_source is the run's choice of how it obtains packages.
+  explicit ChooserPage(const int &install_source);
   // Writes it back when the user changed the placement.
   ~ChooserPage() override;
 
@@ -39,6 +40,7 @@ private:
   void show_view_name();
   void search_changed();
 
+  const int &install_source_;
   std::unique_ptr<PickView> view_;
   ChooserPlacementState placement_;
   // handle_init has just measured the list: the first activation need not do it again.

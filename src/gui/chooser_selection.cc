@@ -19,17 +19,17 @@ bool is_obsolete_entry(const PackageEntry &entry) {
   return false;
 }
 
-std::set<std::string> prepare_chooser_database(PackageDatabase &db) {
+std::set<std::string> prepare_chooser_database(PackageDatabase &db, int install_source) {
   std::set<std::string> missing_archives;
   if (install_source == download_only || install_source == local_install)
-    missing_archives = db.scan_local_files();
-  db.prune_unavailable();
+    missing_archives = db.scan_local_files(install_source);
+  db.prune_unavailable(install_source);
   db.add_default_categories();
   return missing_archives;
 }
 
 void apply_initial_actions(PackageDatabase &db, bool command_line_selection, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives, RunOutcome &outcome) {
+                           const std::set<std::string> &missing_archives, int install_source, RunOutcome &outcome) {
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
     const bool wanted = entry.wanted_on_command_line();
@@ -42,13 +42,14 @@ void apply_initial_actions(PackageDatabase &db, bool command_line_selection, boo
     else
       install = !removal && !entry.installed_version;
     if (install)
-      entry.apply_action(Install_action, entry.curr_version);
+      entry.apply_action(Install_action, entry.curr_version, install_source);
     else if (removal && (base || wanted))
-      entry.apply_action(Reinstall_action, entry.curr_version);
+      entry.apply_action(Reinstall_action, entry.curr_version, install_source);
     else if (removal)
-      entry.apply_action(Uninstall_action, VersionHandle());
+      entry.apply_action(Uninstall_action, VersionHandle(), install_source);
     else
-      entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version);
+      entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version,
+                         install_source);
   }
   if (log_unmet_command_line_requests(db, missing_archives) > 0)
     outcome.closing_message = msg::installation_incomplete;

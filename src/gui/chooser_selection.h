@@ -14,15 +14,14 @@ bool is_obsolete_category(const std::string &name);
 // Some category of the entry is obsolete.
 bool is_obsolete_entry(const PackageEntry &entry);
 
-// The local files are looked for (downloading only, or installing from the local directory), the
-// packages that cannot be had are dropped, and every package gets its default categories. Returns
-// the names of the packages that lost a version because its archive is not in the local package
-// directory.
-std::set<std::string> prepare_chooser_database(PackageDatabase &db);
+// The local files are looked for (install_source download_only or local_install), the packages
+// that cannot be had are dropped, and every package gets its default categories. Returns the names
+// of the packages that lost a version because its archive is not in the local package directory.
+std::set<std::string> prepare_chooser_database(PackageDatabase &db, int install_source);
 
 // Each package's first action from the catalogue and the command line: packages named to install
-// or remove (command_line_selection: any was named), "upgrade-also" and "delete-orphans". A request of the command line that cannot be
-// carried out is logged and leaves the run incomplete (outcome's closing message 117); the run goes
-// on with the others.
+// or remove (command_line_selection: any was named), "upgrade-also" and "delete-orphans", in a run
+// of install_source. A request of the command line that cannot be carried out is logged and leaves
+// the run incomplete (outcome's closing message 117); the run goes on with the others.
 void apply_initial_actions(PackageDatabase &db, bool command_line_selection, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives, RunOutcome &outcome);
+                           const std::set<std::string> &missing_archives, int install_source, RunOutcome &outcome);

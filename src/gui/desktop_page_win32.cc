@@ -28,12 +28,15 @@ std::string verbose_log_name() {
 
 } // namespace
 
-DesktopSetupPage::DesktopSetupPage(const int &install_for) : install_for_(install_for) { add_layout(kDesktopRules); }
+DesktopSetupPage::DesktopSetupPage(const int &install_for, const int &install_source)
+    : install_for_(install_for), install_source_(install_source) {
+  add_layout(kDesktopRules);
+}
 
 void DesktopSetupPage::handle_init() { set_control_font(582, "MS Shell Dlg", 8, FW_BOLD); }
 
 void DesktopSetupPage::handle_activate() {
-  const bool download = install_source == download_only;
+  const bool download = install_source_ == download_only;
   DesktopDefaults defaults;
   defaults.no_shortcuts = NoShortcutsOption;
   defaults.no_startmenu = NoStartMenuOption;
@@ -87,7 +90,7 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only &&
+  if (install_source_ != download_only &&
       !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, install_for_ == 525, shell_link_, program_module()))
     LogSingleton::GetInstance().exit(1);
   return true;

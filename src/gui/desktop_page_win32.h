@@ -11,8 +11,9 @@ struct IShellLinkW;
 
 class DesktopSetupPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for (525 all users).
-  explicit DesktopSetupPage(const int &install_for);
+  // install_for is the run's choice of whom it installs for (525 all users), install_source its
+  // choice of how it obtains packages.
+  DesktopSetupPage(const int &install_for, const int &install_source);
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
@@ -31,6 +32,7 @@ private:
   void store_choices();
 
   const int &install_for_;
+  const int &install_source_;
   DesktopChoices choices_;
   IShellLinkW *shell_link_ = nullptr;
   // Titles 552 and 584 while a download-only run shows its own.

@@ -59,7 +59,7 @@ std::string string_text(msg::Id number) {
   return text;
 }
 
-void browse(HWND page) {
+void browse(HWND page, int install_source) {
   SystemLocalDir system;
   FolderBrowser browser;
   if (install_source == local_install) {
@@ -78,23 +78,26 @@ void browse(HWND page) {
     set_control_text(page, 540, chosen);
 }
 
-BOOL command_hook(HWND page, int control, HWND, UINT code) {
-  if (control == 539 && code == BN_CLICKED)
-    browse(page);
-  else if (control == 540)
-    local_dir = control_text(page, 540);
-  return FALSE;
-}
-
 } // namespace
 
-LocalDirPage::LocalDirPage(const RunOptions &options) : options_(options) { add_layout(kLocalDirRules); }
+LocalDirPage::LocalDirPage(const RunOptions &options, const int &install_source)
+    : options_(options), install_source_(install_source) {
+  add_layout(kLocalDirRules);
+}
 
-bool LocalDirPage::create() { return create_page(command_hook, 209); }
+bool LocalDirPage::create() { return create_page(209); }
+
+bool LocalDirPage::handle_command(int control, HWND, int code) {
+  if (control == 539 && code == BN_CLICKED)
+    browse(window(), install_source_);
+  else if (control == 540)
+    local_dir = control_text(window(), 540);
+  return false;
+}
 
 void LocalDirPage::handle_activate() {
   set_control_text(window(), 588,
-                   string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
+                   string_text(install_source_ == local_install ? msg::local_dir_help : msg::download_dir_help));
   set_control_text(window(), 540, local_dir);
 }
 
@@ -108,7 +111,7 @@ int LocalDirPage::handle_next() {
   SettingsStore::instance().set("last-cache", local_dir);
   SystemLocalDir system;
   const std::string log_problem =
-      move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir,
+      move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source_, local_dir,
                      options_.starting_directory);
   Log(LogLevel::Plain) << "Selected local directory: " << local_dir << end_log;
   if (!log_problem.empty()) {
@@ -119,7 +122,7 @@ int LocalDirPage::handle_next() {
   }
   refusal_.clear();
   int task = 0;
-  const int next = local_dir_next(system, local_dir, install_source, task, refusal_, owner()->outcome());
+  const int next = local_dir_next(system, local_dir, install_source_, task, refusal_, owner()->outcome());
   if (next == kProgressPage)
     progress_page().set_progress_task(task);
   return next;

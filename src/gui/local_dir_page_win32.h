@@ -11,8 +11,10 @@ struct RunOptions;
 
 class LocalDirPage : public PropertyPage {
 public:
-  explicit LocalDirPage(const RunOptions &options);
+  // install_source is the run's choice of how it obtains packages.
+  LocalDirPage(const RunOptions &options, const int &install_source);
   bool create();
+  bool handle_command(int control, HWND control_window, int code) override;
   void handle_activate() override;
   int handle_next() override;
   int handle_back() override;
@@ -20,5 +22,6 @@ public:
 
 private:
   const RunOptions &options_;
+  const int &install_source_;
   std::string refusal_;
 };

@@ -54,12 +54,12 @@ const char *install_source_setting(int source) {
   }
 }
 
-void load_install_source(const SettingsStore &store) {
+void load_install_source(const SettingsStore &store, int &install_source) {
   if (std::optional<std::string> value = store.get("last-action"))
     install_source = install_source_from_setting(*value);
 }
 
-void save_install_source(SettingsStore &store) {
+void save_install_source(SettingsStore &store, int install_source) {
   if (const char *value = install_source_setting(install_source))
     store.set("last-action", value);
 }

@@ -24,8 +24,9 @@ const char *source_log_name(int source);
 int install_source_from_setting(const std::string &value);
 // nullptr for 0 (nothing chosen), which stores nothing.
 const char *install_source_setting(int source);
-void load_install_source(const SettingsStore &store);
-void save_install_source(SettingsStore &store);
+// The run's source from "last-action", which stays as it is when the setting is missing; and back.
+void load_install_source(const SettingsStore &store, int &install_source);
+void save_install_source(SettingsStore &store, int install_source);
 
 // The antivirus service as far as the page needs it.
 class ServiceControl {

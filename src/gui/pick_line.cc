@@ -20,9 +20,9 @@ int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 } // namespace
 
-bool binary_choice_open(const PackageEntry &entry) {
+bool binary_choice_open(const PackageEntry &entry, int install_source) {
   const VersionHandle &d = entry.desired_version;
-  return d && d != entry.installed_version && d->is_accessible();
+  return d && d != entry.installed_version && d->is_accessible(install_source);
 }
 
 PickPackageLine::PickPackageLine(PickViewModel &view, PackageEntry &entry)
@@ -39,19 +39,21 @@ void PickPackageLine::paint(PickCanvas &canvas, int x, int y, int column, bool s
       canvas.draw_text(x + 5, y, i->canonical_version());
     break;
   case kColumnNew:
-    canvas.draw_text(x + 18, y, entry_.action_caption());
+    canvas.draw_text(x + 18, y, entry_.action_caption(view_.install_source()));
     canvas.draw_glyph(x + 5, glyph_top, kGlyphCycle);
     break;
   case kColumnBin:
     canvas.draw_glyph(x + 5, glyph_top,
-                      !binary_choice_open(entry_) ? kGlyphNotApplicable : d->picked ? kGlyphChecked : kGlyphUnchecked);
+                      !binary_choice_open(entry_, view_.install_source()) ? kGlyphNotApplicable
+                      : d->picked                                         ? kGlyphChecked
+                                                                          : kGlyphUnchecked);
     break;
   case kColumnSrc: {
     const VersionHandle source = d ? d->source_package() : VersionHandle();
     canvas.draw_glyph(x + 5, glyph_top,
-                      !source->is_accessible() ? kGlyphNotApplicable
-                      : source->picked         ? kGlyphChecked
-                                               : kGlyphUnchecked);
+                      !source->is_accessible(view_.install_source()) ? kGlyphNotApplicable
+                      : source->picked                               ? kGlyphChecked
+                                                                     : kGlyphUnchecked);
     break;
   }
   case kColumnCategory:
@@ -87,10 +89,10 @@ int PickPackageLine::click(int, int, int x) {
     return table.columns[c].x - 5 <= x && x < table.columns[c + 1].x - 5;
   };
   const VersionHandle d = entry_.desired_version;
-  if (binary_choice_open(entry_) && inside(kColumnBin))
+  if (binary_choice_open(entry_, view_.install_source()) && inside(kColumnBin))
     PackageEntry::set_picked(d, !d->picked, &entry_);
   const VersionHandle source = d->source_package();
-  if (source->is_accessible() && inside(kColumnSrc))
+  if (source->is_accessible(view_.install_source()) && inside(kColumnSrc))
     PackageEntry::set_picked(source, !source->picked, nullptr);
   if (inside(kColumnNew))
     cycle_action();
@@ -98,11 +100,11 @@ int PickPackageLine::click(int, int, int x) {
 }
 
 int PickPackageLine::set_action(int action) {
-  entry_.apply_action(action, view_.default_version(entry_));
+  entry_.apply_action(action, view_.default_version(entry_), view_.install_source());
   return 1;
 }
 
-void PickPackageLine::cycle_action() { entry_.cycle_action(view_.default_version(entry_)); }
+void PickPackageLine::cycle_action() { entry_.cycle_action(view_.default_version(entry_), view_.install_source()); }
 
 PickCategoryLine::PickCategoryLine(PickViewModel &view, const std::string &category, int depth, bool collapsed,
                                    bool label_shown)

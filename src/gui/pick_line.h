@@ -39,8 +39,9 @@ protected:
   const std::string *name_;
 };
 
-// The "Bin?" cell offers a choice: the desired version is not the installed one and can be had.
-bool binary_choice_open(const PackageEntry &entry);
+// The "Bin?" cell offers a choice: the desired version is not the installed one and can be had in
+// a run of install_source.
+bool binary_choice_open(const PackageEntry &entry, int install_source);
 
 class PickPackageLine : public PickLine {
 public:

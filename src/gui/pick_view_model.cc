@@ -122,7 +122,7 @@ void PickViewModel::set_show_obsolete(bool show) {
 
 void PickViewModel::set_trust(int trust) {
   trust_ = trust;
-  PackageDatabase::instance().apply_default_trust(trust);
+  PackageDatabase::instance().apply_default_trust(trust, install_source_);
   invalidate();
 }
 
@@ -273,7 +273,7 @@ void PickViewModel::paint(PickCanvas &canvas) {
   const int y = header_height_ - vertical_.position;
   root_.paint(canvas, x, y, 0, view_ != kViewCategory);
   if (nothing_listed())
-    canvas.draw_text(x + 10, y, install_source == download_only ? "Nothing to Download" : "Nothing to Install/Update");
+    canvas.draw_text(x + 10, y, install_source_ == download_only ? "Nothing to Download" : "Nothing to Install/Update");
 }
 
 bool PickViewModel::click(int x, int y) {

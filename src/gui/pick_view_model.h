@@ -96,6 +96,10 @@ public:
   void measure_all();
   void set_show_obsolete(bool show);
   bool show_obsolete() const { return show_obsolete_; }
+  // How the run obtains packages (install_source.h), which decides what can be picked and what the
+  // list says; the page sets it whenever it becomes current.
+  void set_install_source(int install_source) { install_source_ = install_source; }
+  int install_source() const { return install_source_; }
   // The trust level the default versions follow; applies its default selection to the database.
   void set_trust(int trust);
   int trust() const { return trust_; }
@@ -167,6 +171,7 @@ private:
   int client_height_ = 0;
   TextMeasure *measure_ = nullptr;
   int trust_ = 0;
+  int install_source_ = 0;
   PickScrollBar horizontal_, vertical_;
   PickCategoryLine root_;
   int view_ = kViewNone;

@@ -5,9 +5,9 @@
 #include "frame/run_outcome.h"
 #include "packages/dependency_resolver.h"
 
-bool accept_missing_dependencies(bool select_checked) {
+bool accept_missing_dependencies(bool select_checked, int install_source) {
   if (select_checked) {
-    DependencyResolver::instance().select_missing();
+    DependencyResolver::instance().select_missing(install_source);
     return true;
   }
   if (text_box("yesno",
@@ -21,7 +21,7 @@ bool accept_missing_dependencies(bool select_checked) {
   return true;
 }
 
-void select_missing_dependencies_unattended(RunOutcome &outcome) {
-  if (DependencyResolver::instance().select_missing() > 0)
+void select_missing_dependencies_unattended(RunOutcome &outcome, int install_source) {
+  if (DependencyResolver::instance().select_missing(install_source) > 0)
     outcome.closing_message = msg::installation_incomplete;
 }

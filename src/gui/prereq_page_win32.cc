@@ -16,15 +16,14 @@ namespace {
 
 const PageLayoutRule kPrereqRules[] = {{578, Stay, Move}, {577, Stretch, Stretch}, {0, Stay, Stay}};
 
-// After the dependencies are settled: the install for a local directory, else the download.
-int fetch_or_install() {
-  progress_page().set_progress_task(install_source == local_install ? MSG_RUN_INSTALL : MSG_RUN_DOWNLOAD);
-  return kProgressPage;
-}
-
 } // namespace
 
-PrereqPage::PrereqPage() { add_layout(kPrereqRules); }
+PrereqPage::PrereqPage(const int &install_source) : install_source_(install_source) { add_layout(kPrereqRules); }
+
+int PrereqPage::fetch_or_install() {
+  progress_page().set_progress_task(install_source_ == local_install ? MSG_RUN_INSTALL : MSG_RUN_DOWNLOAD);
+  return kProgressPage;
+}
 
 void PrereqPage::handle_init() {
   CheckDlgButton(window(), 578, BST_CHECKED);
@@ -38,7 +37,7 @@ void PrereqPage::handle_activate() {
 }
 
 int PrereqPage::handle_next() {
-  if (!accept_missing_dependencies(is_button_checked(578)))
+  if (!accept_missing_dependencies(is_button_checked(578), install_source_))
     return -1;
   return fetch_or_install();
 }
@@ -48,7 +47,7 @@ int PrereqPage::handle_back() { return kChooserPage; }
 int PrereqPage::handle_unattended() {
   if (unattended_mode() == 2)
     return -1;
-  select_missing_dependencies_unattended(owner()->outcome());
+  select_missing_dependencies_unattended(owner()->outcome(), install_source_);
   log_unattended_plan(PackageDatabase::instance());
   return fetch_or_install();
 }

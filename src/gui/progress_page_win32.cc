@@ -20,7 +20,6 @@
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
 #include "net/geturl.h"
-#include "packages/install_source.h"
 #include "packages/package_db.h"
 
 namespace {
@@ -63,7 +62,8 @@ Worker *worker_for(int start_message) {
 
 int dependency_check_body(Progress &progress) {
   int next_task = 0;
-  const int page = run_dependency_check(PackageDatabase::instance(), progress, install_source, next_task);
+  const int page =
+      run_dependency_check(PackageDatabase::instance(), progress, progress_page().install_source(), next_task);
   if (next_task)
     progress_page().set_progress_task(next_task);
   return page;
@@ -294,7 +294,7 @@ bool ThreeBarProgressPage::handle_app_message(UINT message, WPARAM, LPARAM lpara
       owner()->set_active_page(kChooserPage);
       break;
     }
-    const CatalogueFailureStep step = after_catalogue_failure(install_source, unattended_mode(), catalogue_retries_left_);
+    const CatalogueFailureStep step = after_catalogue_failure(install_source(), unattended_mode(), catalogue_retries_left_);
     if (step.end_run) {
       Log(LogLevel::Plain) << step.log_line << end_log;
       owner()->outcome().closing_message = msg::installation_incomplete;

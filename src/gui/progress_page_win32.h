@@ -38,6 +38,10 @@ public:
   void set_disk_bar(uint32_t done, uint32_t total) override;
   void show_single_bar(bool single) override;
   void set_progress_task(int message) { progress_task_ = message; }
+  // The run's choice of how it obtains packages, which decides where the dependency check and a
+  // failed catalogue load lead; given before the sheet runs.
+  void set_install_source(const int &install_source) { install_source_ = &install_source; }
+  int install_source() const { return *install_source_; }
 
   void handle_init() override;
   void handle_activate() override;
@@ -73,6 +77,7 @@ private:
   ShownBar package_percent_, total_percent_, disk_percent_;
   ULONGLONG file_shown_at_ = 0;
   int progress_task_ = 0;
+  const int *install_source_ = nullptr;
   // What is left of an unattended run's retries of a failed catalogue load.
   int catalogue_retries_left_ = kUnattendedRetries;
   HANDLE worker_ = nullptr;

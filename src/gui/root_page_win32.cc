@@ -111,9 +111,12 @@ ImageWidth installed_target_width(const std::string &root) {
   return width != ImageWidth::unknown ? width : program_width(path_in_directory(root, kTargetProgram));
 }
 
-RootPage::RootPage(int &install_for) : install_for_(install_for) { add_layout(kRootRules); }
+RootPage::RootPage(int &install_for, const int &install_source)
+    : install_for_(install_for), install_source_(install_source) {
+  add_layout(kRootRules);
+}
 
-bool RootPage::is_wanted() const { return install_source != download_only; }
+bool RootPage::is_wanted() const { return install_source_ != download_only; }
 
 void RootPage::handle_init() {
   // A table read here tells whom its root is installed for; one read before this page already told

@@ -12,8 +12,9 @@ ImageWidth installed_target_width(const std::string &root);
 
 class RootPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for, which the page shows and sets.
-  explicit RootPage(int &install_for);
+  // install_for is the run's choice of whom it installs for, which the page shows and sets;
+  // install_source its choice of how it obtains packages.
+  RootPage(int &install_for, const int &install_source);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -27,6 +28,7 @@ private:
   void store();
 
   int &install_for_;
+  const int &install_source_;
   std::string starting_root_;
   std::string refusal_;
 };

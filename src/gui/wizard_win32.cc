@@ -1,9 +1,11 @@
 #include "gui/wizard_win32.h"
 
 Wizard::Wizard(const RunOptions &options, RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors,
-               int &install_for)
-    : root_(install_for), local_dir_(options), connection_(connection, mirrors), site_(mirrors),
-      desktop_(install_for), sheet_(outcome) {
+               int &install_source, int &install_for)
+    : source_(install_source), root_(install_for, install_source), local_dir_(options, install_source),
+      connection_(connection, mirrors), site_(mirrors), chooser_(install_source), prereq_(install_source),
+      desktop_(install_for, install_source), sheet_(outcome) {
+  progress_page().set_install_source(install_source);
   splash_.create();
   antivirus_.create();
   source_.create();

@@ -177,7 +177,8 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
   return 1;
 }
 
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings) {
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings,
+                                  int install_source) {
   progress.set_action_text("Checking for packages to download...");
   progress.set_package_text("");
   progress.set_file_text("");

@@ -24,13 +24,14 @@ struct DownloadOutcome {
   int closing_message = 0;
 };
 
-// The worker's body: sizes, then fetches what is missing over the connection. The page is
-// kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
-// confirmed, which stops it within the file being fetched) or kSitePage to try again, which spends
-// one of an unattended run's retries; kRunEnds for an unattended run out of retries, and after the
-// fatal box of a file that download_one could not bring in at all (no closing message then: the
-// run's stays).
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings);
+// The worker's body: sizes, then fetches what is missing over the connection, for a run of
+// install_source (packages/install_source.h). The page is kInstallFollows, kDesktopPage (download
+// only, nothing to install after "No" to 116, or Cancel confirmed, which stops it within the file
+// being fetched) or kSitePage to try again, which spends one of an unattended run's retries;
+// kRunEnds for an unattended run out of retries, and after the fatal box of a file that
+// download_one could not bring in at all (no closing message then: the run's stays).
+DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings,
+                                  int install_source);
 
 // The run's closing message after the download: a run already found incomplete (a request it
 // could not carry out, 117) keeps saying so rather than 110.

@@ -13,7 +13,6 @@
 #include "transports/netio.h"
 #include "net/retrieval_display.h"
 #include "transports/transfer_failure.h"
-#include "packages/install_source.h"
 
 namespace {
 
@@ -53,7 +52,6 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, c
   if (cancel_requested())
     return false;
   clear_transfer_failure();
-  display.set_quiet(install_source == local_install);
   const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
   ShownRetrieval shown(url, 0, false);
   std::unique_ptr<NetIO> transport = NetIO::open(url, connection);

@@ -149,7 +149,7 @@ std::string DependencyResolver::missing_report() const {
   return report;
 }
 
-int DependencyResolver::select_missing() {
+int DependencyResolver::select_missing(int install_source) {
   if (trust_ == 0)
     trust_ = TRUST_CURR;
   int unmet = 0;
@@ -166,7 +166,7 @@ int DependencyResolver::select_missing() {
     entry.desired_version = chosen;
     PackageEntry::set_picked(chosen->source_package(), false, nullptr);
     if (chosen != entry.installed_version) {
-      PackageEntry::set_picked(chosen, chosen->is_accessible(), &entry);
+      PackageEntry::set_picked(chosen, chosen->is_accessible(install_source), &entry);
       Log(LogLevel::Plain) << "Adding required dependency " << entry.name << ": Selecting version "
                            << chosen->canonical_version() << " for installation." << end_log;
     } else {

@@ -23,9 +23,9 @@ public:
   // none), description and requirers.
   std::string missing_report() const;
   // Selects the trust-selected version of every missing package (curr when no trust level was
-  // chosen yet, which then stays chosen). A package without one stays unmet and is logged;
-  // returns how many did.
-  int select_missing();
+  // chosen yet, which then stays chosen), picked as binary when it can be had in a run of
+  // install_source. A package without one stays unmet and is logged; returns how many did.
+  int select_missing(int install_source);
 
   // The trust level last chosen in the chooser (TRUST_CURR or TRUST_TEST); 0 until one was chosen.
   int trust() const { return trust_; }

@@ -1,4 +1,5 @@
-// How this run obtains packages, as chosen on the source page; read wherever the choice matters.
+// How a run obtains packages, as chosen on the source page: the run keeps its choice and hands it
+// to whatever it changes.
 #pragma once
 
 enum {
@@ -6,6 +7,3 @@ enum {
   internet_install = 501,
   local_install = 502,
 };
-
-// One of the three above; 0 until loaded or chosen.
-extern int install_source;

@@ -47,7 +47,7 @@ void find_all_in(const PackageMap &map, const PackageRequirement *const *require
 
 // Records where the version's file lies in the local package directory. When installing from
 // that directory, a file that is not there cannot be had from a mirror either.
-void check_local_copy(const VersionHandle &version) {
+void check_local_copy(const VersionHandle &version, int install_source) {
   if (!version)
     return;
   packagesource &file = first_package_file(version);
@@ -92,10 +92,11 @@ PackageEntry *PackageDatabase::find_source(const PackageRequirement &requirement
   return find_in(source_packages, requirement);
 }
 
-void PackageDatabase::prune_unavailable() {
-  packages.erase_if([](const PackageMap::value_type &named) {
+void PackageDatabase::prune_unavailable(int install_source) {
+  packages.erase_if([install_source](const PackageMap::value_type &named) {
     const PackageEntry &entry = *named.second;
-    return !entry.installed_version && !entry.any_version_accessible() && !entry.any_source_accessible();
+    return !entry.installed_version && !entry.any_version_accessible(install_source) &&
+           !entry.any_source_accessible(install_source);
   });
 }
 
@@ -109,7 +110,7 @@ void PackageDatabase::add_default_categories() {
 
 void PackageDatabase::clear_visited() { PackageEntry::start_new_visit(); }
 
-void PackageDatabase::apply_default_trust(int trust) {
+void PackageDatabase::apply_default_trust(int trust, int install_source) {
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     const VersionHandle &installed = entry.installed_version;
@@ -122,7 +123,7 @@ void PackageDatabase::apply_default_trust(int trust) {
         entry.desired_version = installed;
       const VersionHandle &desired = entry.desired_version;
       if (desired)
-        PackageEntry::set_picked(desired, desired->is_accessible() && desired != installed, &entry);
+        PackageEntry::set_picked(desired, desired->is_accessible(install_source) && desired != installed, &entry);
     } else {
       entry.desired_version = VersionHandle();
     }
@@ -149,15 +150,16 @@ void PackageDatabase::keep_installed_versions() {
   }
 }
 
-std::set<std::string> PackageDatabase::scan_local_files() {
+std::set<std::string> PackageDatabase::scan_local_files(int install_source) {
   std::set<std::string> lost;
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
       VersionHandle v = *at;
-      check_local_copy(v);
-      check_local_copy(v->source_package());
-      if (v->is_accessible() || v->source_package()->is_accessible() || v == entry.installed_version) {
+      check_local_copy(v, install_source);
+      check_local_copy(v->source_package(), install_source);
+      if (v->is_accessible(install_source) || v->source_package()->is_accessible(install_source) ||
+          v == entry.installed_version) {
         ++at;
         continue;
       }

@@ -40,21 +40,23 @@ public:
   void find_binaries(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
   void find_sources(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
 
-  // Destroys the entries that are not installed and can be had neither as binary nor as source.
-  void prune_unavailable();
+  // Destroys the entries that are not installed and can be had neither as binary nor as source in
+  // a run of install_source (install_source.h).
+  void prune_unavailable(int install_source);
   // "Misc" for entries without categories, then "All" for every entry.
   void add_default_categories();
   // No entry is visited afterwards, in this database or any other (the walks go over one).
   void clear_visited();
-  // Each entry's default selection for trust; empty categories leave the index afterwards.
-  void apply_default_trust(int trust);
+  // Each entry's default selection for trust, picked when it can be had in a run of
+  // install_source; empty categories leave the index afterwards.
+  void apply_default_trust(int trust, int install_source);
   // Every package stays as it is installed (and one not installed stays away), nothing
   // reinstalled nor fetched as source: the chooser's Keep, and the state after an install.
   void keep_installed_versions();
   // Looks for every version's files in the local package directory and drops the versions that
-  // can be had neither there nor (unless installing from it) from a mirror; returns the names of
-  // the packages that lost a version so.
-  std::set<std::string> scan_local_files();
+  // can be had neither there nor (unless install_source is local_install) from a mirror; returns
+  // the names of the packages that lost a version so.
+  std::set<std::string> scan_local_files(int install_source);
 
   // Binary packages by name, compared byte by byte.
   PackageMap packages;

@@ -112,13 +112,15 @@ std::string PackageEntry::short_description() const {
 
 std::string PackageEntry::category_list_text() const { return joined(category_set, true); }
 
-bool PackageEntry::any_version_accessible() const {
-  return std::any_of(version_set.begin(), version_set.end(), [](const VersionHandle &v) { return v->is_accessible(); });
+bool PackageEntry::any_version_accessible(int install_source) const {
+  return std::any_of(version_set.begin(), version_set.end(),
+                     [install_source](const VersionHandle &v) { return v->is_accessible(install_source); });
 }
 
-bool PackageEntry::any_source_accessible() const {
-  return std::any_of(version_set.begin(), version_set.end(),
-                     [](const VersionHandle &v) { return v->source_package()->is_accessible(); });
+bool PackageEntry::any_source_accessible(int install_source) const {
+  return std::any_of(version_set.begin(), version_set.end(), [install_source](const VersionHandle &v) {
+    return v->source_package()->is_accessible(install_source);
+  });
 }
 
 const char *PackageEntry::trust_label(const VersionHandle &v) const {
@@ -131,13 +133,13 @@ const char *PackageEntry::trust_label(const VersionHandle &v) const {
   return "Unknown";
 }
 
-void PackageEntry::log_status() const {
+void PackageEntry::log_status(int install_source) const {
   const char *trust = desired_version == prev_version   ? "prev"
                       : desired_version == curr_version ? "curr"
                       : desired_version == test_version ? "test"
                                                         : "unknown";
   bool source_picked = desired_version && desired_version->source_package()->picked;
-  Log(LogLevel::Detail) << "[" << name << "] action=" << action_caption() << " trust=" << trust
+  Log(LogLevel::Detail) << "[" << name << "] action=" << action_caption(install_source) << " trust=" << trust
                         << " installed=" << (installed_version ? installed_version->canonical_version() : "none")
                         << " src?=" << (source_picked ? "yes" : "no") << end_log;
   if (!category_set.empty())

@@ -73,17 +73,19 @@ public:
   std::string short_description() const;
   // The categories but "All", joined with ", ".
   std::string category_list_text() const;
-  bool any_version_accessible() const;
-  bool any_source_accessible() const;
+  // Whether a version, or a version's source, can be had in a run of install_source.
+  bool any_version_accessible(int install_source) const;
+  bool any_source_accessible(int install_source) const;
   // "Prev", "Curr", "Test" or "Unknown".
   const char *trust_label(const VersionHandle &v) const;
 
   // What the chooser shows in the action column: "Uninstall", "Skip", "Reinstall" (or "Retrieve"
-  // in download-only runs), "Source", "Keep" or the desired version's text.
-  std::string action_caption() const;
+  // when install_source is download_only), "Source", "Keep" or the desired version's text.
+  std::string action_caption(int install_source) const;
   // One click on the action column; default_version is what the current trust level designates.
-  void cycle_action(const VersionHandle &default_version);
-  void apply_action(int action, const VersionHandle &default_version);
+  // A version is picked as binary only when it can be had in a run of install_source.
+  void cycle_action(const VersionHandle &default_version, int install_source);
+  void apply_action(int action, const VersionHandle &default_version, int install_source);
 
   // Sets the picked flag of version's record. With an entry, picking hands that entry's notice
   // to the user interface (an attended run only), which shows it once.
@@ -102,8 +104,9 @@ public:
   // entry would write every entry of a large catalogue, most of which the walk never reaches.
   static void start_new_visit();
 
-  // Detail lines describing the selection and every version.
-  void log_status() const;
+  // Detail lines describing the selection (its action as in a run of install_source) and every
+  // version.
+  void log_status(int install_source) const;
   void log_versions() const;
 
   // The fields that the requirement walks read come first and take one cache line (entries start

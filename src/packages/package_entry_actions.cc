@@ -34,7 +34,7 @@ VersionHandle first_member_but(const VersionSet &versions, const VersionHandle &
 
 } // namespace
 
-std::string PackageEntry::action_caption() const {
+std::string PackageEntry::action_caption(int install_source) const {
   const VersionHandle &d = desired_version;
   if (!d)
     return installed_version ? "Uninstall" : "Skip";
@@ -48,7 +48,7 @@ std::string PackageEntry::action_caption() const {
   return d->canonical_version();
 }
 
-void PackageEntry::cycle_action(const VersionHandle &default_version) {
+void PackageEntry::cycle_action(const VersionHandle &default_version, int install_source) {
   const VersionHandle &v = default_version;
   const VersionHandle &i = installed_version;
   VersionHandle &d = desired_version;
@@ -62,10 +62,11 @@ void PackageEntry::cycle_action(const VersionHandle &default_version) {
   }
 
   // From "Keep" (or "Skip") to the default version, as binary when it can be had, else as source.
-  if (d == i && (!i || (!i->picked && !picked(source_of(i)) && (i->is_accessible() || source_of(i)->is_accessible())))) {
+  if (d == i && (!i || (!i->picked && !picked(source_of(i)) &&
+                        (i->is_accessible(install_source) || source_of(i)->is_accessible(install_source))))) {
     d = v;
     if (d) {
-      if (d->is_accessible())
+      if (d->is_accessible(install_source))
         set_picked(d, true, this);
       else
         set_picked(source_of(d), true, nullptr);
@@ -75,7 +76,7 @@ void PackageEntry::cycle_action(const VersionHandle &default_version) {
   }
 
   // From the default version to "Source" of the installed one.
-  if (d == v && i && d && d->picked && source_of(d)->is_accessible()) {
+  if (d == v && i && d && d->picked && source_of(d)->is_accessible(install_source)) {
     d = i;
     set_picked(d, false, nullptr);
     set_picked(source_of(d), true, nullptr);
@@ -86,7 +87,7 @@ void PackageEntry::cycle_action(const VersionHandle &default_version) {
   if ((d == i && picked(source_of(i))) || d == v) {
     d = first_member_but(version_set, v);
     if (d) {
-      set_picked(d, d->is_accessible(), this);
+      set_picked(d, d->is_accessible(install_source), this);
       set_picked(source_of(d), false, nullptr);
     }
     return;
@@ -98,12 +99,12 @@ void PackageEntry::cycle_action(const VersionHandle &default_version) {
   d = member_after(version_set, d, v);
   if (!d)
     return;
-  set_picked(d, d->is_accessible(), this);
+  set_picked(d, d->is_accessible(install_source), this);
   VersionHandle source = source_of(d);
-  set_picked(source, source->is_accessible() && source_wanted, nullptr);
+  set_picked(source, source->is_accessible(install_source) && source_wanted, nullptr);
 }
 
-void PackageEntry::apply_action(int action, const VersionHandle &default_version) {
+void PackageEntry::apply_action(int action, const VersionHandle &default_version, int install_source) {
   VersionHandle &d = desired_version;
   const VersionHandle &i = installed_version;
   switch (action) {
@@ -125,7 +126,7 @@ void PackageEntry::apply_action(int action, const VersionHandle &default_version
     if (d == i) {
       set_picked(d, false, nullptr);
       set_picked(source_of(d), false, nullptr);
-    } else if (d->is_accessible()) {
+    } else if (d->is_accessible(install_source)) {
       set_picked(d, true, this);
       set_picked(source_of(d), false, nullptr);
     } else {

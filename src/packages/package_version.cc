@@ -60,7 +60,7 @@ void _packageversion::set_source_package_spec(const PackageRequirement &spec) {
   source_spec_.set_package_name(spec.package_name());
 }
 
-bool _packageversion::is_accessible() const {
+bool _packageversion::is_accessible(int install_source) const {
   bool all_cached = !package_files.empty();
   for (const packagesource &file : package_files)
     all_cached = all_cached && file.cached_path();

@@ -68,9 +68,10 @@ public:
   virtual void set_picked_flag(bool flag) = 0;
   // Closes the file list and deletes it.
   virtual void remove_file_list() = 0;
-  // Whether this version's files can be had in this run: all of them lie checked in the local
-  // package directory, or (not installing from the local directory) some mirror offers one.
-  virtual bool is_accessible() const;
+  // Whether this version's files can be had in a run of install_source (install_source.h): all of
+  // them lie checked in the local package directory, or (not installing from the local directory)
+  // some mirror offers one.
+  virtual bool is_accessible(int install_source) const;
   // Scripts the install engine ran or recorded for this version.
   virtual void add_script(const std::string &path) = 0;
   virtual const std::vector<std::string> &scripts() const = 0;
@@ -137,7 +138,7 @@ public:
   void set_source_package_spec(const PackageRequirement &) override {}
   void set_picked_flag(bool) override {}
   void remove_file_list() override {}
-  bool is_accessible() const override { return false; }
+  bool is_accessible(int) const override { return false; }
   void add_script(const std::string &) override {}
   const std::vector<std::string> &scripts() const override;
 

@@ -192,7 +192,7 @@ int main(int argc, char **argv) {
   }
   static LogFile log;
   LogSingleton::SetInstance(log);
-  install_source = internet_install;
+  const int install_source = internet_install;
   zelfile_memory().clear(); // no installed database
 
   stdio_read_stream file(argv[1]);
@@ -210,12 +210,13 @@ int main(int argc, char **argv) {
   }
   PackageDatabase &db = PackageDatabase::instance();
   RunOutcome outcome;
-  apply_initial_actions(db, false, false, false, prepare_chooser_database(db), outcome);
+  apply_initial_actions(db, false, false, false, prepare_chooser_database(db, install_source), install_source, outcome);
   const size_t packages = db.packages.size();
   const std::vector<std::string> names = listed_names(db);
 
   ProportionalMeasure measure;
   PickViewModel view;
+  view.set_install_source(install_source);
   view.set_measure(&measure);
   view.set_metrics(19, 13);
   view.set_header_height(17);

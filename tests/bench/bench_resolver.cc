@@ -15,7 +15,6 @@
 #include "frame/log.h"
 #include "frame/progress.h"
 #include "packages/dependency_resolver.h"
-#include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/requirement_selection.h"
 #include "zelfile_memory.h"
@@ -123,7 +122,6 @@ int main(int argc, char **argv) {
   }
   static LogFile log;
   LogSingleton::SetInstance(log);
-  install_source = internet_install;
   // No installed database: the root is empty, and the database is filled below.
   zelfile_memory().clear();
 

@@ -130,7 +130,7 @@ int main() {
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
-  install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
+  const int install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
   ConnectionSettings connection{kNetMethodDirect};
   if (!ProxyOption.value().empty()) {
     const std::string proxy = ProxyOption.value();
@@ -156,14 +156,14 @@ int main() {
     }
     if (catalogue) {
       NewestCatalogue newest;
-      const int loaded = load_catalogues(progress, sites, connection, newest);
+      const int loaded = load_catalogues(progress, sites, connection, newest, install_source);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
-    db.scan_local_files();
+    db.scan_local_files(install_source);
     print_database();
     for (const std::string &name : selected) {
       auto found = db.packages.find(name);
@@ -175,7 +175,7 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(progress, connection, download_settings);
+        download = download_packages(progress, connection, download_settings, install_source);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

@@ -101,7 +101,7 @@ std::string line_caption(PickView &view, int row) {
     return "-";
   if (line->is_category())
     return entry_action_caption(static_cast<PickCategoryLine *>(line)->action());
-  return static_cast<PickPackageLine *>(line)->entry().action_caption();
+  return static_cast<PickPackageLine *>(line)->entry().action_caption(view.install_source());
 }
 
 // The text's width in the control's own font.
@@ -221,7 +221,7 @@ int main() {
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   read_mounts(RootOption.value());
   local_dir = LocalPackageDirOption.value();
-  install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
+  int install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
 
   {
     SettingsStore store(local_dir);
@@ -237,9 +237,10 @@ int main() {
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    ChooserPage page;
+    ChooserPage page(install_source);
     const int install_for = root_install_for();
-    DesktopSetupPage last_page(install_for);
+    DesktopSetupPage last_page(install_for, install_source);
+    progress_page().set_install_source(install_source);
     page.create();
     progress_page().create();
     last_page.create();

@@ -95,7 +95,7 @@ void work(Progress &progress, const char *name, bool total_bar) {
 }
 
 void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirrors,
-                    const ConnectionSettings &connection) {
+                    const ConnectionSettings &connection, const int &install_source) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
     install_mirror_list_body(mirrors, connection);
@@ -109,7 +109,7 @@ void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirr
     work(p, "catalogue", false);
     return script.catalogue_ok ? 1 : 0;
   };
-  bodies.download = [script](Progress &p) {
+  bodies.download = [script, &install_source](Progress &p) {
     Log(LogLevel::Plain) << "worker download started" << end_log;
     // Stops between blocks once Cancel was confirmed.
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(script.slow_download);
@@ -318,7 +318,7 @@ int main(int argc, char **argv) {
   options.starting_directory = local_dir = cwd;
 
   Script script;
-  install_source = internet_install;
+  int install_source = internet_install;
   bool antivirus = false;
   std::vector<std::string> site_options;
   bool just_me = false, shell_link_given = false, report_page = false, report_sites = false;
@@ -383,7 +383,7 @@ int main(int argc, char **argv) {
   }
   if (!GetOption::GetInstance().parse_options(site_options))
     return 2;
-  install_bodies(script, outcome, mirrors, connection);
+  install_bodies(script, outcome, mirrors, connection, install_source);
   // Whatever reaches the root stays in the run's own directory.
   read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
   if (script.deps_missing)
@@ -418,7 +418,7 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, outcome, connection, mirrors, install_for);
+      Wizard wizard(options, outcome, connection, mirrors, install_source, install_for);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

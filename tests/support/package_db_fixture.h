@@ -19,12 +19,10 @@ protected:
   PackageDbTest() {
     zelfile_memory(); // the first use of the database reads the installed database from here
     clear_database();
-    install_source = internet_install;
     set_unattended_mode(0);
   }
   ~PackageDbTest() override {
     clear_database();
-    install_source = 0;
     set_unattended_mode(0);
   }
 
@@ -76,6 +74,8 @@ protected:
     return *slot;
   }
 
+  // How the run the test stands for obtains packages.
+  int install_source = internet_install;
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
 };

@@ -82,9 +82,9 @@ TEST_F(LocalScan, ArchivesBecomeInstallableEntries) {
 
   // What was scanned is found again where it lies, so the chooser keeps offering it.
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(install_source);
   EXPECT_EQ(foo.version_set.size(), 2u);
-  EXPECT_TRUE(foo.curr_version->is_accessible());
+  EXPECT_TRUE(foo.curr_version->is_accessible(install_source));
   EXPECT_STREQ(first_package_file(foo.curr_version).cached_path(),
                ("file://" + local_dir + "/release/foo/foo-1.0-2.tar.bz2").c_str());
 }

@@ -129,5 +129,5 @@ protected:
     }
     e.set_installed_version(existing);
   }
-  static std::string caption(const std::string &name) { return db().packages.at(name)->action_caption(); }
+  std::string caption(const std::string &name) const { return db().packages.at(name)->action_caption(install_source); }
 };

@@ -71,7 +71,7 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
     e.add_category(c.category);
     e.add_category("All");
     RunOutcome unused;
-    apply_initial_actions(db(), c.selection, c.upgrade_also, c.delete_orphans, {}, unused);
+    apply_initial_actions(db(), c.selection, c.upgrade_also, c.delete_orphans, {}, install_source, unused);
     EXPECT_EQ(caption(c.name), c.caption);
   }
 
@@ -91,7 +91,7 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   test_only.test_version = version("test-only", "3.0");
   test_only.add_version(test_only.test_version);
   const size_t logged_before = log.messages().size();
-  apply_initial_actions(db(), true, false, false, {"lost", "lost-other"}, outcome);
+  apply_initial_actions(db(), true, false, false, {"lost", "lost-other"}, install_source, outcome);
   const std::vector<std::string> lines = log.messages();
   std::vector<std::string> refused;
   for (size_t i = logged_before; i < lines.size(); ++i)
@@ -123,7 +123,7 @@ TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {
   lost.add_version(lost.curr_version);
   PackageEntry &installed_only = entry("installed-only");
   install(installed_only, "1.0");
-  EXPECT_EQ(prepare_chooser_database(db()), std::set<std::string>()) << "nothing is looked for in the local directory";
+  EXPECT_EQ(prepare_chooser_database(db(), install_source), std::set<std::string>()) << "nothing is looked for in the local directory";
   EXPECT_EQ(db().packages.count("lost"), 0u);
   ASSERT_EQ(db().packages.count("installed-only"), 1u);
   EXPECT_EQ(db().packages.at("installed-only")->category_list_text(), "Misc");
@@ -133,17 +133,17 @@ TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {
 TEST_F(ChooserSelection, KeepUndoesEveryChange) {
   PackageEntry &upgrade = offered("upgrade", "2.0", {"Base"});
   install(upgrade, "1.0");
-  upgrade.apply_action(Default_action, upgrade.curr_version);
+  upgrade.apply_action(Default_action, upgrade.curr_version, install_source);
   PackageEntry &reinstall = offered("reinstall", "2.0", {"Base"});
   install(reinstall, "2.0");
   VersionHandle source = add_source(reinstall.curr_version);
-  reinstall.apply_action(Reinstall_action, reinstall.curr_version);
+  reinstall.apply_action(Reinstall_action, reinstall.curr_version, install_source);
   PackageEntry::set_picked(source, true, nullptr);
   PackageEntry &fresh = offered("fresh", "2.0", {"Base"});
-  fresh.apply_action(Install_action, fresh.curr_version);
+  fresh.apply_action(Install_action, fresh.curr_version, install_source);
   PackageEntry &removed = offered("removed", "2.0", {"Base"});
   install(removed, "2.0");
-  removed.apply_action(Uninstall_action, VersionHandle());
+  removed.apply_action(Uninstall_action, VersionHandle(), install_source);
 
   db().keep_installed_versions();
   for (const char *name : {"upgrade", "reinstall", "removed"})

@@ -31,7 +31,7 @@ TEST_F(PickLines, CellsShowTheSelection) {
   install(e, "1.0");
   VersionHandle source = add_source(e.curr_version);
   e.curr_version->set_short_description("Alpha tool");
-  e.apply_action(Default_action, e.curr_version); // picks 2.0
+  e.apply_action(Default_action, e.curr_version, install_source); // picks 2.0
 
   const int glyph_top = 40 + TestView::kText - kGlyphSize;
   std::vector<Drawn> drawn = cell(e, kColumnCurrent);

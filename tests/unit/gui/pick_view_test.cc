@@ -17,11 +17,11 @@ protected:
     kept.desired_version = kept.installed_version;
     PackageEntry &upgrade = offered("upgrade", "2.0", {"Utils"});
     install(upgrade, "1.0");
-    upgrade.apply_action(Default_action, upgrade.curr_version);
+    upgrade.apply_action(Default_action, upgrade.curr_version, install_source);
     PackageEntry &removed = offered("removed", "1.0", {"Utils"});
     install(removed, "1.0");
     PackageEntry &fresh = offered("fresh", "1.0", {".Hidden"});
-    fresh.apply_action(Install_action, fresh.curr_version);
+    fresh.apply_action(Install_action, fresh.curr_version, install_source);
     PackageEntry &source_only = offered("source-only", "1.0", {"Devel"});
     install(source_only, "1.0");
     source_only.desired_version = source_only.installed_version;
@@ -103,7 +103,7 @@ TEST_F(PickViews, SearchFiltersEveryView) {
 
 TEST_F(PickViews, AnEmptyListSaysSoAndTakesNoClicks) {
   for (int source : {internet_install, download_only}) {
-    install_source = source;
+    view.set_install_source(source);
     rows_of(kViewFull, "nothing");
     RecordingCanvas canvas;
     view.paint(canvas);

@@ -40,17 +40,17 @@ protected:
 } // namespace
 
 TEST_F(PrereqChoiceTest, CheckedBoxSelectsWithoutAsking) {
-  EXPECT_TRUE(accept_missing_dependencies(true));
+  EXPECT_TRUE(accept_missing_dependencies(true, fixture.install_source));
   EXPECT_TRUE(lib_selected());
   EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
   boxes.answer(IDNO);
-  EXPECT_FALSE(accept_missing_dependencies(false));
+  EXPECT_FALSE(accept_missing_dependencies(false, fixture.install_source));
   EXPECT_EQ(notes(), 0);
   boxes.answer(IDYES);
-  EXPECT_TRUE(accept_missing_dependencies(false));
+  EXPECT_TRUE(accept_missing_dependencies(false, fixture.install_source));
   EXPECT_EQ(notes(), 1);
   EXPECT_FALSE(lib_selected());
   ASSERT_EQ(boxes.shown().size(), 2u);
@@ -62,7 +62,7 @@ TEST_F(PrereqChoiceTest, UncheckedBoxWarnsNoStaysYesGoesOnWithout) {
 
 TEST_F(PrereqChoiceTest, UnattendedRunSelectsAndEndsIncompleteWhenARequirementStaysUnmet) {
   RunOutcome outcome;
-  select_missing_dependencies_unattended(outcome);
+  select_missing_dependencies_unattended(outcome, fixture.install_source);
   EXPECT_TRUE(lib_selected());
   EXPECT_EQ(outcome.closing_message, 0);
 
@@ -71,7 +71,7 @@ TEST_F(PrereqChoiceTest, UnattendedRunSelectsAndEndsIncompleteWhenARequirementSt
   fixture.entry("old").test_version = fixture.version("old", "0.9");
   RecordingProgress progress;
   ASSERT_FALSE(DependencyResolver::instance().check_dependencies(fixture.db, progress));
-  select_missing_dependencies_unattended(outcome);
+  select_missing_dependencies_unattended(outcome, fixture.install_source);
   EXPECT_FALSE(fixture.entry("old").desired_version);
   EXPECT_EQ(outcome.closing_message, 117);
 }

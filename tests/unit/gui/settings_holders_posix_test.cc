@@ -18,10 +18,7 @@ protected:
     native.clear();
     memory_provider("zelfile://").clear();
   }
-  ~SettingsHoldersTest() override {
-    install_source = 0;
-    local_dir.clear();
-  }
+  ~SettingsHoldersTest() override { local_dir.clear(); }
   MemoryProvider &native = memory_provider("file://");
 };
 
@@ -46,16 +43,15 @@ TEST_F(SettingsHoldersTest, LastActionIsLoadedAndSavedBack) {
   native.files["/c/setup.rc"] = "last-action\n\tdownload\n";
   {
     SettingsStore store("/c");
-    load_install_source(store);
+    int install_source = 0;
+    load_install_source(store, install_source);
     EXPECT_EQ(install_source, download_only);
-    install_source = local_install;
-    save_install_source(store);
+    save_install_source(store, local_install);
   }
   EXPECT_EQ(native.files["/c/setup.rc"], "last-action\n\tInstall\n");
   {
     SettingsStore store("/c");
-    install_source = 0;
-    save_install_source(store);
+    save_install_source(store, 0);
     EXPECT_EQ(store.get("last-action"), std::optional<std::string>("Install")) << "nothing chosen stores nothing";
   }
 }

@@ -65,7 +65,6 @@ protected:
     asked.clear();
     files.clear();
     local_dir = "/cache";
-    install_source = internet_install;
   }
   // The pass these tests started is over; what follows shows no total.
   void TearDown() override { start_download_pass(0); }
@@ -104,7 +103,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kInstallFollows);
   EXPECT_EQ(download_pass_bytes().total, static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -215,7 +214,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -224,7 +223,7 @@ TEST_F(Download, ARightCopyBelowAMirrorIsTakenAsCheckedWithoutAFetch) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = kGood;
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kInstallFollows);
   EXPECT_EQ(last_factory, "");
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   EXPECT_TRUE(file.cached_copy_checked());
@@ -236,7 +235,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -254,7 +253,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -268,7 +267,7 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
   packagesource &file = picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   last_factory.clear();
-  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, connection, settings, install_source);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(closing_after_download(outcome, 0), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -295,7 +294,7 @@ TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
   const std::string bar_url = served("http://mirror.example/zelvan", "x86_64/release/bar/bar-2.0-1.tar.xz");
   peers[bar_url] = Peer{{kGood}};
   peers[served(kFirst)] = Peer{{kGood}};
-  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, connection, settings, install_source);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(outcome.closing_message, 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -318,10 +317,10 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   set_unattended_mode(1);
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(progress, connection, settings).page, kSitePage);
+    EXPECT_EQ(download_packages(progress, connection, settings, install_source).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(progress, connection, settings);
+  const DownloadOutcome last = download_packages(progress, connection, settings, install_source);
   EXPECT_EQ(last.page, kRunEnds);
   EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
@@ -355,7 +354,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(progress, connection, settings);
+    const DownloadOutcome outcome = download_packages(progress, connection, settings, install_source);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }

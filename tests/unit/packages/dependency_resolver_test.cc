@@ -130,7 +130,7 @@ TEST_F(DependencyCheckTest, SelectMissingUsesTheChosenTrustLevel) {
   EXPECT_EQ(resolver.missing_report(), missing("lib", "3.0", "app") + missing("tool", "2.0", "app"));
 
   resolver.choose_trust(0);
-  resolver.select_missing();
+  resolver.select_missing(fixture.install_source);
   EXPECT_EQ(resolver.trust(), TRUST_CURR);
   EXPECT_TRUE(tool.desired_version == tool.curr_version);
   EXPECT_TRUE(tool.curr_version->picked);
@@ -153,7 +153,7 @@ TEST_F(DependencyCheckTest, ARequirementWithNoVersionToSelectStaysUnmet) {
   EXPECT_EQ(resolver.missing_report(), missing("lib", "no version to select", "app") + missing("tool", "1.0", "app"));
 
   const size_t logged_before = log.messages().size();
-  EXPECT_EQ(resolver.select_missing(), 1);
+  EXPECT_EQ(resolver.select_missing(fixture.install_source), 1);
   EXPECT_FALSE(lib.desired_version);
   EXPECT_TRUE(tool.desired_version == tool.curr_version);
   std::vector<std::string> lines = log.messages();
@@ -165,7 +165,7 @@ TEST_F(DependencyCheckTest, ARequirementWithNoVersionToSelectStaysUnmet) {
   // With the test versions allowed, it is selected.
   resolver.choose_trust(TRUST_TEST);
   EXPECT_EQ(resolver.missing_report(), missing("lib", "2.0", "app"));
-  EXPECT_EQ(resolver.select_missing(), 0);
+  EXPECT_EQ(resolver.select_missing(fixture.install_source), 0);
   EXPECT_TRUE(lib.desired_version == lib.test_version);
   EXPECT_TRUE(lib.test_version->picked);
   EXPECT_TRUE(check());

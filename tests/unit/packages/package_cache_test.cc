@@ -116,14 +116,14 @@ TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
 
   // Downloading: the mirror still offers 2.0-1.
   install_source = download_only;
-  db().scan_local_files();
+  db().scan_local_files(install_source);
   EXPECT_EQ(e.version_set.size(), 3u);
-  EXPECT_TRUE(here->is_accessible());
+  EXPECT_TRUE(here->is_accessible(install_source));
   EXPECT_NE(first_package_file(here).cached_path(), nullptr);
 
   // From the local directory only what lies there counts; the installed version stays.
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(install_source);
   EXPECT_EQ(e.version_set, (VersionSet{here, mine}));
   EXPECT_FALSE(e.curr_version);
   EXPECT_FALSE(e.test_version);
@@ -138,17 +138,17 @@ TEST_F(PackageCacheTest, ScanKeepsVersionWhoseSourceLiesInTheCache) {
   e.add_version(binary);
   cache.put("x86_64/release/foo/foo-1.0-1-src.tar.xz", 100);
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(install_source);
   EXPECT_EQ(e.version_set.size(), 1u);
-  EXPECT_FALSE(binary->is_accessible());
-  EXPECT_TRUE(source->is_accessible());
+  EXPECT_FALSE(binary->is_accessible(install_source));
+  EXPECT_TRUE(source->is_accessible(install_source));
 }
 
 TEST_F(PackageCacheTest, ScanLetsTheValidationErrorThrough) {
   entry("foo").add_version(version("foo", "1.0-1"));
   cache.put(kName, 99);
   install_source = local_install;
-  EXPECT_THROW(db().scan_local_files(), Exception);
+  EXPECT_THROW(db().scan_local_files(install_source), Exception);
 }
 
 } // namespace

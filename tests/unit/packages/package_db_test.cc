@@ -18,7 +18,7 @@ TEST_F(PackageDatabasePassTest, PruneKeepsWhatIsInstalledOrObtainable) {
   entry("gone").add_category("Devel");
   entry("empty");
 
-  db().prune_unavailable();
+  db().prune_unavailable(install_source);
   std::vector<std::string> left;
   for (const auto &named : db().packages)
     left.emplace_back(named.first);
@@ -63,7 +63,7 @@ TEST_F(PackageDatabasePassTest, DefaultTrustSelectsAndDropsEmptyCategories) {
 
   PackageEntry("leaving").add_category("Obsolete");
 
-  db().apply_default_trust(TRUST_TEST);
+  db().apply_default_trust(TRUST_TEST, install_source);
   EXPECT_EQ(up.desired_version, up_test);
   EXPECT_TRUE(up_test->picked);
   EXPECT_EQ(base.desired_version, base_curr);
@@ -76,7 +76,7 @@ TEST_F(PackageDatabasePassTest, DefaultTrustSelectsAndDropsEmptyCategories) {
   EXPECT_EQ(log.messages(), std::vector<std::string>{"Removing empty category Obsolete"});
 
   // prev selects like curr.
-  db().apply_default_trust(TRUST_PREV);
+  db().apply_default_trust(TRUST_PREV, install_source);
   EXPECT_EQ(up.desired_version, up_curr);
   EXPECT_TRUE(up_curr->picked);
 }

@@ -8,11 +8,11 @@ namespace {
 class PackageActionTest : public PackageDbTest {
 protected:
   // Clicks the action column count times and returns the captions seen after each click.
-  static std::vector<std::string> clicks(PackageEntry &e, const VersionHandle &default_version, int count) {
+  std::vector<std::string> clicks(PackageEntry &e, const VersionHandle &default_version, int count) const {
     std::vector<std::string> captions;
     for (int i = 0; i < count; ++i) {
-      e.cycle_action(default_version);
-      captions.push_back(e.action_caption());
+      e.cycle_action(default_version, install_source);
+      captions.push_back(e.action_caption(install_source));
     }
     return captions;
   }
@@ -23,7 +23,7 @@ TEST_F(PackageActionTest, InstalledPackageNotInCatalogueTogglesKeepAndUninstall)
   VersionHandle only = installed("local", "1.0-1");
   e.add_version(only);
   e.installed_version = e.desired_version = only;
-  ASSERT_EQ(e.action_caption(), "Keep");
+  ASSERT_EQ(e.action_caption(install_source), "Keep");
   for (const VersionHandle &default_version : {only, VersionHandle()}) {
     EXPECT_EQ(clicks(e, default_version, 4), (std::vector<std::string>{"Uninstall", "Keep", "Uninstall", "Keep"}));
     EXPECT_FALSE(only->picked);
@@ -40,12 +40,12 @@ TEST_F(PackageActionTest, UpgradeCyclesThroughNewSourceOthersUninstallAndKeep) {
   e.installed_version = e.desired_version = mine;
   e.curr_version = curr;
 
-  e.cycle_action(curr);
-  EXPECT_EQ(e.action_caption(), "2.0-1");
+  e.cycle_action(curr, install_source);
+  EXPECT_EQ(e.action_caption(install_source), "2.0-1");
   EXPECT_TRUE(curr->picked);
 
-  e.cycle_action(curr);
-  EXPECT_EQ(e.action_caption(), "Source");
+  e.cycle_action(curr, install_source);
+  EXPECT_EQ(e.action_caption(install_source), "Source");
   EXPECT_EQ(e.desired_version, mine);
   EXPECT_FALSE(mine->picked);
   EXPECT_TRUE(mine_source->picked);
@@ -60,7 +60,7 @@ TEST_F(PackageActionTest, NewPackageCyclesBetweenSkipAndDefault) {
   PackageEntry &e = entry("new");
   VersionHandle v = version("new", "1.0-1");
   e.add_version(v);
-  EXPECT_EQ(e.action_caption(), "Skip");
+  EXPECT_EQ(e.action_caption(install_source), "Skip");
   EXPECT_EQ(clicks(e, v, 2), (std::vector<std::string>{"1.0-1", "Skip"}));
   // Without a default version the first click takes the first member of the set.
   EXPECT_EQ(clicks(e, VersionHandle(), 2), (std::vector<std::string>{"1.0-1", "Skip"}));
@@ -72,7 +72,7 @@ TEST_F(PackageActionTest, DefaultVersionOnlyAsSourceIsFetchedAsSource) {
   VersionHandle v = version("srconly", "1.0-1", false);
   VersionHandle source = add_source(v);
   e.add_version(v);
-  e.cycle_action(v);
+  e.cycle_action(v, install_source);
   EXPECT_EQ(e.desired_version, v);
   EXPECT_FALSE(v->picked);
   EXPECT_TRUE(source->picked);
@@ -88,17 +88,17 @@ TEST_F(PackageActionTest, StepThroughSetKeepsSourceChoiceWhereSourceCanBeHad) {
   e.desired_version = a;
   a_source->picked = true;
 
-  e.cycle_action(d);
+  e.cycle_action(d, install_source);
   EXPECT_EQ(e.desired_version, b);
   EXPECT_TRUE(b->picked);
   EXPECT_TRUE(b_source->picked);
 
   // 3.0-1's source cannot be had, so it is left unpicked; 4.0-1 is the default and is skipped.
   c_source->picked = true;
-  e.cycle_action(d);
+  e.cycle_action(d, install_source);
   EXPECT_EQ(e.desired_version, c);
   EXPECT_FALSE(c_source->picked);
-  e.cycle_action(d);
+  e.cycle_action(d, install_source);
   EXPECT_FALSE(e.desired_version);
 }
 
@@ -134,7 +134,7 @@ TEST_F(PackageActionTest, ApplyActionCodes) {
     if (c.base)
       e.add_category("base");
 
-    e.apply_action(c.action, curr);
+    e.apply_action(c.action, curr, install_source);
     const std::string desired = c.desired;
     VersionHandle expected = desired == "default" ? curr : desired == "installed" ? mine : VersionHandle();
     EXPECT_EQ(e.desired_version, expected);
@@ -152,15 +152,15 @@ TEST_F(PackageActionTest, InstallOfTheInstalledVersionUnpicksBoth) {
   e.add_version(mine);
   e.installed_version = mine;
   mine->picked = source->picked = true;
-  e.apply_action(Install_action, mine);
-  EXPECT_EQ(e.action_caption(), "Keep");
+  e.apply_action(Install_action, mine, install_source);
+  EXPECT_EQ(e.action_caption(install_source), "Keep");
   EXPECT_FALSE(mine->picked);
   EXPECT_FALSE(source->picked);
 
   // Default on the installed version picks nothing either; an unknown code changes nothing.
-  e.apply_action(Default_action, mine);
+  e.apply_action(Default_action, mine, install_source);
   EXPECT_FALSE(mine->picked);
-  e.apply_action(7, VersionHandle());
+  e.apply_action(7, VersionHandle(), install_source);
   EXPECT_EQ(e.desired_version, mine);
 }
 

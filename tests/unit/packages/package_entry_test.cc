@@ -121,15 +121,15 @@ TEST_F(PackageEntryTest, DescriptionsLabelsAndLookups) {
 TEST_F(PackageEntryTest, AccessibilityOfVersionsAndSources) {
   PackageEntry &binary_only = entry("a");
   binary_only.add_version(version("a", "1.0-1"));
-  EXPECT_TRUE(binary_only.any_version_accessible());
-  EXPECT_FALSE(binary_only.any_source_accessible());
+  EXPECT_TRUE(binary_only.any_version_accessible(install_source));
+  EXPECT_FALSE(binary_only.any_source_accessible(install_source));
 
   PackageEntry &source_only = entry("b");
   VersionHandle b = version("b", "1.0-1", false);
   source_only.add_version(b);
   add_source(b);
-  EXPECT_FALSE(source_only.any_version_accessible());
-  EXPECT_TRUE(source_only.any_source_accessible());
+  EXPECT_FALSE(source_only.any_version_accessible(install_source));
+  EXPECT_TRUE(source_only.any_source_accessible(install_source));
 }
 
 TEST_F(PackageEntryTest, ActionCaptions) {
@@ -159,8 +159,7 @@ TEST_F(PackageEntryTest, ActionCaptions) {
     e.desired_version = c.desired;
     c.desired->set_picked_flag(c.desired_picked);
     one_source->set_picked_flag(c.source_picked);
-    install_source = c.source;
-    EXPECT_EQ(e.action_caption(), c.caption) << c.caption;
+    EXPECT_EQ(e.action_caption(c.source), c.caption) << c.caption;
   }
 }
 
@@ -187,7 +186,7 @@ TEST_F(PackageEntryTest, LogStatusDescribesSelectionAndVersions) {
   two->picked = true;
   e.add_category("Base");
   e.add_category("All");
-  e.log_status();
+  e.log_status(install_source);
   EXPECT_EQ(log.messages(), (std::vector<std::string>{
                                 "[foo] action=2.0-1 trust=curr installed=1.0-1 src?=no",
                                 "     categories=All, Base",

@@ -12,7 +12,6 @@
 
 class PackageFixture {
 public:
-  PackageFixture() { install_source = internet_install; }
 
   PackageEntry &entry(const std::string &name) {
     std::unique_ptr<PackageEntry> &slot = db.packages[name];
@@ -81,4 +80,6 @@ public:
   }
 
   PackageDatabase db;
+  // How the run the test stands for obtains packages.
+  int install_source = internet_install;
 };

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(PackageNoticeTest, PickingHandsTheNoticeToTheUserInterfaceWithoutABoxOfItsOwn) {
-  e.apply_action(Install_action, v);
+  e.apply_action(Install_action, v, install_source);
   EXPECT_EQ(boxes.notices(), (std::vector<Notice>{{"notice-foo", "foo 2 changes its configuration format."}}));
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_TRUE(v->picked);
@@ -39,7 +39,7 @@ TEST_F(PackageNoticeTest, OnlyPickingWithTheEntryShowsIt) {
 TEST_F(PackageNoticeTest, NeverShownInUnattendedRuns) {
   for (int mode : {1, 2}) {
     set_unattended_mode(mode);
-    e.apply_action(Install_action, v);
+    e.apply_action(Install_action, v, install_source);
   }
   EXPECT_TRUE(boxes.notices().empty());
   EXPECT_TRUE(v->picked);

@@ -20,16 +20,6 @@ VersionHandle make_version(const std::string &name, const std::string &version,
   return handle;
 }
 
-// Restores the install source a test changes.
-class InstallSource {
-public:
-  explicit InstallSource(int source) : saved_(install_source) { install_source = source; }
-  ~InstallSource() { install_source = saved_; }
-
-private:
-  int saved_;
-};
-
 } // namespace
 
 TEST(PackageVersion, FirstPackageFileIsMadeOnce) {
@@ -56,7 +46,6 @@ TEST(PackageVersion, Accessibility) {
       {{"", "s"}, internet_install, true},  {{""}, internet_install, false},
   };
   for (const Case &c : cases) {
-    InstallSource source(c.source);
     VersionHandle v = make_version("foo", "1.0-1");
     std::string described;
     for (const std::string &file : c.files) {
@@ -67,7 +56,7 @@ TEST(PackageVersion, Accessibility) {
         v->package_files.back().set_cached_path("file://C:\\cache\\foo-1.0-1.tar.xz");
       described += "[" + file + "]";
     }
-    EXPECT_EQ(v->is_accessible(), c.accessible) << "files " << described << ", source " << c.source;
+    EXPECT_EQ(v->is_accessible(c.source), c.accessible) << "files " << described << ", source " << c.source;
   }
 }
 

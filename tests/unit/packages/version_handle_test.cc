@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "packages/install_source.h"
 #include "packages/version_handle.h"
 #include "packages/zelpackage.h"
 
@@ -53,7 +54,7 @@ TEST(VersionHandle, NullHandleRefersToTheNullRecord) {
     EXPECT_EQ((*v)->canonical_version(), "");
     EXPECT_EQ((*v)->status(), 0);
     EXPECT_EQ((*v)->first_file(), "");
-    EXPECT_FALSE((*v)->is_accessible());
+    EXPECT_FALSE((*v)->is_accessible(internet_install));
     EXPECT_EQ(*v, null);
   }
   // Changes to the shared null record are ignored.

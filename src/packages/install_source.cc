@@ -1,3 +1,0 @@
-#include "packages/install_source.h"
-
-int install_source = 0;
