@@ -16,6 +16,7 @@
 #include <string>
 
 #include "frame/log.h"
+#include "io/disk_providers.h"
 #include "io/filename.h"
 #include "net/geturl.h"
 #include "transports/netio.h"
@@ -27,6 +28,7 @@ LogFile bench_log;
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   const bool continuing = argc == 5 && std::string(argv[1]) == "--continue";
   if (argc != 3 && !continuing) {
     std::fprintf(stderr, "usage: bench_download [--continue SIZE] URL FILE\n");

@@ -34,6 +34,7 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "net/download.h"
@@ -84,6 +85,7 @@ void print_cached() {
 } // namespace
 
 int main() {
+  register_disk_providers();
   std::vector<std::string> args = command_line_arguments();
   std::string logs;
   std::vector<std::string> selected;
