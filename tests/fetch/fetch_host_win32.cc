@@ -41,6 +41,7 @@
 #include "net/mirror_site.h"
 #include "transports/netio.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -173,8 +174,9 @@ int main() {
     }
     if (!selected.empty()) {
       DownloadOutcome download;
+      RetrievalDisplay display(&progress);
       do {
-        download = download_packages(progress, connection, download_settings);
+        download = download_packages(progress, display, connection, download_settings);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);
