@@ -36,6 +36,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.newest_catalogue));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
+    RetrievalDisplay display(&progress);
+    const DownloadOutcome download = download_packages(progress, display, context.connection, context.download);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
