@@ -36,6 +36,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 
 namespace {
 
@@ -56,8 +57,9 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
                                     context.newest_catalogue, context.install_source));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download =
-        download_packages(progress, context.connection, context.download, context.install_source);
+    RetrievalDisplay display(&progress);
+    const DownloadOutcome download = download_packages(progress, display, context.connection, context.download,
+                                                       context.install_source);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };

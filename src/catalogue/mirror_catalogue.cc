@@ -22,6 +22,7 @@
 #include "io/replace_file.h"
 #include "io/url_user_info.h"
 #include "net/geturl.h"
+#include "net/retrieval_display.h"
 #include "transports/transfer_failure.h"
 
 namespace {
@@ -35,13 +36,13 @@ struct Fetched {
   std::string signature_failure;
 };
 
-Fetched fetch(const std::string &url, bool verify, const ConnectionSettings &connection) {
+Fetched fetch(const std::string &url, bool verify, const ConnectionSettings &connection, RetrievalDisplay &display) {
   Fetched fetched;
-  fetched.data = get_url_to_membuf(url, kCatalogueLimit, connection);
+  fetched.data = get_url_to_membuf(url, kCatalogueLimit, connection, display);
   if (!fetched.data)
     fetched.data_failure = transfer_failure();
   if (verify) {
-    fetched.signature = get_url_to_membuf(url + ".sig", kSignatureLimit, connection);
+    fetched.signature = get_url_to_membuf(url + ".sig", kSignatureLimit, connection, display);
     if (!fetched.signature)
       fetched.signature_failure = transfer_failure();
   }
@@ -61,13 +62,13 @@ void report(const MirrorFailure &failure, const std::string &site) {
 
 // The signature's failure for a catalogue that came; none when it is good or not checked.
 std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify,
-                                               const ConnectionSettings &connection) {
+                                               const ConnectionSettings &connection, RetrievalDisplay &display) {
   if (!verify)
     return std::nullopt;
   const std::string signature = url_for_log(url + ".sig");
   if (!fetched.signature)
     return MirrorFailure{msg::cannot_get, signature, fetched.signature_failure};
-  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection))
+  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection, display))
     return MirrorFailure{msg::signature_failed, signature, std::string()};
   return std::nullopt;
 }
@@ -143,14 +144,15 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
   // the plain one's. A missing compressed catalogue is no failure of its own.
   bool reported = false;
+  RetrievalDisplay display(&progress);
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
-  Fetched packed = fetch(compressed, verify, connection);
+  Fetched packed = fetch(compressed, verify, connection, display);
   // Cancelled: no box about what was not fetched.
   if (cancel_requested())
     return 0;
   if (packed.data) {
-    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection)) {
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection, display)) {
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
@@ -159,11 +161,11 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   }
 
   const std::string plain = site + arch_dir() + "setup.ini";
-  Fetched text = fetch(plain, verify, connection);
+  Fetched text = fetch(plain, verify, connection, display);
   if (cancel_requested())
     return 0;
   const std::optional<MirrorFailure> failure =
-      text.data ? signature_failure(text, plain, verify, connection)
+      text.data ? signature_failure(text, plain, verify, connection, display)
                 : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
   if (failure) {
     if (!reported)

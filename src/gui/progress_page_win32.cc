@@ -19,7 +19,6 @@
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
-#include "net/geturl.h"
 #include "packages/package_db.h"
 
 namespace {
@@ -205,8 +204,6 @@ void ThreeBarProgressPage::handle_init() {
   file_shown_.reset();
   bar_label_shown_.reset();
   package_percent_ = total_percent_ = disk_percent_ = ShownBar();
-  // Every retrieval a worker makes shows its progress here.
-  set_retrieval_progress(this);
 }
 
 void ThreeBarProgressPage::handle_activate() {

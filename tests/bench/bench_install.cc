@@ -19,6 +19,7 @@
 #include "frame/user_interface.h"
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
+#include "io/disk_providers.h"
 #include "io/filename.h"
 #include "io/mount.h"
 #include "packages/package_db.h"
@@ -88,6 +89,7 @@ int remove() {
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   const bool installing = argc == 4 && !std::strcmp(argv[1], "install");
   if (!installing && !(argc == 3 && !std::strcmp(argv[1], "remove"))) {
     std::fprintf(stderr, "usage: bench_install install ROOT ARCHIVE | remove ROOT\n");

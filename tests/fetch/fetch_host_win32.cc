@@ -35,12 +35,14 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "transports/netio.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -85,6 +87,7 @@ void print_cached() {
 } // namespace
 
 int main() {
+  register_disk_providers();
   std::vector<std::string> args = command_line_arguments();
   std::string logs;
   std::vector<std::string> selected;
@@ -174,8 +177,9 @@ int main() {
     }
     if (!selected.empty()) {
       DownloadOutcome download;
+      RetrievalDisplay display(&progress);
       do {
-        download = download_packages(progress, connection, download_settings, install_source);
+        download = download_packages(progress, display, connection, download_settings, install_source);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

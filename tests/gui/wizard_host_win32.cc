@@ -51,6 +51,7 @@
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "install/shortcuts_win32.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "transports/connection_settings.h"
@@ -303,6 +304,7 @@ int source_number(const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   RunOptions options;
   RunOutcome outcome;
   MirrorState mirrors;

@@ -38,6 +38,7 @@
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
+#include "io/disk_providers.h"
 #include "io/io_stream.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
@@ -115,6 +116,7 @@ void load_catalogue(const std::string &path) {
 } // namespace
 
 int main() {
+  register_disk_providers();
   RunOutcome outcome;
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
