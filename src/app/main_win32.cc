@@ -63,7 +63,7 @@ std::string current_directory() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  context.options.starting_directory = local_dir = current_directory();
+  context.options.starting_directory = context.packages.local_dir = current_directory();
 
   std::vector<std::string> arguments = command_line_arguments();
   std::vector<char *> argv;
@@ -93,7 +93,7 @@ std::string current_directory() {
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   the_log.close_with(context.outcome);
-  register_starting_log_files(the_log, local_dir);
+  register_starting_log_files(the_log, context.options.starting_directory);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
   process_security.initialise(install_for == 525);
 

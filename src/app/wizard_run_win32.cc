@@ -15,7 +15,6 @@
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "frame/user_interface.h"
 #include "gui/directory_pages.h"
@@ -51,10 +50,10 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.packages));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
+    const DownloadOutcome download = download_packages(progress, context.connection, context.download, context.packages.local_dir);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
@@ -77,8 +76,9 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
 
 // The settings belong to the root the run works on: the one given with --root, else the one
 // the registry remembers. Reading them through the registry's root alone would make a new root
-// run with another installation's source, proxy and keys.
-std::string settings_directory() {
+// run with another installation's source, proxy and keys. Without --local-package-dir they are in
+// local_dir, the starting one.
+std::string settings_directory(const std::string &local_dir) {
   if (!RootOption.value().empty())
     read_mounts(strip_trailing_separators(RootOption));
   return LocalPackageDirOption.value().empty() ? local_dir : LocalPackageDirOption.value();
@@ -96,13 +96,13 @@ std::string native_settings_path(const std::string &url) {
 class Settings {
 public:
   explicit Settings(RunContext &context)
-      : context_(context), store_(settings_directory()), extra_keys_(store_) {
+      : context_(context), store_(settings_directory(context.packages.local_dir)), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else
       Log(LogLevel::Plain) << "No settings file at " << native_settings_path(store_.url())
                            << "; every setting starts from its default" << end_log;
-    load_local_dir(store_, LocalPackageDirOption.value());
+    load_local_dir(store_, LocalPackageDirOption.value(), context_.packages.local_dir);
     load_install_source(store_);
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
@@ -126,7 +126,7 @@ private:
 
 void run_wizard(RunContext &context) {
   Settings settings(context);
-  Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
+  Log(LogLevel::Plain) << "Current Directory: " << context.packages.local_dir << end_log;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -143,7 +143,7 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors);
+    Wizard wizard(context.options, context.packages, context.outcome, context.connection, context.mirrors);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -14,7 +14,7 @@
 #include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/progress.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "io/compress.h"
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
@@ -110,7 +110,8 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
 
 // Parses one catalogue of site; on success saves its text below the site's directory.
 int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::string &site,
-                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress) {
+                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress,
+                           const PackageTarget &packages) {
   progress.set_action_text("Parsing...");
   progress.set_package_text(url_for_log(url));
   progress.set_file_text("");
@@ -121,7 +122,7 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
   if (parse_catalogue(text, builder, feedback, report) != 0 || report.error_count > 0) {
     feedback.error(report.error_text);
   } else {
-    const std::string copy = "file://" + local_dir + "/" + site_directory_name(site) + "/" + arch_dir() + "setup.ini";
+    const std::string copy = "file://" + packages.local_dir + "/" + site_directory_name(site) + "/" + arch_dir() + "setup.ini";
     io_stream::mkpath_p(PATH_TO_FILE, copy, 0);
     text.seek(0, IO_SEEK_SET);
     if (int failed = replace_file_from(text, copy))
@@ -139,7 +140,7 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 } // namespace
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, const ConnectionSettings &connection) {
+                          Progress &progress, const ConnectionSettings &connection, const PackageTarget &packages) {
   const bool verify = !NoVerifyOption;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
@@ -156,7 +157,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
-      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress, packages);
     }
   }
 
@@ -173,5 +174,5 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);
-  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress);
+  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress, packages);
 }

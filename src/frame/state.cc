@@ -1,4 +1,3 @@
 #include "frame/state.h"
 
-std::string local_dir;
 bool is_64bit = true;

@@ -3,5 +3,4 @@
 
 #include <string>
 
-extern std::string local_dir;  // local package directory
 extern bool is_64bit;          // architecture installed

@@ -242,7 +242,7 @@ std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, con
   return std::string();
 }
 
-void load_local_dir(const SettingsStore &store, const std::string &option) {
+void load_local_dir(const SettingsStore &store, const std::string &option, std::string &local_dir) {
   if (!option.empty())
     local_dir = option;
   else if (std::optional<std::string> saved = store.get("last-cache"))

@@ -6,9 +6,9 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
+#include "frame/package_target.h"
 #include "frame/run_options.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
@@ -72,7 +72,8 @@ void browse(HWND page) {
       return create_local_directory(system, path);
     };
   }
-  browser.start = local_dir;
+  // The directory as typed so far.
+  browser.start = control_text(page, 540);
   const std::string chosen = browse_for_folder(page, browser);
   if (!chosen.empty())
     set_control_text(page, 540, chosen);
@@ -81,29 +82,31 @@ void browse(HWND page) {
 BOOL command_hook(HWND page, int control, HWND, UINT code) {
   if (control == 539 && code == BN_CLICKED)
     browse(page);
-  else if (control == 540)
-    local_dir = control_text(page, 540);
   return FALSE;
 }
 
 } // namespace
 
-LocalDirPage::LocalDirPage(const RunOptions &options) : options_(options) { add_layout(kLocalDirRules); }
+LocalDirPage::LocalDirPage(const RunOptions &options, PackageTarget &packages)
+    : options_(options), packages_(packages) {
+  add_layout(kLocalDirRules);
+}
 
 bool LocalDirPage::create() { return create_page(command_hook, 209); }
 
 void LocalDirPage::handle_activate() {
   set_control_text(window(), 588,
                    string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
-  set_control_text(window(), 540, local_dir);
+  set_control_text(window(), 540, packages_.local_dir);
 }
 
 int LocalDirPage::handle_back() {
-  local_dir = control_text(window(), 540);
+  packages_.local_dir = control_text(window(), 540);
   return 0;
 }
 
 int LocalDirPage::handle_next() {
+  std::string &local_dir = packages_.local_dir;
   local_dir = absolute_directory(strip_trailing_separators(control_text(window(), 540)));
   SettingsStore::instance().set("last-cache", local_dir);
   SystemLocalDir system;

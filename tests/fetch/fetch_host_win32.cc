@@ -32,6 +32,7 @@
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
+#include "frame/package_target.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
 #include "io/mount.h"
@@ -127,7 +128,8 @@ int main() {
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());
-  local_dir = LocalPackageDirOption.value();
+  PackageTarget packages;
+  packages.local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
   ConnectionSettings connection{kNetMethodDirect};
   if (!ProxyOption.value().empty()) {
@@ -144,23 +146,23 @@ int main() {
   SilentProgress progress;
   DownloadSettings download_settings;
   {
-    SettingsStore store(local_dir);
+    SettingsStore store(packages.local_dir);
     ExtraKeys keys(store);
     load_parallel_downloads(store, download_settings.parallel);
     bool catalogue = true;
     if (install_source == local_install) {
-      catalogue = scan_local_directory(local_dir);
+      catalogue = scan_local_directory(packages.local_dir);
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(progress, sites, connection);
+      const int loaded = load_catalogues(progress, sites, connection, packages);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
-    db.scan_local_files();
+    db.scan_local_files(packages.local_dir);
     print_database();
     for (const std::string &name : selected) {
       auto found = db.packages.find(name);
@@ -172,7 +174,7 @@ int main() {
     if (!selected.empty()) {
       DownloadOutcome download;
       do {
-        download = download_packages(progress, connection, download_settings);
+        download = download_packages(progress, connection, download_settings, packages.local_dir);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

@@ -32,7 +32,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/desktop_page_win32.h"
@@ -220,16 +220,17 @@ int main() {
   set_user_interface(&boxes);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   read_mounts(RootOption.value());
-  local_dir = LocalPackageDirOption.value();
+  PackageTarget packages;
+  packages.local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
 
   {
-    SettingsStore store(local_dir);
+    SettingsStore store(packages.local_dir);
     {
       Feedback feedback;
       IniDBBuilderPackage builder(feedback);
-      IniParseFindVisitor visitor(builder, feedback, local_dir.size());
-      DirWalk(local_dir).walk(visitor, 2);
+      IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
+      DirWalk(packages.local_dir).walk(visitor, 2);
       std::printf("catalogues %d packages %zu\n", visitor.count(), PackageDatabase::instance().packages.size());
       std::fflush(stdout);
     }
@@ -237,7 +238,7 @@ int main() {
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    ChooserPage page;
+    ChooserPage page(packages);
     DesktopSetupPage last_page;
     page.create();
     progress_page().create();

@@ -39,7 +39,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
@@ -315,7 +315,8 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  options.starting_directory = local_dir = cwd;
+  PackageTarget packages;
+  options.starting_directory = packages.local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -411,14 +412,14 @@ int main(int argc, char **argv) {
   if (report_sites)
     SetTimer(nullptr, 0, 200, report_sites_page);
   {
-    SettingsStore settings(local_dir);
-    load_local_dir(settings, LocalPackageDirOption);
+    SettingsStore settings(packages.local_dir);
+    load_local_dir(settings, LocalPackageDirOption, packages.local_dir);
     load_previous_mirror_choice(mirrors, settings);
     load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, outcome, connection, mirrors);
+      Wizard wizard(options, packages, outcome, connection, mirrors);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

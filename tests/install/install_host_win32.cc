@@ -170,12 +170,11 @@ int main() {
   process_security.initialise(install_for == 525);
   is_64bit = true;
   read_mounts(root);
-  local_dir = cache;
   install_source = local_install;
 
   PackageDatabase &db = PackageDatabase::instance();
   load_catalogue(catalogue);
-  db.scan_local_files();
+  db.scan_local_files(cache);
   for (const Selection &s : wanted) {
     PackageEntry &entry = entry_named(s.name);
     entry.desired_version = version_of(entry, s.version);

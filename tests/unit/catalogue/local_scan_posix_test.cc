@@ -22,7 +22,6 @@ protected:
   LocalScan() : top(fs::temp_directory_path() / ("zelvan-scan-" + std::to_string(::getpid()))) {
     fs::remove_all(top);
     fs::create_directories(top);
-    local_dir = top.string();
     is_64bit = true;
   }
   ~LocalScan() override { fs::remove_all(top); }
@@ -41,6 +40,7 @@ protected:
   }
 
   fs::path top;
+  const std::string local_dir = top.string();
   MemoryProvider &files = memory_provider("file://");
 };
 
@@ -82,7 +82,7 @@ TEST_F(LocalScan, ArchivesBecomeInstallableEntries) {
 
   // What was scanned is found again where it lies, so the chooser keeps offering it.
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(local_dir);
   EXPECT_EQ(foo.version_set.size(), 2u);
   EXPECT_TRUE(foo.curr_version->is_accessible());
   EXPECT_STREQ(first_package_file(foo.curr_version).cached_path(),
