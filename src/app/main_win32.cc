@@ -1,4 +1,4 @@
-// The program's entry: sets up the process-wide state, parses the command line, creates the
+// The program's entry: sets up the run's context, parses the command line, creates the
 // log and either prints the option table or runs the installation, then ends through the log.
 #include <windows.h>
 
@@ -20,7 +20,6 @@
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
@@ -79,7 +78,7 @@ std::string current_directory() {
 
   // Known before the first box, which an unattended run must not wait on.
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  if (!select_architecture(ArchOption, is_64bit)) {
+  if (!select_architecture(ArchOption, context.packages.is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);

@@ -53,13 +53,14 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.packages));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection, context.download, context.packages.local_dir);
+    const DownloadOutcome download =
+        download_packages(progress, context.connection, context.download, context.packages.local_dir);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
     HiddenScriptRunner scripts(context.install.command_wait);
-    const InstallRun run = run_install(progress, scripts, context.install);
+    const InstallRun run = run_install(progress, scripts, context.install, context.packages.is_64bit);
     if (run.ended)
       return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode(), context.outcome);
@@ -77,11 +78,11 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
 // The settings belong to the root the run works on: the one given with --root, else the one
 // the registry remembers. Reading them through the registry's root alone would make a new root
 // run with another installation's source, proxy and keys. Without --local-package-dir they are in
-// local_dir, the starting one.
-std::string settings_directory(const std::string &local_dir) {
-  if (!RootOption.value().empty())
-    read_mounts(strip_trailing_separators(RootOption));
-  return LocalPackageDirOption.value().empty() ? local_dir : LocalPackageDirOption.value();
+// the starting local package directory. The mounts are read here, for the architecture installed,
+// before anything reaches a file under the root.
+std::string settings_directory(const PackageTarget &packages) {
+  read_mounts(strip_trailing_separators(RootOption), packages.is_64bit);
+  return LocalPackageDirOption.value().empty() ? packages.local_dir : LocalPackageDirOption.value();
 }
 
 std::string native_settings_path(const std::string &url) {
@@ -96,7 +97,7 @@ std::string native_settings_path(const std::string &url) {
 class Settings {
 public:
   explicit Settings(RunContext &context)
-      : context_(context), store_(settings_directory(context.packages.local_dir)), extra_keys_(store_) {
+      : context_(context), store_(settings_directory(context.packages)), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else

@@ -38,7 +38,7 @@ int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
   int count = 0;
   {
     GuiParseFeedback feedback(progress);
-    IniDBBuilderPackage builder(feedback);
+    IniDBBuilderPackage builder(feedback, packages.is_64bit);
     if (install_source == local_install) {
       IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
       DirWalk(packages.local_dir).walk(visitor, 2);

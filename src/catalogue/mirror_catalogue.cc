@@ -122,7 +122,8 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
   if (parse_catalogue(text, builder, feedback, report) != 0 || report.error_count > 0) {
     feedback.error(report.error_text);
   } else {
-    const std::string copy = "file://" + packages.local_dir + "/" + site_directory_name(site) + "/" + arch_dir() + "setup.ini";
+    const std::string copy = "file://" + packages.local_dir + "/" + site_directory_name(site) + "/" +
+                             arch_dir(packages.is_64bit) + "setup.ini";
     io_stream::mkpath_p(PATH_TO_FILE, copy, 0);
     text.seek(0, IO_SEEK_SET);
     if (int failed = replace_file_from(text, copy))
@@ -147,7 +148,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   // the plain one's. A missing compressed catalogue is no failure of its own.
   bool reported = false;
 
-  const std::string compressed = site + arch_dir() + "setup.bz2";
+  const std::string compressed = site + arch_dir(packages.is_64bit) + "setup.bz2";
   Fetched packed = fetch(compressed, verify, connection);
   // Cancelled: no box about what was not fetched.
   if (cancel_requested())
@@ -161,7 +162,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
     }
   }
 
-  const std::string plain = site + arch_dir() + "setup.ini";
+  const std::string plain = site + arch_dir(packages.is_64bit) + "setup.ini";
   Fetched text = fetch(plain, verify, connection);
   if (cancel_requested())
     return 0;

@@ -84,8 +84,9 @@ bool create_local_directory(LocalDirSystem &system, const std::string &path);
 // The loop of Next on the local directory page for dir: 0 goes on to the connection, 213
 // straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why). A
 // missing directory to install from goes to the chooser: a person is asked first; a run that asks
-// no one logs it and ends incomplete (outcome's closing message 117).
-int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
+// no one logs it and ends incomplete (outcome's closing message 117). is_64bit names the
+// architecture whose directory the person is told is missing.
+int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, bool is_64bit, int &task,
                    std::string &refusal, RunOutcome &outcome);
 
 // Once the local directory is chosen, both logs go under the root's /var/log, or into the local

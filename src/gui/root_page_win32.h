@@ -10,9 +10,12 @@
 // its small program; unknown when neither can be read.
 ImageWidth installed_target_width(const std::string &root);
 
+struct PackageTarget;
+
 class RootPage : public PropertyPage {
 public:
-  RootPage();
+  // The root is read and checked for the architecture installed of packages.
+  explicit RootPage(const PackageTarget &packages);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -25,6 +28,7 @@ public:
 private:
   void store();
 
+  const PackageTarget &packages_;
   std::string starting_root_;
   std::string refusal_;
 };

@@ -2,8 +2,8 @@
 
 Wizard::Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
                MirrorState &mirrors)
-    : local_dir_(options, packages), connection_(connection, mirrors), site_(mirrors), chooser_(packages),
-      sheet_(outcome) {
+    : splash_(packages), root_(packages), local_dir_(options, packages), connection_(connection, mirrors),
+      site_(mirrors), chooser_(packages), desktop_(packages), sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

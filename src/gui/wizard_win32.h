@@ -16,9 +16,9 @@
 
 class Wizard {
 public:
-  // options, packages, outcome, connection and mirrors are the run's: the pages read the options,
-  // choose the local package directory, set the closing message and choose the connection and the
-  // mirrors.
+  // options, packages, outcome, connection and mirrors are the run's: the pages read the options
+  // and the architecture, choose the local package directory, set the closing message and choose
+  // the connection and the mirrors.
   Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
          MirrorState &mirrors);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.

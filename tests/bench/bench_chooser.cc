@@ -201,7 +201,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   IniParseFeedback feedback;
-  IniDBBuilderPackage builder(feedback);
+  IniDBBuilderPackage builder(feedback, true);
   builder.site = "https://mirror.example/";
   CatalogueReport report;
   if (parse_catalogue(file, builder, feedback, report) != 0 || report.error_count) {

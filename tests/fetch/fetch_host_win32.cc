@@ -33,7 +33,6 @@
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
 #include "frame/package_target.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
@@ -126,9 +125,9 @@ int main() {
   set_user_interface(&boxes);
   process_security.initialise(install_for == 525);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  select_architecture(ArchOption, is_64bit);
-  read_mounts(RootOption.value());
   PackageTarget packages;
+  select_architecture(ArchOption, packages.is_64bit);
+  read_mounts(RootOption.value(), packages.is_64bit);
   packages.local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
   ConnectionSettings connection{kNetMethodDirect};
@@ -151,7 +150,7 @@ int main() {
     load_parallel_downloads(store, download_settings.parallel);
     bool catalogue = true;
     if (install_source == local_install) {
-      catalogue = scan_local_directory(packages.local_dir);
+      catalogue = scan_local_directory(packages.local_dir, packages.is_64bit);
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {

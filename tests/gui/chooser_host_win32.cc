@@ -219,16 +219,16 @@ int main() {
   PrintedBoxes boxes;
   set_user_interface(&boxes);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  read_mounts(RootOption.value());
   PackageTarget packages;
   packages.local_dir = LocalPackageDirOption.value();
+  read_mounts(RootOption.value(), packages.is_64bit);
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
 
   {
     SettingsStore store(packages.local_dir);
     {
       Feedback feedback;
-      IniDBBuilderPackage builder(feedback);
+      IniDBBuilderPackage builder(feedback, packages.is_64bit);
       IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
       DirWalk(packages.local_dir).walk(visitor, 2);
       std::printf("catalogues %d packages %zu\n", visitor.count(), PackageDatabase::instance().packages.size());
@@ -239,7 +239,7 @@ int main() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     ChooserPage page(packages);
-    DesktopSetupPage last_page;
+    DesktopSetupPage last_page(packages);
     page.create();
     progress_page().create();
     last_page.create();

@@ -386,7 +386,7 @@ int main(int argc, char **argv) {
     return 2;
   install_bodies(script, outcome, mirrors, connection);
   // Whatever reaches the root stays in the run's own directory.
-  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value(), packages.is_64bit);
   if (script.deps_missing)
     add_missing_dependency();
   if (just_me)

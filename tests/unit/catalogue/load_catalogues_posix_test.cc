@@ -12,7 +12,6 @@
 #include "frame/package_target.h"
 #include "frame/page_numbers.h"
 #include "frame/program_options.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "frame/text.h"
 #include "io/mount.h"
@@ -44,7 +43,6 @@ protected:
     peers.clear();
     files.clear();
     root.clear();
-    is_64bit = true;
     newest_timestamp = 0;
     newest_setup_version.clear();
     NoVerifyOption.apply(std::nullopt);

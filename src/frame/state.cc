@@ -1,3 +1,0 @@
-#include "frame/state.h"
-
-bool is_64bit = true;
