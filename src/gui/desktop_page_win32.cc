@@ -29,7 +29,8 @@ std::string verbose_log_name() {
 
 } // namespace
 
-DesktopSetupPage::DesktopSetupPage(const PackageTarget &packages) : packages_(packages) {
+DesktopSetupPage::DesktopSetupPage(const int &install_for, const PackageTarget &packages)
+    : install_for_(install_for), packages_(packages) {
   add_layout(kDesktopRules);
 }
 
@@ -43,7 +44,7 @@ void DesktopSetupPage::handle_activate() {
   defaults.no_desktop = NoDesktopOption;
   defaults.download_only = download;
   if (!defaults.no_shortcuts && !download) {
-    const bool all_users = install_for == 525;
+    const bool all_users = install_for_ == 525;
     const bool is_64bit = packages_.is_64bit;
     defaults.start_menu_link_exists =
         !defaults.no_startmenu && shortcut_exists(start_menu_shortcut(all_users, is_64bit));
@@ -92,8 +93,9 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_,
-                                                        program_module(), packages_.is_64bit))
+  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0,
+                                                        install_for_ == 525, shell_link_, program_module(),
+                                                        packages_.is_64bit))
     LogSingleton::GetInstance().exit(1);
   return true;
 }

@@ -12,8 +12,9 @@ struct PackageTarget;
 
 class DesktopSetupPage : public PropertyPage {
 public:
-  // The shortcuts are those of the architecture installed of packages.
-  explicit DesktopSetupPage(const PackageTarget &packages);
+  // install_for is the run's choice of whom it installs for (525 all users); the shortcuts are
+  // those of the architecture installed of packages.
+  DesktopSetupPage(const int &install_for, const PackageTarget &packages);
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
@@ -31,6 +32,7 @@ public:
 private:
   void store_choices();
 
+  const int &install_for_;
   const PackageTarget &packages_;
   DesktopChoices choices_;
   IShellLinkW *shell_link_ = nullptr;

@@ -14,8 +14,9 @@ struct PackageTarget;
 
 class RootPage : public PropertyPage {
 public:
-  // The root is read and checked for the architecture installed of packages.
-  explicit RootPage(const PackageTarget &packages);
+  // install_for is the run's choice of whom it installs for, which the page shows and sets; the
+  // root is read and checked for the architecture installed of packages.
+  RootPage(int &install_for, const PackageTarget &packages);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -28,6 +29,7 @@ public:
 private:
   void store();
 
+  int &install_for_;
   const PackageTarget &packages_;
   std::string starting_root_;
   std::string refusal_;
