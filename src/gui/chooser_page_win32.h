@@ -11,11 +11,14 @@
 #include "gui/pick_view_win32.h"
 #include "gui/property_page_win32.h"
 
+struct PackageTarget;
+
 class ChooserPage : public PropertyPage {
 public:
-  // Reads "chooser_window_settings" from the run's settings store, when there is one.
-  // install_source is the run's choice of how it obtains packages.
-  explicit ChooserPage(const int &install_source);
+  // Reads "chooser_window_settings" from the run's settings store, when there is one. The
+  // packages' files are looked for in the local package directory of packages; install_source is
+  // the run's choice of how it obtains packages.
+  ChooserPage(const PackageTarget &packages, const int &install_source);
   // Writes it back when the user changed the placement.
   ~ChooserPage() override;
 
@@ -35,6 +38,8 @@ public:
   const ChooserPlacementState &placement() const { return placement_; }
 
 private:
+  const PackageTarget &packages_;
+
   void trust_step(int trust);
   void placement_step(bool entering);
   void show_view_name();

@@ -8,12 +8,14 @@
 #include "gui/property_page_win32.h"
 
 struct IShellLinkW;
+struct PackageTarget;
 
 class DesktopSetupPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for (525 all users), install_source its
-  // choice of how it obtains packages.
-  DesktopSetupPage(const int &install_for, const int &install_source);
+  // install_for is the run's choice of whom it installs for (525 all users); the shortcuts are
+  // those of the architecture installed of packages; install_source is the run's choice of how it
+  // obtains packages.
+  DesktopSetupPage(const int &install_for, const PackageTarget &packages, const int &install_source);
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
@@ -32,6 +34,7 @@ private:
   void store_choices();
 
   const int &install_for_;
+  const PackageTarget &packages_;
   const int &install_source_;
   DesktopChoices choices_;
   IShellLinkW *shell_link_ = nullptr;

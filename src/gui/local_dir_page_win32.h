@@ -7,12 +7,14 @@
 
 #include "gui/property_page_win32.h"
 
+struct PackageTarget;
 struct RunOptions;
 
 class LocalDirPage : public PropertyPage {
 public:
-  // install_source is the run's choice of how it obtains packages.
-  LocalDirPage(const RunOptions &options, const int &install_source);
+  // The page shows and sets the local package directory of packages; install_source is the run's
+  // choice of how it obtains packages.
+  LocalDirPage(const RunOptions &options, PackageTarget &packages, const int &install_source);
   bool create();
   bool handle_command(int control, HWND control_window, int code) override;
   void handle_activate() override;
@@ -22,6 +24,7 @@ public:
 
 private:
   const RunOptions &options_;
+  PackageTarget &packages_;
   const int &install_source_;
   std::string refusal_;
 };

@@ -4,9 +4,9 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/package_target.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
@@ -111,8 +111,8 @@ ImageWidth installed_target_width(const std::string &root) {
   return width != ImageWidth::unknown ? width : program_width(path_in_directory(root, kTargetProgram));
 }
 
-RootPage::RootPage(int &install_for, const int &install_source)
-    : install_for_(install_for), install_source_(install_source) {
+RootPage::RootPage(int &install_for, const PackageTarget &packages, const int &install_source)
+    : install_for_(install_for), packages_(packages), install_source_(install_source) {
   add_layout(kRootRules);
 }
 
@@ -122,11 +122,11 @@ void RootPage::handle_init() {
   // A table read here tells whom its root is installed for; one read before this page already told
   // the run.
   if (!RootOption.value().empty()) {
-    read_mounts(strip_trailing_separators(RootOption));
+    read_mounts(strip_trailing_separators(RootOption), packages_.is_64bit);
     install_for_ = root_install_for();
   }
   if (get_root_dir().empty()) {
-    read_mounts("");
+    read_mounts("", packages_.is_64bit);
     install_for_ = root_install_for();
   }
   starting_root_ = get_root_dir();
@@ -152,7 +152,7 @@ bool RootPage::handle_command(int control, HWND, int code) {
 
 void RootPage::store() {
   const std::string root = strip_trailing_separators(control_text(window(), 503));
-  read_mounts(root);
+  read_mounts(root, packages_.is_64bit);
   const int checked = checked_radio(window(), kInstallFor);
   install_for_ = checked ? checked : root_install_for();
 }
@@ -170,7 +170,7 @@ int RootPage::handle_next() {
   choice.root = strip_trailing_separators(control_text(window(), 503));
   choice.starting_root = starting_root_;
   choice.install_for = install_for_;
-  choice.is_64bit = is_64bit;
+  choice.is_64bit = packages_.is_64bit;
   refusal_.clear();
   SystemRoot system;
   const int next =

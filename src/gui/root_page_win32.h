@@ -10,11 +10,14 @@
 // its small program; unknown when neither can be read.
 ImageWidth installed_target_width(const std::string &root);
 
+struct PackageTarget;
+
 class RootPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for, which the page shows and sets;
-  // install_source its choice of how it obtains packages.
-  RootPage(int &install_for, const int &install_source);
+  // install_for is the run's choice of whom it installs for, which the page shows and sets; the
+  // root is read and checked for the architecture installed of packages; install_source is the
+  // run's choice of how it obtains packages.
+  RootPage(int &install_for, const PackageTarget &packages, const int &install_source);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -28,6 +31,7 @@ private:
   void store();
 
   int &install_for_;
+  const PackageTarget &packages_;
   const int &install_source_;
   std::string starting_root_;
   std::string refusal_;

@@ -47,11 +47,11 @@ void find_all_in(const PackageMap &map, const PackageRequirement *const *require
 
 // Records where the version's file lies in the local package directory. When installing from
 // that directory, a file that is not there cannot be had from a mirror either.
-void check_local_copy(const VersionHandle &version, int install_source) {
+void check_local_copy(const VersionHandle &version, const std::string &local_dir, int install_source) {
   if (!version)
     return;
   packagesource &file = first_package_file(version);
-  if (!check_for_cached(file) && install_source == local_install)
+  if (!check_for_cached(file, local_dir) && install_source == local_install)
     file.sites.clear();
 }
 
@@ -150,14 +150,14 @@ void PackageDatabase::keep_installed_versions() {
   }
 }
 
-std::set<std::string> PackageDatabase::scan_local_files(int install_source) {
+std::set<std::string> PackageDatabase::scan_local_files(const std::string &local_dir, int install_source) {
   std::set<std::string> lost;
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
       VersionHandle v = *at;
-      check_local_copy(v, install_source);
-      check_local_copy(v->source_package(), install_source);
+      check_local_copy(v, local_dir, install_source);
+      check_local_copy(v->source_package(), local_dir, install_source);
       if (v->is_accessible(install_source) || v->source_package()->is_accessible(install_source) ||
           v == entry.installed_version) {
         ++at;

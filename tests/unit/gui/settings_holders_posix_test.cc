@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "memory_provider.h"
@@ -18,7 +17,6 @@ protected:
     native.clear();
     memory_provider("zelfile://").clear();
   }
-  ~SettingsHoldersTest() override { local_dir.clear(); }
   MemoryProvider &native = memory_provider("file://");
 };
 
@@ -27,15 +25,15 @@ protected:
 TEST_F(SettingsHoldersTest, LocalDirectoryFromTheOptionElseTheLastCache) {
   native.files["/start/setup.rc"] = "last-cache\n\t/saved\n";
   SettingsStore store("/start");
-  local_dir = "/start";
-  load_local_dir(store, "/given");
+  std::string local_dir = "/start";
+  load_local_dir(store, "/given", local_dir);
   EXPECT_EQ(local_dir, "/given");
-  load_local_dir(store, "");
+  load_local_dir(store, "", local_dir);
   EXPECT_EQ(local_dir, "/saved");
 
   SettingsStore empty("/elsewhere");
   local_dir = "/elsewhere";
-  load_local_dir(empty, "");
+  load_local_dir(empty, "", local_dir);
   EXPECT_EQ(local_dir, "/elsewhere");
 }
 
