@@ -68,10 +68,10 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
   return plan;
 }
 
-// The deletions run on the pool; what each found is counted here, in the list's order.
-// listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
-void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
-                  const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
+// Hands the deletions to the pool; what each found is counted as the pool reports it, in the list's
+// order. listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
+void submit_deletions(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
+                      const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -103,7 +103,6 @@ void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, Short
     };
     pool.submit(std::move(job));
   }
-  pool.finish();
 }
 
 void delete_directory(const std::string &directory) {
@@ -111,19 +110,6 @@ void delete_directory(const std::string &directory) {
   const std::wstring long_form = long_path(native);
   if (!long_form.empty() && native_delete(long_form, true))
     Log(LogLevel::Detail) << "rmdir " << native << end_log;
-}
-
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
-                  FilePool &pool) {
-  const VersionHandle installed = entry.installed_version;
-  const std::string &package = entry.name;
-  const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
-  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
-               [](const std::string &) { return false; }, pool);
-  installed->remove_file_list();
-  for (const std::string &directory : plan.directories)
-    delete_directory(directory);
-  index.remove_package(package);
 }
 
 // Where a file's shortcut is looked for: the file's directory (with its separator) and the
@@ -191,18 +177,34 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
   const RemovalPlan plan = planned_removal(old_only, package, index);
   // A shortcut or directory the new version has itself stays.
-  delete_files(plan, false, run, shortcuts, listed_now, pool);
+  submit_deletions(plan, false, run, shortcuts, listed_now, pool);
+  pool.finish();
   for (const std::string &directory : plan.directories)
     if (!listed_now(directory + "/"))
       delete_directory(directory);
   ++run.uninstalled_package_count;
 }
 
-void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts, FilePool &pool) {
+RemovalPlan start_uninstall(PackageEntry &entry, InstallRun &run, Progress &progress, const InstalledFileIndex &index,
+                            ShortcutNames &shortcuts, FilePool &pool) {
   announce_uninstall(entry.name, progress);
-  if (entry.installed_version)
-    remove_files(entry, run, index, shortcuts, pool);
+  if (!entry.installed_version)
+    return RemovalPlan();
+  RemovalPlan plan = planned_removal(listed_files(entry.installed_version), entry.name, index);
+  submit_deletions(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
+                   [](const std::string &) { return false; }, pool);
+  return plan;
+}
+
+void finish_uninstall(PackageEntry &entry, const RemovalPlan &plan, InstallRun &run, InstalledFileIndex &index,
+                      FilePool &pool) {
+  pool.finish();
+  if (entry.installed_version) {
+    entry.installed_version->remove_file_list();
+    for (const std::string &directory : plan.directories)
+      delete_directory(directory);
+    index.remove_package(entry.name);
+  }
   ++run.uninstalled_package_count;
   // A package being replaced stays recorded at its old version until its new version is in place:
   // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.
