@@ -1,5 +1,6 @@
 #include "install/removal.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,11 +106,35 @@ void submit_deletions(const RemovalPlan &plan, bool replaced, InstallRun &run, S
   }
 }
 
-void delete_directory(const std::string &directory) {
-  const std::string native = to_native_path("/" + directory);
-  const std::wstring long_form = long_path(native);
-  if (!long_form.empty() && native_delete(long_form, true))
-    Log(LogLevel::Detail) << "rmdir " << native << end_log;
+// Removes the directories that became empty, every one before its parents (the plan's order),
+// except those kept says stay. Once one is still there its parents cannot be empty: they are not
+// tried, as each try costs the system an open.
+void delete_directories(const std::vector<std::string> &directories,
+                        const std::function<bool(const std::string &)> &kept) {
+  std::vector<std::string> still_there;
+  const auto holds_one_still_there = [&](const std::string &directory) {
+    const std::string below = directory + "/";
+    return std::any_of(still_there.begin(), still_there.end(),
+                       [&](const std::string &held) { return held.compare(0, below.size(), below) == 0; });
+  };
+  for (const std::string &directory : directories) {
+    if (kept(directory) || holds_one_still_there(directory))
+      continue;
+    const std::string native = to_native_path("/" + directory);
+    const std::wstring long_form = long_path(native);
+    if (long_form.empty())
+      continue;
+    switch (native_remove_directory(long_form)) {
+    case native_rmdir_result::removed:
+      Log(LogLevel::Detail) << "rmdir " << native << end_log;
+      break;
+    case native_rmdir_result::still_there:
+      still_there.push_back(directory);
+      break;
+    case native_rmdir_result::not_found:
+      break;
+    }
+  }
 }
 
 // Where a file's shortcut is looked for: the file's directory (with its separator) and the
@@ -179,9 +204,7 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   // A shortcut or directory the new version has itself stays.
   submit_deletions(plan, false, run, shortcuts, listed_now, pool);
   pool.finish();
-  for (const std::string &directory : plan.directories)
-    if (!listed_now(directory + "/"))
-      delete_directory(directory);
+  delete_directories(plan.directories, [&](const std::string &directory) { return listed_now(directory + "/"); });
   ++run.uninstalled_package_count;
 }
 
@@ -201,8 +224,7 @@ void finish_uninstall(PackageEntry &entry, const RemovalPlan &plan, InstallRun &
   pool.finish();
   if (entry.installed_version) {
     entry.installed_version->remove_file_list();
-    for (const std::string &directory : plan.directories)
-      delete_directory(directory);
+    delete_directories(plan.directories, [](const std::string &) { return false; });
     index.remove_package(entry.name);
   }
   ++run.uninstalled_package_count;
