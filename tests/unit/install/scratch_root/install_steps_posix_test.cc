@@ -349,6 +349,22 @@ TEST_F(InstallSteps, ARemovalKilledBetweenPackagesLeavesWhatTheNextRunCompletes)
   }
 }
 
+TEST_F(InstallSteps, ADatabaseThatCannotBeWrittenDuringARemovalEndsItWithEverythingStillRecorded) {
+  pick("first", "1", tar_of({tar_item("usr/share/first/a", '0', "a")}));
+  pick("second", "1", tar_of({tar_item("usr/share/second/a", '0', "a")}));
+  ASSERT_EQ(run().error_count, 0);
+  reload_database();
+  entry("first").desired_version = VersionHandle();
+  entry("second").desired_version = VersionHandle();
+  fs::create_directories(root_ / "etc/setup/installed.db.new");
+  InstallRun result;
+  ASSERT_NO_THROW(result = run());
+  EXPECT_TRUE(result.ended);
+  EXPECT_TRUE(logged("mbox fatal: Can't open Package Database for writing: Permission denied"));
+  reload_database();
+  EXPECT_EQ(installed("first") + installed("second"), "11");
+}
+
 TEST_F(InstallSteps, AnUpgradeKilledBetweenItsStepsIsUndoneOrFinishedByTheNextRun) {
   const std::string renaming_b = std::string("/usr/share/p/b") + kBesideSuffix;
   struct Case {
