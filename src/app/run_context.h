@@ -1,6 +1,8 @@
 // Everything that belongs to one run, built by the entry and handed to the parts that need it.
 #pragma once
 
+#include "catalogue/newest_catalogue_seen.h"
+#include "frame/package_target.h"
 #include "frame/run_options.h"
 #include "frame/run_outcome.h"
 #include "install/install_engine.h"
@@ -10,9 +12,11 @@
 
 struct RunContext {
   RunOptions options;
+  PackageTarget packages;
   RunOutcome outcome;
   ConnectionSettings connection;
   MirrorState mirrors;
   DownloadSettings download;
   InstallSettings install;
+  NewestCatalogue newest_catalogue;
 };

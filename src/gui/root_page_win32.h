@@ -10,9 +10,13 @@
 // its small program; unknown when neither can be read.
 ImageWidth installed_target_width(const std::string &root);
 
+struct PackageTarget;
+
 class RootPage : public PropertyPage {
 public:
-  RootPage();
+  // install_for is the run's choice of whom it installs for, which the page shows and sets; the
+  // root is read and checked for the architecture installed of packages.
+  RootPage(int &install_for, const PackageTarget &packages);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -25,6 +29,8 @@ public:
 private:
   void store();
 
+  int &install_for_;
+  const PackageTarget &packages_;
   std::string starting_root_;
   std::string refusal_;
 };

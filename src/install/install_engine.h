@@ -15,10 +15,13 @@ class Progress;
 class ScriptRunner;
 
 // How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
-// each script and program it starts.
+// each script and program it starts; and whom it installs for, as the root page chose: 525 all
+// users (the root recorded in the local-machine hive, Administrators the group of new files), 526
+// just me (the current-user hive).
 struct InstallSettings {
   unsigned file_threads = machine_file_threads();
   CommandWait command_wait = run_command_wait();
+  int install_for = 525;
 };
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);
@@ -26,5 +29,5 @@ struct InstallSettings {
 // is written first), when the root could not be recorded in the registry (nothing was installed)
 // or when the installed database could not be written (its fatal box shown): the front end then
 // ends the run with status 1. The pre-remove scripts run through scripts,
-// prepared first.
-InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings);
+// prepared first. is_64bit is the architecture installed, whose registry view records the root.
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, bool is_64bit);

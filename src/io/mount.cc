@@ -2,13 +2,10 @@
 
 #include "frame/messages.h"
 #include "frame/name_case.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "frame/utf8.h"
 #include "io/long_path.h"
 #include "io/mount_system.h"
-
-int install_for = 525;
 
 namespace {
 
@@ -30,6 +27,12 @@ std::string unescape_blanks(const std::string &field) { return replace_all(field
 MountTable &process_table() {
   static MountTable table;
   return table;
+}
+
+// Whom the process-wide table's root was found installed for.
+int &process_table_install_for() {
+  static int install_for = 525;
+  return install_for;
 }
 
 } // namespace
@@ -148,16 +151,17 @@ std::string MountTable::file_system_key(const std::string &posix) const {
   return upcase_name(long_form.empty() ? native : wide_to_utf8(long_form));
 }
 
-void read_mounts(const std::string &root_override) {
+void read_mounts(const std::string &root_override, bool is_64bit) {
   MountTable &table = process_table();
   table.clear();
+  int &install_for = process_table_install_for();
   install_for = mount_system_is_administrator() ? 525 : 526;
   if (!root_override.empty()) {
     table.set_root(root_override);
   } else {
     std::string root;
     int hive = install_for;
-    if (mount_system_registry_root(root, hive)) {
+    if (mount_system_registry_root(root, hive, is_64bit)) {
       table.set_root(root);
       install_for = hive;
       if (mount_system_read_mount_file(
@@ -172,6 +176,8 @@ void read_mounts(const std::string &root_override) {
 
 std::string get_root_dir() { return process_table().root(); }
 
+int root_install_for() { return process_table_install_for(); }
+
 std::string to_native_path(const std::string &posix) { return process_table().to_native(posix); }
 
 std::string file_system_key(const std::string &posix) { return process_table().file_system_key(posix); }
@@ -184,9 +190,9 @@ std::string to_native_backslash_path(const std::string &posix) {
   return native;
 }
 
-bool store_root() {
+bool store_root(int install_for, bool is_64bit) {
   unsigned long error = 0;
-  if (mount_system_store_root(get_root_dir(), install_for, error))
+  if (mount_system_store_root(get_root_dir(), install_for, is_64bit, error))
     return true;
   system_error_box("mount", error);
   return false;

@@ -32,7 +32,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/desktop_page_win32.h"
@@ -41,6 +41,7 @@
 #include "gui/wizard_pages_win32.h"
 #include "gui/worker_bodies.h"
 #include "io/dirwalk.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "packages/install_source.h"
@@ -203,6 +204,7 @@ int print_selection(Progress &) {
 } // namespace
 
 int main() {
+  register_disk_providers();
   std::vector<std::string> args = command_line_arguments();
   if (args.size() < 2 || args[1] != "--")
     usage("the program options follow --");
@@ -219,17 +221,18 @@ int main() {
   PrintedBoxes boxes;
   set_user_interface(&boxes);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  read_mounts(RootOption.value());
-  local_dir = LocalPackageDirOption.value();
+  PackageTarget packages;
+  packages.local_dir = LocalPackageDirOption.value();
+  read_mounts(RootOption.value(), packages.is_64bit);
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
 
   {
-    SettingsStore store(local_dir);
+    SettingsStore store(packages.local_dir);
     {
       Feedback feedback;
-      IniDBBuilderPackage builder(feedback);
-      IniParseFindVisitor visitor(builder, feedback, local_dir.size());
-      DirWalk(local_dir).walk(visitor, 2);
+      IniDBBuilderPackage builder(feedback, packages.is_64bit);
+      IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
+      DirWalk(packages.local_dir).walk(visitor, 2);
       std::printf("catalogues %d packages %zu\n", visitor.count(), PackageDatabase::instance().packages.size());
       std::fflush(stdout);
     }
@@ -237,8 +240,9 @@ int main() {
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    ChooserPage page;
-    DesktopSetupPage last_page;
+    ChooserPage page(packages);
+    const int install_for = root_install_for();
+    DesktopSetupPage last_page(install_for, packages);
     page.create();
     progress_page().create();
     last_page.create();

@@ -39,7 +39,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
@@ -51,6 +51,7 @@
 #include "gui/wizard_win32.h"
 #include "gui/worker_bodies.h"
 #include "install/shortcuts_win32.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "transports/connection_settings.h"
@@ -303,6 +304,7 @@ int source_number(const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   RunOptions options;
   RunOutcome outcome;
   MirrorState mirrors;
@@ -315,7 +317,8 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  options.starting_directory = local_dir = cwd;
+  PackageTarget packages;
+  options.starting_directory = packages.local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -385,11 +388,11 @@ int main(int argc, char **argv) {
     return 2;
   install_bodies(script, outcome, mirrors, connection);
   // Whatever reaches the root stays in the run's own directory.
-  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value(), packages.is_64bit);
   if (script.deps_missing)
     add_missing_dependency();
-  if (just_me)
-    install_for = 526;
+  // Whom the run installs for: as the root found, or just me when asked.
+  int install_for = just_me ? 526 : root_install_for();
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -411,14 +414,14 @@ int main(int argc, char **argv) {
   if (report_sites)
     SetTimer(nullptr, 0, 200, report_sites_page);
   {
-    SettingsStore settings(local_dir);
-    load_local_dir(settings, LocalPackageDirOption);
+    SettingsStore settings(packages.local_dir);
+    load_local_dir(settings, LocalPackageDirOption, packages.local_dir);
     load_previous_mirror_choice(mirrors, settings);
     load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, outcome, connection, mirrors);
+      Wizard wizard(options, packages, outcome, connection, mirrors, install_for);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
 #include "io/io_stream.h"
 #include "io/io_stream_file.h"
 #include "io/mount.h"
@@ -314,11 +313,11 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
   }
 
   read_mounts(root);
-  const int chosen = install_for;
-  ASSERT_TRUE(store_root());
+  const int chosen = root_install_for();
+  ASSERT_TRUE(store_root(chosen, true));
   read_mounts("");
   EXPECT_EQ(get_root_dir(), root);
-  EXPECT_EQ(install_for, chosen == 526 ? 526 : 525);
+  EXPECT_EQ(root_install_for(), chosen == 526 ? 526 : 525);
   EXPECT_EQ(to_native_path("/data/f"), "D:\\data/f");
   EXPECT_EQ(to_native_path("/usr/bin/ls"), "\\usr\\bin\\x/ls");
   EXPECT_EQ(to_native_path("/usr/lib"), root + "\\lib");
@@ -326,7 +325,7 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
   // Leave the prefix's registry as it was.
   HKEY key;
   if (RegOpenKeyExA(chosen == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, "Software\\Zelvan\\setup", 0,
-                    KEY_ALL_ACCESS | (is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), &key) == ERROR_SUCCESS) {
+                    KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
     RegDeleteValueA(key, "rootdir");
     RegCloseKey(key);
   }
