@@ -36,10 +36,14 @@ function(zelvan_unit_tests name)
   cmake_parse_arguments(arg "" "" "SOURCES;LIBRARIES" ${ARGN})
   zelvan_sources(sources ${CMAKE_CURRENT_SOURCE_DIR} _test.cc)
   add_executable(${name} ${sources} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} test_support GTest::gmock)
   if(WIN32)
-    # Console subsystem so that the test output reaches the terminal.
+    # The disk's file providers, as the program has them; console subsystem so that the test output
+    # reaches the terminal.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/disk_providers_main.cc)
     target_link_options(${name} PRIVATE -mconsole)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -27,6 +27,7 @@
 #include "gui/fatal_end.h"
 #include "gui/in_use_dialog_win32.h"
 #include "gui/system_user_interface_win32.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 
@@ -55,6 +56,8 @@ std::string current_directory() {
 }
 
 [[noreturn]] void start(RunContext &context) {
+  // Before anything opens a URL.
+  register_disk_providers();
   // Before the first box: the command line's own warning may need one.
   set_user_interface(&system_user_interface());
   set_in_use_questions(&in_use_dialogs());
@@ -95,7 +98,7 @@ std::string current_directory() {
   the_log.close_with(context.outcome);
   register_starting_log_files(the_log, local_dir);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
-  process_security.initialise(install_for == 525);
+  process_security.initialise(context.install.install_for == 525);
 
   if (HelpOption) {
     log_usage();

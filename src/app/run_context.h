@@ -1,6 +1,7 @@
 // Everything that belongs to one run, built by the entry and handed to the parts that need it.
 #pragma once
 
+#include "catalogue/newest_catalogue_seen.h"
 #include "frame/run_options.h"
 #include "frame/run_outcome.h"
 #include "install/install_engine.h"
@@ -15,4 +16,5 @@ struct RunContext {
   MirrorState mirrors;
   DownloadSettings download;
   InstallSettings install;
+  NewestCatalogue newest_catalogue;
 };

@@ -12,6 +12,7 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
+#include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
@@ -35,6 +36,7 @@
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 
 namespace {
 
@@ -51,15 +53,16 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection));
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.newest_catalogue));
   };
   bodies.download = [&context](Progress &progress) {
-    const DownloadOutcome download = download_packages(progress, context.connection, context.download);
+    RetrievalDisplay display(&progress);
+    const DownloadOutcome download = download_packages(progress, display, context.connection, context.download);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
-    HiddenScriptRunner scripts(context.install.command_wait);
+    HiddenScriptRunner scripts(context.install.command_wait, context.install.install_for == 525);
     const InstallRun run = run_install(progress, scripts, context.install);
     if (run.ended)
       return ended_or(kRunEnds);
@@ -67,7 +70,12 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
     return 0;
   };
   bodies.postinstall = [&wizard, &context](Progress &progress) {
-    HiddenScriptRunner scripts(context.install.command_wait);
+    const bool all_users = context.install.install_for == 525;
+    // The scripts of an install for all users run with the user's own primary group; the runner
+    // makes Administrators the group again once they are done.
+    if (all_users)
+      process_security.restore_initial_group();
+    HiddenScriptRunner scripts(context.install.command_wait, all_users);
     std::string failures;
     const int page = run_postinstall(progress, scripts, failures);
     wizard.results().set_results(failures);
@@ -104,6 +112,8 @@ public:
                            << "; every setting starts from its default" << end_log;
     load_local_dir(store_, LocalPackageDirOption.value());
     load_install_source(store_);
+    // Reading the settings may have read the mount table: the run installs for whom its root is.
+    context_.install.install_for = root_install_for();
     load_connection_settings(context_.connection, store_);
     load_previous_mirror_choice(context_.mirrors, store_);
     load_command_wait(store_, context_.install.command_wait);
@@ -143,7 +153,7 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors);
+    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors, context.install.install_for);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class io_stream;
@@ -12,7 +13,8 @@ struct CatalogueReport;
 
 class CatalogueParseContext {
 public:
-  CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report);
+  CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report,
+                        const std::function<bool(size_t)> &memory_gate);
 
   // The scanner's input: fills buffer from the stream in pieces of at most 8192 bytes, reporting
   // progress after each, up to capacity or the end; 0 at the end. A failed read ends the input
@@ -26,6 +28,9 @@ public:
   // allocating per token.
   std::string &next_value() { return values_[next_value_++ % values_.size()]; }
 
+  // Whether the scanner may have size more bytes for its buffers (see parse_catalogue).
+  bool may_allocate(size_t size) const { return !memory_gate_ || memory_gate_(size); }
+
   IniDBBuilder &builder;
   // Lines are counted from 1 by the "\n" consumed; token_line is where the last token began.
   int line = 1;
@@ -36,6 +41,7 @@ private:
   io_stream &stream_;
   IniParseFeedback &feedback_;
   CatalogueReport &report_;
+  const std::function<bool(size_t)> &memory_gate_;
   bool input_ended_ = false;
   bool read_failed_ = false;
   std::array<std::string, 32> values_;

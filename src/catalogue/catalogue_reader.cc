@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_reader.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "catalogue/catalogue_parse_context.h"
 #include "catalogue/ini_parse_feedback.h"
@@ -18,8 +19,8 @@ const size_t kPieceSize = 8192;
 } // namespace
 
 CatalogueParseContext::CatalogueParseContext(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback,
-                                             CatalogueReport &report)
-    : builder(builder), stream_(stream), feedback_(feedback), report_(report) {}
+                                             CatalogueReport &report, const std::function<bool(size_t)> &memory_gate)
+    : builder(builder), stream_(stream), feedback_(feedback), report_(report), memory_gate_(memory_gate) {}
 
 size_t CatalogueParseContext::fill(char *buffer, size_t capacity) {
   size_t filled = 0;
@@ -47,16 +48,17 @@ void CatalogueParseContext::report_error(const std::string &message) {
   report_.error_text += report_.name + " line " + std::to_string(token_line) + ": " + message;
 }
 
-int parse_catalogue(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report) {
+int parse_catalogue(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report,
+                    const std::function<bool(size_t)> &memory_gate) {
   report.error_count = 0;
   report.error_text.clear();
-  CatalogueParseContext context(stream, builder, feedback, report);
+  CatalogueParseContext context(stream, builder, feedback, report, memory_gate);
   context.scanner = catalogue_scanner_create(context);
   if (!context.scanner) {
     context.report_error("memory exhausted");
     return 2;
   }
-  int result = catalogue_run_parser(context);
-  catalogue_scanner_destroy(context.scanner);
-  return result;
+  // Destroyed also when the scanner throws its fatal error.
+  const std::unique_ptr<void, void (*)(void *)> scanner(context.scanner, catalogue_scanner_destroy);
+  return catalogue_run_parser(context);
 }

@@ -2,6 +2,8 @@
 // one call per element.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 class io_stream;
@@ -19,5 +21,8 @@ struct CatalogueReport {
 
 // Reads stream to its end in pieces of at most 8192 bytes, calling feedback.progress after each.
 // 0 when the text was accepted, non-zero when parsing stopped. A text can be accepted and still
-// have reported errors (recovered lines): check report.error_count as well.
-int parse_catalogue(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report);
+// have reported errors (recovered lines): check report.error_count as well. When the scanner gets
+// no memory for its buffers it throws ScannerFatalError (scanner_fatal_error.h); memory_gate, when
+// given, is asked before each of its requests and refuses it by answering false (tests).
+int parse_catalogue(io_stream &stream, IniDBBuilder &builder, IniParseFeedback &feedback, CatalogueReport &report,
+                    const std::function<bool(size_t)> &memory_gate = nullptr);

@@ -32,7 +32,7 @@ int refuse_damaged_database(const DamagedLine &damage) {
 } // namespace
 
 int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
-                    const ConnectionSettings &connection) {
+                    const ConnectionSettings &connection, NewestCatalogue &newest) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     return refuse_damaged_database(*damage);
   int count = 0;
@@ -43,16 +43,15 @@ int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
       IniParseFindVisitor visitor(builder, feedback, local_dir.size());
       DirWalk(local_dir).walk(visitor, 2);
       count = visitor.count();
-      newest_timestamp = visitor.newest_timestamp();
-      newest_setup_version = visitor.setup_version();
+      newest = visitor.newest();
     } else {
       forget_unreachable_hosts();
       for (const MirrorSite &site : sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection);
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection, newest);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.
   if (count == 0 || cancel_requested())
     return 0;
-  return check_newest_catalogue() ? 1 : kRunEnds;
+  return check_newest_catalogue(newest) ? 1 : kRunEnds;
 }

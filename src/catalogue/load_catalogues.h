@@ -6,10 +6,12 @@
 
 struct ConnectionSettings;
 class MirrorSite;
+struct NewestCatalogue;
 class Progress;
 
 // 1 when at least one catalogue was parsed without error, else 0; kRunEnds when the installed
 // database cannot be read or the person declined an older catalogue. sites are the run's chosen
-// mirrors, in the order chosen, reached over the connection.
+// mirrors, in the order chosen, reached over the connection; newest is the run's newest catalogue,
+// which the load updates and checks.
 int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
-                    const ConnectionSettings &connection);
+                    const ConnectionSettings &connection, NewestCatalogue &newest);

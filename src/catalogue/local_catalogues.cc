@@ -32,10 +32,7 @@ void IniParseFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry
     feedback_.error(report.error_text);
   else
     ++count_;
-  if (builder_.timestamp > newest_timestamp_) {
-    newest_timestamp_ = builder_.timestamp;
-    setup_version_ = builder_.setup_version;
-  }
+  newest_.take(builder_.timestamp, builder_.setup_version);
 }
 
 std::string site_of_local_catalogue(const std::string &directory, size_t local_dir_length) {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
+#include "catalogue/newest_catalogue_seen.h"
 #include "io/dirwalk.h"
 
 class IniDBBuilderPackage;
@@ -22,16 +22,15 @@ public:
 
   // Catalogues parsed without error.
   int count() const { return count_; }
-  uint32_t newest_timestamp() const { return newest_timestamp_; }
-  const std::string &setup_version() const { return setup_version_; }
+  // The newest of the catalogues walked.
+  const NewestCatalogue &newest() const { return newest_; }
 
 private:
   IniDBBuilderPackage &builder_;
   IniParseFeedback &feedback_;
   size_t local_dir_length_;
   int count_ = 0;
-  uint32_t newest_timestamp_ = 0;
-  std::string setup_version_;
+  NewestCatalogue newest_;
 };
 
 // The site a local catalogue's directory path stands for: the mirror directory's name between

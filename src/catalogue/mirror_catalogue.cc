@@ -8,7 +8,7 @@
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/mirror_signature.h"
-#include "catalogue/newest_catalogue.h"
+#include "catalogue/newest_catalogue_seen.h"
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -22,6 +22,7 @@
 #include "io/replace_file.h"
 #include "io/url_user_info.h"
 #include "net/geturl.h"
+#include "net/retrieval_display.h"
 #include "transports/transfer_failure.h"
 
 namespace {
@@ -35,13 +36,13 @@ struct Fetched {
   std::string signature_failure;
 };
 
-Fetched fetch(const std::string &url, bool verify, const ConnectionSettings &connection) {
+Fetched fetch(const std::string &url, bool verify, const ConnectionSettings &connection, RetrievalDisplay &display) {
   Fetched fetched;
-  fetched.data = get_url_to_membuf(url, kCatalogueLimit, connection);
+  fetched.data = get_url_to_membuf(url, kCatalogueLimit, connection, display);
   if (!fetched.data)
     fetched.data_failure = transfer_failure();
   if (verify) {
-    fetched.signature = get_url_to_membuf(url + ".sig", kSignatureLimit, connection);
+    fetched.signature = get_url_to_membuf(url + ".sig", kSignatureLimit, connection, display);
     if (!fetched.signature)
       fetched.signature_failure = transfer_failure();
   }
@@ -61,13 +62,13 @@ void report(const MirrorFailure &failure, const std::string &site) {
 
 // The signature's failure for a catalogue that came; none when it is good or not checked.
 std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify,
-                                               const ConnectionSettings &connection) {
+                                               const ConnectionSettings &connection, RetrievalDisplay &display) {
   if (!verify)
     return std::nullopt;
   const std::string signature = url_for_log(url + ".sig");
   if (!fetched.signature)
     return MirrorFailure{msg::cannot_get, signature, fetched.signature_failure};
-  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection))
+  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection, display))
     return MirrorFailure{msg::signature_failed, signature, std::string()};
   return std::nullopt;
 }
@@ -110,7 +111,8 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
 
 // Parses one catalogue of site; on success saves its text below the site's directory.
 int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::string &site,
-                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress) {
+                           IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress,
+                           NewestCatalogue &newest) {
   progress.set_action_text("Parsing...");
   progress.set_package_text(url_for_log(url));
   progress.set_file_text("");
@@ -129,43 +131,41 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
                            << end_log;
     counted = 1;
   }
-  if (builder.timestamp > newest_timestamp) {
-    newest_timestamp = builder.timestamp;
-    newest_setup_version = builder.setup_version;
-  }
+  newest.take(builder.timestamp, builder.setup_version);
   return counted;
 }
 
 } // namespace
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, const ConnectionSettings &connection) {
+                          Progress &progress, const ConnectionSettings &connection, NewestCatalogue &newest) {
   const bool verify = !NoVerifyOption;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
   // the plain one's. A missing compressed catalogue is no failure of its own.
   bool reported = false;
+  RetrievalDisplay display(&progress);
 
   const std::string compressed = site + arch_dir() + "setup.bz2";
-  Fetched packed = fetch(compressed, verify, connection);
+  Fetched packed = fetch(compressed, verify, connection, display);
   // Cancelled: no box about what was not fetched.
   if (cancel_requested())
     return 0;
   if (packed.data) {
-    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection)) {
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection, display)) {
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
-      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress);
+      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress, newest);
     }
   }
 
   const std::string plain = site + arch_dir() + "setup.ini";
-  Fetched text = fetch(plain, verify, connection);
+  Fetched text = fetch(plain, verify, connection, display);
   if (cancel_requested())
     return 0;
   const std::optional<MirrorFailure> failure =
-      text.data ? signature_failure(text, plain, verify, connection)
+      text.data ? signature_failure(text, plain, verify, connection, display)
                 : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
   if (failure) {
     if (!reported)
@@ -173,5 +173,5 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);
-  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress);
+  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress, newest);
 }

@@ -8,11 +8,13 @@
 struct ConnectionSettings;
 class IniDBBuilderPackage;
 class IniParseFeedback;
+struct NewestCatalogue;
 class Progress;
 
 // Decompressed catalogues larger than this are refused.
 const size_t kDecompressedCatalogueLimit = size_t(256) << 20;
 
-// 1 when a catalogue of site (a URL ending in "/") was parsed without error, else 0.
+// 1 when a catalogue of site (a URL ending in "/") was parsed without error, else 0. newest keeps
+// the parsed catalogue when it is the newest so far.
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, const ConnectionSettings &connection);
+                          Progress &progress, const ConnectionSettings &connection, NewestCatalogue &newest);

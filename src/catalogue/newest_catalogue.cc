@@ -12,9 +12,6 @@
 #include "io/replace_file.h"
 #include "packages/version_compare.h"
 
-uint32_t newest_timestamp = 0;
-std::string newest_setup_version;
-
 namespace {
 
 const char *const kTimestampUrl = "zelfile:///etc/setup/timestamp";
@@ -32,26 +29,26 @@ uint32_t stored_timestamp() {
 
 } // namespace
 
-bool check_newest_catalogue() {
+bool check_newest_catalogue(const NewestCatalogue &newest) {
   io_stream::mkpath_p(PATH_TO_DIR, "zelfile:///etc/setup", 0755);
   const uint32_t stored = stored_timestamp();
-  if (stored != 0 && newest_timestamp != 0 && stored > newest_timestamp) {
+  if (stored != 0 && newest.timestamp != 0 && stored > newest.timestamp) {
     if (yesno(msg::older_catalogue) != IDYES)
       return false;
     if (unattended_mode() != 0)
-      Log(LogLevel::Plain) << "Going on with a catalogue older than the one installed from last time (" << newest_timestamp
+      Log(LogLevel::Plain) << "Going on with a catalogue older than the one installed from last time (" << newest.timestamp
                            << " < " << stored << ")" << end_log;
   }
-  if (newest_timestamp != 0) {
-    if (int failed = replace_file_with_text(std::to_string(newest_timestamp), kTimestampUrl))
+  if (newest.timestamp != 0) {
+    if (int failed = replace_file_with_text(std::to_string(newest.timestamp), kTimestampUrl))
       Log(LogLevel::Plain) << "Could not record the catalogue time stamp in " << kTimestampUrl << " (error " << failed
                            << ")" << end_log;
   }
   const std::string line = ".ini setup_version is " +
-                           (newest_setup_version.empty() ? std::string("(null)") : newest_setup_version) +
+                           (newest.setup_version.empty() ? std::string("(null)") : newest.setup_version) +
                            ", our setup_version is " + setup_version;
   system_debug_output(line.c_str());
-  if (!newest_setup_version.empty() && compare_versions(setup_version, newest_setup_version) < 0)
-    note(msg::newer_setup_available, setup_version, newest_setup_version.c_str());
+  if (!newest.setup_version.empty() && compare_versions(setup_version, newest.setup_version) < 0)
+    note(msg::newer_setup_available, setup_version, newest.setup_version.c_str());
   return true;
 }

@@ -28,7 +28,7 @@ std::string verbose_log_name() {
 
 } // namespace
 
-DesktopSetupPage::DesktopSetupPage() { add_layout(kDesktopRules); }
+DesktopSetupPage::DesktopSetupPage(const int &install_for) : install_for_(install_for) { add_layout(kDesktopRules); }
 
 void DesktopSetupPage::handle_init() { set_control_font(582, "MS Shell Dlg", 8, FW_BOLD); }
 
@@ -40,7 +40,7 @@ void DesktopSetupPage::handle_activate() {
   defaults.no_desktop = NoDesktopOption;
   defaults.download_only = download;
   if (!defaults.no_shortcuts && !download) {
-    const bool all_users = install_for == 525;
+    const bool all_users = install_for_ == 525;
     defaults.start_menu_link_exists = !defaults.no_startmenu && shortcut_exists(start_menu_shortcut(all_users));
     defaults.desktop_link_exists = !defaults.no_desktop && shortcut_exists(desktop_shortcut(all_users));
   }
@@ -87,7 +87,8 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, shell_link_, program_module()))
+  if (install_source != download_only &&
+      !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, install_for_ == 525, shell_link_, program_module()))
     LogSingleton::GetInstance().exit(1);
   return true;
 }

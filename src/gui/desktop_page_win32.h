@@ -11,7 +11,8 @@ struct IShellLinkW;
 
 class DesktopSetupPage : public PropertyPage {
 public:
-  DesktopSetupPage();
+  // install_for is the run's choice of whom it installs for (525 all users).
+  explicit DesktopSetupPage(const int &install_for);
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
@@ -29,6 +30,7 @@ public:
 private:
   void store_choices();
 
+  const int &install_for_;
   DesktopChoices choices_;
   IShellLinkW *shell_link_ = nullptr;
   // Titles 552 and 584 while a download-only run shows its own.

@@ -1,5 +1,6 @@
 #include "gui/fatal_end.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <cxxabi.h>
 #endif
 
+#include "catalogue/scanner_fatal_error.h"
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
@@ -40,6 +42,12 @@ void system_error_exit(const char *caption, unsigned long code) {
 }
 
 void report_uncaught_exception(const char *thread, const std::exception &e) {
+  // The catalogue scanner's end stays what it always was: its message alone, no box, no log.
+  if (dynamic_cast<const ScannerFatalError *>(&e)) {
+    std::fprintf(stderr, "%s\n", e.what());
+    std::fflush(stderr);
+    std::exit(kScannerFatalStatus);
+  }
   const std::string type = type_name(e);
   if (const Exception *own = dynamic_cast<const Exception *>(&e))
     fatal_box(msg::uncaught_own_exception, thread, type.c_str(), own->what(), own->errNo());

@@ -8,5 +8,7 @@
 // ends the run.
 [[noreturn]] void system_error_exit(const char *caption, unsigned long code);
 
-// Reports an exception that nothing caught as a fatal error naming the thread, then ends the run.
+// Reports an exception that nothing caught as a fatal error naming the thread, then ends the run;
+// the catalogue scanner's fatal error instead only goes to standard error and ends the process
+// with status 2.
 [[noreturn]] void report_uncaught_exception(const char *thread, const std::exception &e);

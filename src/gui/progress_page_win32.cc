@@ -9,7 +9,6 @@
 #include "frame/exception.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/process_security_win32.h"
 #include "frame/run_outcome.h"
 #include "frame/program_module_win32.h"
 #include "frame/user_interface.h"
@@ -20,8 +19,6 @@
 #include "gui/wizard_messages.h"
 #include "gui/worker_bodies.h"
 #include "gui/worker_outcomes.h"
-#include "io/mount.h"
-#include "net/geturl.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 
@@ -207,8 +204,6 @@ void ThreeBarProgressPage::handle_init() {
   file_shown_.reset();
   bar_label_shown_.reset();
   package_percent_ = total_percent_ = disk_percent_ = ShownBar();
-  // Every retrieval a worker makes shows its progress here.
-  set_retrieval_progress(this);
 }
 
 void ThreeBarProgressPage::handle_activate() {
@@ -225,8 +220,6 @@ void ThreeBarProgressPage::start_worker(int message) {
   Worker *worker = worker_for(message);
   // The task is taken: coming back to this page never runs it again.
   progress_task_ = 0;
-  if (message == MSG_RUN_POSTINSTALL && install_for == 525)
-    process_security.restore_initial_group();
   // Back and Next are off while the worker runs: the keyboard stays with Cancel.
   SetFocus(GetDlgItem(owner()->window(), IDCANCEL));
   // The sheet puts the page's caption in the title when it switches pages; the percentage is

@@ -111,17 +111,23 @@ ImageWidth installed_target_width(const std::string &root) {
   return width != ImageWidth::unknown ? width : program_width(path_in_directory(root, kTargetProgram));
 }
 
-RootPage::RootPage() { add_layout(kRootRules); }
+RootPage::RootPage(int &install_for) : install_for_(install_for) { add_layout(kRootRules); }
 
 bool RootPage::is_wanted() const { return install_source != download_only; }
 
 void RootPage::handle_init() {
-  if (!RootOption.value().empty())
+  // A table read here tells whom its root is installed for; one read before this page already told
+  // the run.
+  if (!RootOption.value().empty()) {
     read_mounts(strip_trailing_separators(RootOption));
-  if (get_root_dir().empty())
+    install_for_ = root_install_for();
+  }
+  if (get_root_dir().empty()) {
     read_mounts("");
+    install_for_ = root_install_for();
+  }
   starting_root_ = get_root_dir();
-  check_radio(window(), kInstallFor, install_for);
+  check_radio(window(), kInstallFor, install_for_);
   set_control_text(window(), 503, starting_root_);
 }
 
@@ -144,8 +150,8 @@ bool RootPage::handle_command(int control, HWND, int code) {
 void RootPage::store() {
   const std::string root = strip_trailing_separators(control_text(window(), 503));
   read_mounts(root);
-  if (int checked = checked_radio(window(), kInstallFor))
-    install_for = checked;
+  const int checked = checked_radio(window(), kInstallFor);
+  install_for_ = checked ? checked : root_install_for();
 }
 
 int RootPage::handle_back() {
@@ -160,7 +166,7 @@ int RootPage::handle_next() {
   // root, which nobody chose here.
   choice.root = strip_trailing_separators(control_text(window(), 503));
   choice.starting_root = starting_root_;
-  choice.install_for = install_for;
+  choice.install_for = install_for_;
   choice.is_64bit = is_64bit;
   refusal_.clear();
   SystemRoot system;

@@ -12,7 +12,8 @@ ImageWidth installed_target_width(const std::string &root);
 
 class RootPage : public PropertyPage {
 public:
-  RootPage();
+  // install_for is the run's choice of whom it installs for, which the page shows and sets.
+  explicit RootPage(int &install_for);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -25,6 +26,7 @@ public:
 private:
   void store();
 
+  int &install_for_;
   std::string starting_root_;
   std::string refusal_;
 };

@@ -182,7 +182,7 @@ int SitePage::handle_unattended() {
 }
 
 void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
-  worker_bodies().mirror_list = [&mirrors, &connection](Progress &) {
-    return mirror_list_body(mirrors, connection);
+  worker_bodies().mirror_list = [&mirrors, &connection](Progress &progress) {
+    return mirror_list_body(mirrors, connection, progress);
   };
 }

@@ -96,7 +96,7 @@ std::string desktop_shortcut(bool all_users) {
   return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr);
 }
 
-bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link, HMODULE icons) {
+bool desktop_setup(bool start_menu, bool desktop, bool all_users, IShellLinkW *link, HMODULE icons) {
   if (get_root_dir().empty()) {
     Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
     return true;
@@ -111,7 +111,6 @@ bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link, HMODULE ico
     return false;
   write_start_batch();
 
-  const bool all_users = install_for == 525;
   ShellLinkSource links(link);
   if (start_menu) {
     const std::string programs = shortcut_folder(ShortcutFolder::programs, all_users);

@@ -14,8 +14,8 @@ std::string desktop_shortcut(bool all_users);
 bool start_batch_for_root(const std::string &root, std::string &text);
 
 // Writes both icon files and the batch file unless it is there, then makes the chosen shortcuts of
-// all users (install_for 525) or of the current user. link: the wizard run's shell-link object, or
+// all users (when all_users) or of the current user. link: the wizard run's shell-link object, or
 // nullptr to make one here; icons: the module whose resources hold the icon files, the program's
 // own. Failures are logged; false only when that module holds no icon to write (its fatal box has
 // been shown): the run then ends with status 1.
-bool desktop_setup(bool start_menu, bool desktop, IShellLinkW *link, HMODULE icons);
+bool desktop_setup(bool start_menu, bool desktop, bool all_users, IShellLinkW *link, HMODULE icons);

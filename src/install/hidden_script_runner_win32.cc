@@ -4,15 +4,14 @@
 #include "install/hidden_command.h"
 #include "install/script.h"
 #include "install/script_environment.h"
-#include "io/mount.h"
 
-void HiddenScriptRunner::prepare() { prepare_script_environment(); }
+void HiddenScriptRunner::prepare() { prepare_script_environment(all_users_); }
 
 ScriptResult HiddenScriptRunner::run(const Script &script) {
   return script.run([this](const std::string &command_line) { return run_hidden_command(command_line, wait_); });
 }
 
 void HiddenScriptRunner::finish() {
-  if (install_for == 525)
+  if (all_users_)
     process_security.set_group_to_administrators();
 }

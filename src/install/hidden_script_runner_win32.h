@@ -5,16 +5,17 @@
 
 struct CommandWait;
 
-// Each script is waited for within wait.
+// Each script is waited for within wait; all_users when the run installs for all users.
 class HiddenScriptRunner : public ScriptRunner {
 public:
-  explicit HiddenScriptRunner(const CommandWait &wait) : wait_(wait) {}
+  HiddenScriptRunner(const CommandWait &wait, bool all_users) : wait_(wait), all_users_(all_users) {}
   void prepare() override;
   ScriptResult run(const Script &script) override;
-  // The progress page gave the scripts the user's own primary group; new files of the run that
-  // follows belong to Administrators again.
+  // The scripts of an install for all users ran with the user's own primary group; new files of
+  // the run that follows belong to Administrators again.
   void finish() override;
 
 private:
   const CommandWait &wait_;
+  bool all_users_;
 };

@@ -259,7 +259,7 @@ void install_all(Progress &progress, ScriptRunner &scripts, const InstallSetting
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  if (!store_root()) {
+  if (!store_root(settings.install_for)) {
     run.ended = true;
     return;
   }

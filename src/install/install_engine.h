@@ -15,10 +15,13 @@ class Progress;
 class ScriptRunner;
 
 // How a run's install works, as "setup.rc" says: the threads of the file work, and the wait on
-// each script and program it starts.
+// each script and program it starts; and whom it installs for, as the root page chose: 525 all
+// users (the root recorded in the local-machine hive, Administrators the group of new files), 526
+// just me (the current-user hive).
 struct InstallSettings {
   unsigned file_threads = machine_file_threads();
   CommandWait command_wait = run_command_wait();
+  int install_for = 525;
 };
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);

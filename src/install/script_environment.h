@@ -25,5 +25,6 @@ struct ScriptEnvironmentPaths {
 std::vector<std::string> script_environment(const std::vector<std::string> &current, const ScriptEnvironmentPaths &paths);
 
 // Changes the installer's own environment once per process, so that every process it starts
-// inherits it, and sets the script interpreters (Windows only; later calls do nothing).
-void prepare_script_environment();
+// inherits it, and sets the script interpreters (Windows only; later calls do nothing). all_users:
+// the run installs for all users.
+void prepare_script_environment(bool all_users);

@@ -44,7 +44,7 @@ void replace_environment(const std::vector<std::string> &current, const std::vec
 
 } // namespace
 
-void prepare_script_environment() {
+void prepare_script_environment(bool all_users) {
   static bool prepared = false;
   if (prepared)
     return;
@@ -56,7 +56,7 @@ void prepare_script_environment() {
   paths.sbin = to_native_backslash_path("/sbin");
   paths.tmp = to_native_backslash_path("/tmp");
   paths.windows_directory = windows_directory();
-  paths.all_users = install_for == 525;
+  paths.all_users = all_users;
   const std::vector<std::string> current = current_environment();
   replace_environment(current, script_environment(current, paths));
   ScriptInterpreters &interpreters = script_interpreters();

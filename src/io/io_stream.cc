@@ -1,12 +1,10 @@
 #include "io/io_stream.h"
 
 #include <map>
-#include <mutex>
 #include <stdexcept>
 
 #include "frame/log.h"
 #include "frame/text.h"
-#include "io/platform_providers.h"
 
 namespace {
 
@@ -42,23 +40,7 @@ int copy_across(const std::string &from, const std::string &to) {
   return 1;
 }
 
-} // namespace
-
-// The platform's own providers come first, whatever the program registers or looks up.
-struct PlatformProviderRegistration {
-  static void ensure() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      for (const auto &entry : platform_providers())
-        io_stream::add_provider(*entry.second, entry.first);
-    });
-  }
-};
-
-namespace {
-
 const IOStreamProvider &find_provider(const std::string &url, std::string &path) {
-  PlatformProviderRegistration::ensure();
   if (providers())
     for (const auto &entry : *providers())
       if (casecompare(url, entry.first, entry.first.size()) == 0) {
@@ -71,11 +53,6 @@ const IOStreamProvider &find_provider(const std::string &url, std::string &path)
 } // namespace
 
 void io_stream::register_provider(IOStreamProvider &provider, const std::string &prefix) {
-  PlatformProviderRegistration::ensure();
-  add_provider(provider, prefix);
-}
-
-void io_stream::add_provider(IOStreamProvider &provider, const std::string &prefix) {
   if (!providers())
     providers() = new ProviderMap;
   if (providers()->count(prefix))

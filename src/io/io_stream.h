@@ -55,10 +55,6 @@ public:
   static int move(const std::string &from, const std::string &to);
   // 0 on success.
   static int64_t copy(io_stream *source, io_stream *destination);
-
-private:
-  friend struct PlatformProviderRegistration;
-  static void add_provider(IOStreamProvider &provider, const std::string &prefix);
 };
 
 class IOStreamProvider {

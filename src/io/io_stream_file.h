@@ -1,7 +1,6 @@
 // Native files: "file://" URLs whose path is a Windows path, read and written through the C
-// library over native handles opened with long paths (io/native_file.h). The Windows build
-// registers it (io/platform_providers.h); the native build's tests register it over a scratch
-// directory.
+// library over native handles opened with long paths (io/native_file.h). The program registers it
+// at start-up (io/disk_providers.h); the native build's tests register it over a scratch directory.
 #pragma once
 
 #include <cstdio>

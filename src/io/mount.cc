@@ -8,8 +8,6 @@
 #include "io/long_path.h"
 #include "io/mount_system.h"
 
-int install_for = 525;
-
 namespace {
 
 void skip_blanks(const std::string &line, size_t &at) {
@@ -30,6 +28,12 @@ std::string unescape_blanks(const std::string &field) { return replace_all(field
 MountTable &process_table() {
   static MountTable table;
   return table;
+}
+
+// Whom the process-wide table's root was found installed for.
+int &process_table_install_for() {
+  static int install_for = 525;
+  return install_for;
 }
 
 } // namespace
@@ -151,6 +155,7 @@ std::string MountTable::file_system_key(const std::string &posix) const {
 void read_mounts(const std::string &root_override) {
   MountTable &table = process_table();
   table.clear();
+  int &install_for = process_table_install_for();
   install_for = mount_system_is_administrator() ? 525 : 526;
   if (!root_override.empty()) {
     table.set_root(root_override);
@@ -172,6 +177,8 @@ void read_mounts(const std::string &root_override) {
 
 std::string get_root_dir() { return process_table().root(); }
 
+int root_install_for() { return process_table_install_for(); }
+
 std::string to_native_path(const std::string &posix) { return process_table().to_native(posix); }
 
 std::string file_system_key(const std::string &posix) { return process_table().file_system_key(posix); }
@@ -184,7 +191,7 @@ std::string to_native_backslash_path(const std::string &posix) {
   return native;
 }
 
-bool store_root() {
+bool store_root(int install_for) {
   unsigned long error = 0;
   if (mount_system_store_root(get_root_dir(), install_for, error))
     return true;

@@ -9,10 +9,6 @@
 #include <sys/types.h>
 #include <vector>
 
-// The root page's choice: 525 all users (local-machine registry hive, Administrators group for new
-// files), 526 just me (current-user hive).
-extern int install_for;
-
 struct MountEntry {
   std::string native; // Windows directory
   std::string posix;  // mount point
@@ -54,19 +50,24 @@ private:
 };
 
 // Rebuilds the process-wide table: from the override when it is not empty, else from the
-// registry's root and its mount file, else from the default root. Also sets install_for.
+// registry's root and its mount file, else from the default root. Also records whom that root is
+// installed for (root_install_for).
 void read_mounts(const std::string &root_override);
 // The install root, or empty when no table was read.
 std::string get_root_dir();
+// Whom the table's root is installed for, as the last read found it: the hive the registry's root
+// was found in, 525 local machine or 526 current user; for another root 525 when the user is an
+// administrator, else 526. 525 while no table was read.
+int root_install_for();
 // The native path of a POSIX path under the process-wide table; empty when nothing matches.
 std::string to_native_path(const std::string &posix);
 // The key of a POSIX path under the process-wide table (MountTable::file_system_key).
 std::string file_system_key(const std::string &posix);
 // The same with every "/" turned into "\", as command lines and the environment want it.
 std::string to_native_backslash_path(const std::string &posix);
-// Writes the root into the registry hive chosen by install_for. A failure shows the system's
-// fatal box and returns false: the run cannot go on.
-bool store_root();
+// Writes the root into the registry hive of install_for (525 local machine, 526 current user). A
+// failure shows the system's fatal box and returns false: the run cannot go on.
+bool store_root(int install_for);
 
 // Creates the directory chain for a native path: the path itself when is_directory, else only its
 // parents. 0 on success, 1 on failure. A file standing where a directory is wanted is left as it

@@ -114,7 +114,7 @@ std::string copy_below_mirror(const std::string &mirror, const std::string &name
 
 } // namespace
 
-int download_one(packagesource &file, const ConnectionSettings &connection) {
+int download_one(packagesource &file, const ConnectionSettings &connection, RetrievalDisplay &display) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
@@ -139,13 +139,13 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
     const std::string url = (!mirror.empty() && mirror.back() == '/' ? mirror : mirror + "/") + name;
     // A ".tmp" left by a killed or stalled run is continued.
     bool resumed = false;
-    int failed = continue_url_to_file(url, tmp, file.size, resumed, connection);
+    int failed = continue_url_to_file(url, tmp, file.size, resumed, connection, display);
     bool right = failed == 0 && fetched_copy_is_right(tmp, local, file);
     if (failed == 0 && !right && resumed) {
       // The kept part may be what is wrong: once more, the whole file.
       Log(LogLevel::Plain) << "Download " << local << " was continued from an earlier part; fetching it whole again"
                            << end_log;
-      failed = get_url_to_file(url, tmp, file.size, connection);
+      failed = get_url_to_file(url, tmp, file.size, connection, display);
       right = failed == 0 && fetched_copy_is_right(tmp, local, file);
     }
     if (failed == kRetrievalEndsRun)
@@ -177,7 +177,8 @@ int download_one(packagesource &file, const ConnectionSettings &connection) {
   return 1;
 }
 
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings) {
+DownloadOutcome download_packages(Progress &progress, RetrievalDisplay &display, const ConnectionSettings &connection,
+                                  DownloadSettings &settings) {
   progress.set_action_text("Checking for packages to download...");
   progress.set_package_text("");
   progress.set_file_text("");
@@ -197,7 +198,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
     if (corrupt)
       return {kRunEnds};
   }
-  start_download_pass(missing_bytes);
+  display.start_pass(missing_bytes);
 
   // In database order, several at a time: each file still tries its mirrors in turn.
   std::vector<packagesource *> wanted;
@@ -209,7 +210,7 @@ DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &
   run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) {
     if (run_ends)
       return;
-    const int result = download_one(*wanted[i], connection);
+    const int result = download_one(*wanted[i], connection, display);
     if (result == kRetrievalEndsRun)
       run_ends = true;
     else

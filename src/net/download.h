@@ -7,6 +7,7 @@
 struct ConnectionSettings;
 class packagesource;
 class Progress;
+class RetrievalDisplay;
 
 // What the download passes of one run share.
 struct DownloadSettings {
@@ -24,13 +25,15 @@ struct DownloadOutcome {
   int closing_message = 0;
 };
 
-// The worker's body: sizes, then fetches what is missing over the connection. The page is
+// The worker's body: sizes, then fetches what is missing over the connection, the pass's
+// transfers shown on the display (its total bar counts to their sizes). The page is
 // kInstallFollows, kDesktopPage (download only, nothing to install after "No" to 116, or Cancel
 // confirmed, which stops it within the file being fetched) or kSitePage to try again, which spends
 // one of an unattended run's retries; kRunEnds for an unattended run out of retries, and after the
 // fatal box of a file that download_one could not bring in at all (no closing message then: the
 // run's stays).
-DownloadOutcome download_packages(Progress &progress, const ConnectionSettings &connection, DownloadSettings &settings);
+DownloadOutcome download_packages(Progress &progress, RetrievalDisplay &display, const ConnectionSettings &connection,
+                                  DownloadSettings &settings);
 
 // The run's closing message after the download: a run already found incomplete (a request it
 // could not carry out, 117) keeps saying so rather than 110.
@@ -44,5 +47,5 @@ int closing_after_download(const DownloadOutcome &outcome, int current);
 // run left is continued where it ends; when the continued copy fails the check, the whole file is
 // fetched once more from the same mirror. A copy found below a mirror's directory with the right
 // size but a wrong digest is removed and fetched again. A copy that passed the digests here is
-// marked checked (packagesource::cached_copy_checked).
-int download_one(packagesource &file, const ConnectionSettings &connection);
+// marked checked (packagesource::cached_copy_checked). The transfers show on the pass's display.
+int download_one(packagesource &file, const ConnectionSettings &connection, RetrievalDisplay &display);

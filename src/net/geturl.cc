@@ -21,41 +21,42 @@ const size_t kMemoryReadSize = 2048;
 // Large pieces: every read and write is a call into the system, and under Wine each is dear.
 const size_t kFileReadSize = size_t(256) << 10;
 
-RetrievalDisplay display;
-
 // One retrieval on the display, from its start to its end.
 class ShownRetrieval {
 public:
-  ShownRetrieval(const std::string &url, int64_t expected, bool into_file) : into_file_(into_file) {
+  ShownRetrieval(RetrievalDisplay &display, const std::string &url, int64_t expected, bool into_file)
+      : display_(display), into_file_(into_file) {
     shown_.url = url;
     shown_.expected = expected;
-    display.begin(shown_);
+    display_.begin(shown_);
   }
-  ~ShownRetrieval() { display.end(shown_, into_file_); }
+  ~ShownRetrieval() { display_.end(shown_, into_file_); }
   ShownRetrieval(const ShownRetrieval &) = delete;
   ShownRetrieval &operator=(const ShownRetrieval &) = delete;
 
   // The transport announced its size.
   void announced(int64_t size) {
     if (size > 0)
-      display.expect(shown_, size);
+      display_.expect(shown_, size);
   }
-  void received(int64_t bytes) { display.progress(shown_, bytes); }
+  void received(int64_t bytes) { display_.progress(shown_, bytes); }
 
 private:
+  RetrievalDisplay &display_;
   RetrievalDisplay::Shown shown_;
   const bool into_file_;
 };
 
 // Reads the whole content into memory; false on any failure, each logged.
-bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, const ConnectionSettings &connection) {
+bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, const ConnectionSettings &connection,
+                    RetrievalDisplay &display) {
   Log(LogLevel::Detail) << "getUrlToStream " << url_for_log(url) << end_log;
   if (cancel_requested())
     return false;
   clear_transfer_failure();
   display.set_quiet(install_source == local_install);
   const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
-  ShownRetrieval shown(url, 0, false);
+  ShownRetrieval shown(display, url, 0, false);
   std::unique_ptr<NetIO> transport = NetIO::open(url, connection);
   if (!transport) {
     Log(LogLevel::Detail) << "getUrlToStream failed!" << end_log;
@@ -93,16 +94,11 @@ bool read_to_stream(const std::string &url, io_stream &memory, size_t maximum, c
 
 } // namespace
 
-void set_retrieval_progress(Progress *progress) { display.set_progress(progress); }
-
-void start_download_pass(int64_t total_bytes) { display.start_pass(total_bytes); }
-
-DownloadPassBytes download_pass_bytes() { return {display.pass_total(), display.pass_done()}; }
-
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection,
+                                             RetrievalDisplay &display) {
   Log(LogLevel::Detail) << "get_url_to_membuf " << url_for_log(url) << end_log;
   std::unique_ptr<io_stream> memory(new io_stream_memory());
-  if (!read_to_stream(url, *memory, maximum, connection)) {
+  if (!read_to_stream(url, *memory, maximum, connection, display)) {
     Log(LogLevel::Detail) << "get_url_to_membuf failed!" << end_log;
     return nullptr;
   }
@@ -113,8 +109,9 @@ std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maxi
   return memory;
 }
 
-std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection) {
-  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum, connection);
+std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection,
+                              RetrievalDisplay &display) {
+  std::unique_ptr<io_stream> memory = get_url_to_membuf(url, maximum, connection, display);
   if (!memory)
     return std::string();
   const size_t size = memory->get_size();
@@ -148,7 +145,7 @@ int64_t partial_to_keep(const std::string &file_url, const std::string &path, in
 // A failed transfer keeps what arrived only when it is to be continued and only the transfer
 // broke off (a timeout, a closed connection); what it wrote is the file's beginning.
 int retrieve_into_file(const std::string &url, const std::string &path, int64_t expected_size, bool continuing,
-                       bool &resumed, const ConnectionSettings &connection) {
+                       bool &resumed, const ConnectionSettings &connection, RetrievalDisplay &display) {
   Log(LogLevel::Detail) << "get_url_to_file " << url_for_log(url) << " " << path << end_log;
   resumed = false;
   const std::unique_lock<std::mutex> turn = NetIO::take_turn(url, connection);
@@ -161,7 +158,7 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
   const char *failure = nullptr;
   bool keep = false;
   {
-    ShownRetrieval shown(url, expected_size, true);
+    ShownRetrieval shown(display, url, expected_size, true);
     int64_t kept = 0;
     if (continuing)
       kept = partial_to_keep(file_url, path, expected_size);
@@ -248,12 +245,13 @@ int retrieve_into_file(const std::string &url, const std::string &path, int64_t 
 
 } // namespace
 
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection) {
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection,
+                    RetrievalDisplay &display) {
   bool resumed = false;
-  return retrieve_into_file(url, path, expected_size, false, resumed, connection);
+  return retrieve_into_file(url, path, expected_size, false, resumed, connection, display);
 }
 
 int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
-                         const ConnectionSettings &connection) {
-  return retrieve_into_file(url, path, expected_size, true, resumed, connection);
+                         const ConnectionSettings &connection, RetrievalDisplay &display) {
+  return retrieve_into_file(url, path, expected_size, true, resumed, connection, display);
 }

@@ -9,7 +9,7 @@
 
 class io_stream;
 struct ConnectionSettings;
-class Progress;
+class RetrievalDisplay;
 
 // The most a retrieval into memory takes; more is a failure, not a cut.
 const size_t kCatalogueLimit = size_t(64) << 20;
@@ -17,14 +17,15 @@ const size_t kSignatureLimit = size_t(64) << 10;
 const size_t kPublicKeyLimit = size_t(1) << 20;
 const size_t kMirrorListLimit = size_t(4) << 20;
 
-// Where retrievals show their progress; nullptr (the default) shows nothing.
-void set_retrieval_progress(Progress *progress);
+// Every retrieval shows its progress on the display it is given (retrieval_display.h).
 
 // The whole content in a memory stream positioned at its start; nullptr when the URL could not be
 // opened, a read failed or the content is larger than maximum.
-std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection);
+std::unique_ptr<io_stream> get_url_to_membuf(const std::string &url, size_t maximum, const ConnectionSettings &connection,
+                                             RetrievalDisplay &display);
 // The content up to its first zero byte; empty when nothing could be retrieved.
-std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection);
+std::string get_url_to_string(const std::string &url, size_t maximum, const ConnectionSettings &connection,
+                              RetrievalDisplay &display);
 // A retrieval into a file that the run cannot go on after: the file could not be created at all.
 // Its fatal box has been shown; whoever runs the step ends the run.
 const int kRetrievalEndsRun = 2;
@@ -33,7 +34,8 @@ const int kRetrievalEndsRun = 2;
 // or a write failed, more than expected_size arrived (when it is above 0) or Cancel was
 // confirmed; the partial file is then deleted; kRetrievalEndsRun when the file cannot be created.
 // A cancelled run retrieves nothing, into memory or a file.
-int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection);
+int get_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, const ConnectionSettings &connection,
+                    RetrievalDisplay &display);
 // The same, but a partial file already at path (the ".tmp" of a run that was killed or stalled)
 // is continued: its bytes stay and only the rest is asked for (HTTP Range, FTP REST); a server
 // that sends the whole file instead starts it again from zero. A file longer than expected_size
@@ -41,14 +43,4 @@ int get_url_to_file(const std::string &url, const std::string &path, int64_t exp
 // what arrived, for the next attempt to continue. resumed: whether kept bytes are in the result,
 // which the caller must then check whole.
 int continue_url_to_file(const std::string &url, const std::string &path, int64_t expected_size, bool &resumed,
-                         const ConnectionSettings &connection);
-
-// A download pass begins: the total bar counts to total_bytes, the sizes of its package files
-// still to be fetched, from none done.
-void start_download_pass(int64_t total_bytes);
-// The pass's total, and what its retrievals into files have brought so far.
-struct DownloadPassBytes {
-  int64_t total;
-  int64_t done;
-};
-DownloadPassBytes download_pass_bytes();
+                         const ConnectionSettings &connection, RetrievalDisplay &display);

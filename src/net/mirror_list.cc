@@ -9,6 +9,7 @@
 #include "io/url_user_info.h"
 #include "net/geturl.h"
 #include "net/mirror_site.h"
+#include "net/retrieval_display.h"
 
 std::optional<std::string> mirror_list_address(const SettingsStore &store) {
   if (std::optional<std::string> own = store.get("mirror-list-url"))
@@ -21,7 +22,7 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store) {
 }
 
 bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
-                        const ConnectionSettings &connection) {
+                        const ConnectionSettings &connection, RetrievalDisplay &display) {
   if (mirrors.list_fetched)
     return true;
   std::string cached;
@@ -37,7 +38,7 @@ bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool o
   const std::optional<std::string> address = mirror_list_address(store);
   if (!address)
     return false;
-  std::string fetched = only_site ? "" : get_url_to_string(*address, kMirrorListLimit, connection);
+  std::string fetched = only_site ? "" : get_url_to_string(*address, kMirrorListLimit, connection, display);
   mirrors.list_unavailable = !only_site && fetched.empty();
   if (mirrors.list_unavailable)
     Log(LogLevel::Plain) << "The list of download sites could not be fetched from " << url_for_log(*address)
@@ -70,7 +71,8 @@ int finish_mirror_list(MirrorState &mirrors, bool obtained) {
   return kConnectionPage;
 }
 
-int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
-  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), OnlySiteOption, connection);
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection, Progress &progress) {
+  RetrievalDisplay display(&progress);
+  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), OnlySiteOption, connection, display);
   return finish_mirror_list(mirrors, obtained);
 }

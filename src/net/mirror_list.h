@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class Progress;
+class RetrievalDisplay;
 class SettingsStore;
 struct ConnectionSettings;
 struct MirrorState;
@@ -17,9 +19,10 @@ std::optional<std::string> mirror_list_address(const SettingsStore &store);
 // merges it into the run's all_sites, the cached one into its cached_sites. false only when there
 // is no address to fetch from.
 bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool only_site,
-                        const ConnectionSettings &connection);
+                        const ConnectionSettings &connection, RetrievalDisplay &display);
 // After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
 // page (205).
 int finish_mirror_list(MirrorState &mirrors, bool obtained);
-// The whole body with the running wizard's settings and the program's --only-site.
-int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);
+// The whole body with the running wizard's settings and the program's --only-site, the fetch shown
+// on the progress page.
+int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection, Progress &progress);

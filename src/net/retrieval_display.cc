@@ -17,12 +17,8 @@ uint32_t steady_ms() {
 
 } // namespace
 
-RetrievalDisplay::RetrievalDisplay(uint32_t (*clock)()) : clock_(clock ? clock : steady_ms) {}
-
-void RetrievalDisplay::set_progress(Progress *progress) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  progress_ = progress;
-}
+RetrievalDisplay::RetrievalDisplay(Progress *progress, uint32_t (*clock)())
+    : clock_(clock ? clock : steady_ms), progress_(progress) {}
 
 void RetrievalDisplay::begin(Shown &shown) {
   std::lock_guard<std::mutex> hold(mutex_);

@@ -2,6 +2,7 @@
 // by side (parallel downloads): the page shows the total of all of them and, of those still
 // running, the one that started first; the others only count. Every call into the page goes
 // through here, under one lock, so that the retrieving threads never meet inside its setters.
+// Each worker that retrieves makes one over its progress page and hands it to its retrievals.
 #pragma once
 
 #include <atomic>
@@ -25,11 +26,9 @@ public:
   // The progress line and the bars are written at most this often.
   static const uint32_t kInterval = 200;
 
-  // clock: milliseconds from any fixed point; the steady clock when none is given.
-  explicit RetrievalDisplay(uint32_t (*clock)() = nullptr);
-
-  // nullptr shows nothing.
-  void set_progress(Progress *progress);
+  // progress: where it is shown, nullptr for nowhere; clock: milliseconds from any fixed point,
+  // the steady clock when none is given.
+  explicit RetrievalDisplay(Progress *progress, uint32_t (*clock)() = nullptr);
   // Set by every retrieval into memory (nothing is shown of an install from a local directory);
   // retrievals into files leave it as it is.
   void set_quiet(bool quiet) { quiet_ = quiet; }
@@ -44,6 +43,7 @@ public:
   // A download pass begins: the total bar counts to total (the sizes of its package files), from
   // none done. Without a pass (total 0) no total is shown.
   void start_pass(int64_t total);
+  // The pass's total, and what its retrievals into files brought so far.
   int64_t pass_total() const;
   int64_t pass_done() const;
   // The Disk bar, during a download.
@@ -56,7 +56,7 @@ private:
 
   uint32_t (*const clock_)();
   mutable std::mutex mutex_;
-  Progress *progress_ = nullptr;
+  Progress *const progress_;
   std::atomic<bool> quiet_{false};
   // In the order they started.
   std::list<Shown *> running_;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "transports/low_speed_bound.h"
+
 // The connection page's choices.
 enum NetMethod {
   kNetMethodUnset = 0,
@@ -17,18 +19,28 @@ enum NetMethod {
   kNetMethodDirect = 512,
   kNetMethodProxy = 513,  // through an HTTP proxy, which also fetches ftp:// URLs
 };
-// One run's connection, as the connection page leaves it: how every transfer reaches the network.
-struct ConnectionSettings {
-  int method = kNetMethodUnset;
-  std::optional<std::string> proxy_host;
-  int proxy_port = 0;
-};
-
 // How long a transport waits: for a connection, and for any progress of a send or a receive.
 // A wait that runs out is a read error; see unreachable_hosts for what follows from it.
 // A peer that sends a little now and then is bounded by the low-speed bound (low_speed_bound.h).
 const int kConnectTimeoutSeconds = 15;
 const int kTransferTimeoutSeconds = 30;
+
+// The same bounds in milliseconds, as the transports apply them: for the connect, for any
+// progress of a send or a receive, and the low-speed window for every kLowSpeedBytes received.
+struct ConnectionBounds {
+  uint32_t connect_ms = kConnectTimeoutSeconds * 1000u;
+  uint32_t silence_ms = kTransferTimeoutSeconds * 1000u;
+  uint32_t low_speed_ms = uint32_t(kLowSpeedSeconds) * 1000;
+};
+
+// One run's connection, as the connection page leaves it: how every transfer reaches the network.
+struct ConnectionSettings {
+  int method = kNetMethodUnset;
+  std::optional<std::string> proxy_host;
+  int proxy_port = 0;
+  // The program's; tests give shorter ones, so that a timeout takes a fraction of a second.
+  ConnectionBounds bounds;
+};
 
 class NetIO {
 public:

@@ -61,7 +61,7 @@ bool failure_reply(int code) { return code >= 400 && code <= 599; }
 
 class NetIO_FTP : public NetIO {
 public:
-  NetIO_FTP(const std::string &url, int64_t from);
+  NetIO_FTP(const std::string &url, const ConnectionBounds &bounds, int64_t from);
   ~NetIO_FTP() override;
   bool ok() override { return data_ && data_->ok(); }
   int64_t read(char *buffer, size_t count) override;
@@ -79,11 +79,14 @@ private:
 
   std::unique_ptr<TcpConnection> data_;
   bool finished_ = false;
+  // Of the control connection this transfer makes and of its data connection.
+  const ConnectionBounds bounds_;
   // The byte the transfer asks the file from (REST); 0 for the whole file.
   const int64_t from_;
 };
 
-NetIO_FTP::NetIO_FTP(const std::string &url, int64_t from) : NetIO(url), from_(from) {
+NetIO_FTP::NetIO_FTP(const std::string &url, const ConnectionBounds &bounds, int64_t from)
+    : NetIO(url), bounds_(bounds), from_(from) {
   // The whole login happens here, before any caller could allow the dialog: attended runs offer it.
   ftp_login_allowed = unattended_mode() == 0;
   if (port == 0)
@@ -128,7 +131,7 @@ bool NetIO_FTP::log_in() {
     Log(LogLevel::Detail) << "Not asking " << *host << ":" << port << " again: it did not answer in time" << end_log;
     return false;
   }
-  auto connection = std::make_unique<TcpConnection>(*host, port);
+  auto connection = std::make_unique<TcpConnection>(*host, port, bounds_);
   if (!connection->ok()) {
     note_timeout(*connection);
     return false;
@@ -210,7 +213,7 @@ NetIO_FTP::Outcome NetIO_FTP::start_transfer() {
     quit_control();
     return Outcome::Failed;
   }
-  data_ = std::make_unique<TcpConnection>(connection.peer_address(), *data_port);
+  data_ = std::make_unique<TcpConnection>(connection.peer_address(), *data_port, bounds_);
   if (!data_->ok()) {
     TransferFailure() << "FTP server " << *host << ":" << port << ": no data connection to its passive port "
                       << *data_port;
@@ -266,6 +269,6 @@ int64_t NetIO_FTP::read(char *buffer, size_t count) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, int64_t from) {
-  return std::make_unique<NetIO_FTP>(url, from);
+std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, const ConnectionBounds &bounds, int64_t from) {
+  return std::make_unique<NetIO_FTP>(url, bounds, from);
 }

@@ -122,7 +122,7 @@ NetIO_HTTP::Outcome NetIO_HTTP::exchange() {
                           << " again: it did not answer in time" << end_log;
     return Outcome::Failed;
   }
-  connection_ = std::make_unique<TcpConnection>(peer_host(), peer_port());
+  connection_ = std::make_unique<TcpConnection>(peer_host(), peer_port(), settings_.bounds);
   if (!connection_->ok() || !send_request()) {
     drop_connection();
     return Outcome::Failed;

@@ -28,7 +28,6 @@
 #include "transports/http_reply.h"
 #include "transports/http_request.h"
 #include "transports/netio.h"
-#include "transports/tcp_connection.h"
 #include "transports/transfer_failure.h"
 #include "transports/transports.h"
 #include "transports/unreachable_hosts.h"
@@ -328,7 +327,8 @@ int default_port(const std::string &scheme) {
 
 class NetIO_IE5 : public NetIO {
 public:
-  NetIO_IE5(const std::string &address, int64_t from) : NetIO(address), from_(from) {
+  NetIO_IE5(const std::string &address, const ConnectionBounds &bounds, int64_t from)
+      : NetIO(address), low_speed_(bounds.low_speed_ms), from_(from) {
     // The library takes an ftp:// URL's user information itself; an HTTP server gets it only in
     // the Authorization field, as after its login dialog.
     if (lower_scheme() != "ftp")
@@ -571,7 +571,7 @@ private:
   }
 
   HelperThread helper_;
-  LowSpeedBound low_speed_{connection_bounds().low_speed_ms};
+  LowSpeedBound low_speed_;
   bool usable_ = false;
   // The byte the transfer asks to start at; 0 for the whole file.
   const int64_t from_;
@@ -579,6 +579,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t from) {
-  return std::make_unique<NetIO_IE5>(url, from);
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, const ConnectionBounds &bounds, int64_t from) {
+  return std::make_unique<NetIO_IE5>(url, bounds, from);
 }

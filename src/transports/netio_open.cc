@@ -19,15 +19,15 @@ std::unique_ptr<NetIO> make_transport(const std::string &url, const ConnectionSe
   if (scheme == "file")
     return make_file_transport(url);
   if (scheme == "https")
-    return make_system_transport(url, from);
+    return make_system_transport(url, connection.bounds, from);
   if (scheme == "http" || scheme == "ftp") {
     switch (connection.method) {
     case kNetMethodSystem:
-      return make_system_transport(url, from);
+      return make_system_transport(url, connection.bounds, from);
     case kNetMethodProxy:
       return make_http_transport(url, connection, from);
     case kNetMethodDirect:
-      return scheme == "http" ? make_http_transport(url, connection, from) : make_ftp_transport(url, from);
+      return scheme == "http" ? make_http_transport(url, connection, from) : make_ftp_transport(url, connection.bounds, from);
     default:
       TransferFailure() << "No connection method is chosen for " << url_for_log(url);
       return nullptr;

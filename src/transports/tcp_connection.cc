@@ -10,8 +10,6 @@
 
 namespace {
 
-std::optional<ConnectionBounds> shortened_bounds;
-
 void debug_output(const std::string &text) { system_debug_output(text.c_str()); }
 
 // Why a connect failed, in words.
@@ -26,16 +24,8 @@ std::string connect_error_text(int error) {
 
 } // namespace
 
-ConnectionBounds connection_bounds() {
-  if (shortened_bounds)
-    return *shortened_bounds;
-  return {kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, uint32_t(kLowSpeedSeconds) * 1000};
-}
-
-void set_connection_bounds(const std::optional<ConnectionBounds> &bounds) { shortened_bounds = bounds; }
-
-TcpConnection::TcpConnection(const std::string &host, int port)
-    : peer_name_(host + ":" + std::to_string(port)), bounds_(connection_bounds()), low_speed_(bounds_.low_speed_ms),
+TcpConnection::TcpConnection(const std::string &host, int port, const ConnectionBounds &bounds)
+    : peer_name_(host + ":" + std::to_string(port)), bounds_(bounds), low_speed_(bounds_.low_speed_ms),
       reader_([this](char *buffer, size_t count) { return receive(buffer, count); }) {
   const std::optional<tcp_socket::Address> address =
       port < 1 || port > 65535 ? std::nullopt : tcp_socket::resolve(host, port);

@@ -1,5 +1,5 @@
 // One IPv4 stream connection, as the HTTP and FTP transports use it, over the socket calls of
-// tcp_socket.h: every wait is bounded (see ConnectionBounds), and a wait that runs out closes the
+// tcp_socket.h: every wait is bounded (see ConnectionBounds, netio.h), and a wait that runs out closes the
 // socket and counts as an error. Each failure is reported as a TransferFailure.
 #pragma once
 
@@ -9,25 +9,13 @@
 
 #include "transports/line_reader.h"
 #include "transports/low_speed_bound.h"
+#include "transports/netio.h"
 #include "transports/tcp_socket.h"
-
-// How long a connection waits, in milliseconds: for the connect, for any progress of a send or a
-// receive, and the low-speed window for every kLowSpeedBytes received.
-struct ConnectionBounds {
-  uint32_t connect_ms;
-  uint32_t silence_ms;
-  uint32_t low_speed_ms;
-};
-// The bounds of the connections made from now on: kConnectTimeoutSeconds,
-// kTransferTimeoutSeconds and kLowSpeedSeconds, unless a test set shorter ones.
-ConnectionBounds connection_bounds();
-// Tests: shorter bounds, so that a timeout takes a fraction of a second; none: the program's.
-void set_connection_bounds(const std::optional<ConnectionBounds> &bounds);
 
 class TcpConnection {
 public:
-  // Connects at once; ok() tells whether that worked.
-  TcpConnection(const std::string &host, int port);
+  // Connects at once, every wait within bounds; ok() tells whether that worked.
+  TcpConnection(const std::string &host, int port, const ConnectionBounds &bounds);
   ~TcpConnection();
   TcpConnection(const TcpConnection &) = delete;
   TcpConnection &operator=(const TcpConnection &) = delete;

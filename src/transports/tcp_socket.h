@@ -1,6 +1,7 @@
 // The few socket calls a TcpConnection makes, implemented once on Winsock (tcp_socket_win32.cc)
-// and once on BSD sockets (tcp_socket_posix.cc). Sockets are IPv4 streams, non-blocking from
-// their creation, so that no call waits longer than the wait it is given.
+// and once on BSD sockets (tcp_socket_posix.cc), but for the address lookup, which is the same
+// call on both (tcp_socket_resolve.cc). Sockets are IPv4 streams, non-blocking from their
+// creation, so that no call waits longer than the wait it is given.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ struct Address {
   unsigned char ip[4];
   int port;
 };
+
+// Readies the system's sockets for their first use (Winsock's start; nothing on BSD sockets). Safe
+// to call from any thread, any number of times.
+void start();
 
 // The first IPv4 address of host; none when it has none.
 std::optional<Address> resolve(const std::string &host, int port);

@@ -3,7 +3,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,19 +26,7 @@ int64_t moved(ssize_t result) {
 
 } // namespace
 
-std::optional<Address> resolve(const std::string &host, int port) {
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo *found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-    return std::nullopt;
-  Address address = {};
-  std::memcpy(address.ip, &reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr, 4);
-  address.port = port;
-  freeaddrinfo(found);
-  return address;
-}
+void start() {}
 
 Handle open() {
   const int made = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);

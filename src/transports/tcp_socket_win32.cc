@@ -2,16 +2,13 @@
 #include "transports/tcp_socket.h"
 
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <cstring>
 #include <mutex>
 
 namespace tcp_socket {
 
-namespace {
-
-void start_winsock() {
+void start() {
   static std::once_flag started;
   std::call_once(started, [] {
     WSADATA data;
@@ -19,27 +16,14 @@ void start_winsock() {
   });
 }
 
+namespace {
+
 int clamp(size_t count) { return count > 0x7fffffff ? 0x7fffffff : static_cast<int>(count); }
 
 } // namespace
 
-std::optional<Address> resolve(const std::string &host, int port) {
-  start_winsock();
-  addrinfo hints = {};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo *found = nullptr;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
-    return std::nullopt;
-  Address address = {};
-  std::memcpy(address.ip, &reinterpret_cast<const sockaddr_in *>(found->ai_addr)->sin_addr, 4);
-  address.port = port;
-  freeaddrinfo(found);
-  return address;
-}
-
 Handle open() {
-  start_winsock();
+  start();
   const SOCKET made = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (made == INVALID_SOCKET)
     return kNone;

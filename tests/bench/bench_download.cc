@@ -16,8 +16,10 @@
 #include <string>
 
 #include "frame/log.h"
+#include "io/disk_providers.h"
 #include "io/filename.h"
 #include "net/geturl.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 
 namespace {
@@ -27,6 +29,7 @@ LogFile bench_log;
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   const bool continuing = argc == 5 && std::string(argv[1]) == "--continue";
   if (argc != 3 && !continuing) {
     std::fprintf(stderr, "usage: bench_download [--continue SIZE] URL FILE\n");
@@ -35,10 +38,11 @@ int main(int argc, char **argv) {
   const std::string url = argv[argc - 2], file = argv[argc - 1];
   LogSingleton::SetInstance(bench_log);
   const ConnectionSettings connection{kNetMethodDirect};
+  RetrievalDisplay display(nullptr);
   const auto start = std::chrono::steady_clock::now();
   bool resumed = false;
-  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), resumed, connection)
-                                : get_url_to_file(url, file, 0, connection);
+  const int result = continuing ? continue_url_to_file(url, file, std::atoll(argv[2]), resumed, connection, display)
+                                : get_url_to_file(url, file, 0, connection, display);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result != 0 || continuing != resumed) {
     std::printf("failed\n");

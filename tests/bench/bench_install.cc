@@ -19,6 +19,7 @@
 #include "frame/user_interface.h"
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
+#include "io/disk_providers.h"
 #include "io/filename.h"
 #include "io/mount.h"
 #include "packages/package_db.h"
@@ -36,7 +37,7 @@ double timed_run() {
   SilentProgress progress;
   const auto start = std::chrono::steady_clock::now();
   const InstallSettings settings;
-  HiddenScriptRunner scripts(settings.command_wait);
+  HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
   run_install(progress, scripts, settings);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -88,6 +89,7 @@ int remove() {
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   const bool installing = argc == 4 && !std::strcmp(argv[1], "install");
   if (!installing && !(argc == 3 && !std::strcmp(argv[1], "remove"))) {
     std::fprintf(stderr, "usage: bench_install install ROOT ARCHIVE | remove ROOT\n");
@@ -96,7 +98,7 @@ int main(int argc, char **argv) {
   LogSingleton::SetInstance(bench_log);
   set_unattended_mode(1);
   is_64bit = true;
-  process_security.initialise(install_for == 525);
+  process_security.initialise(InstallSettings().install_for == 525);
   read_mounts(argv[2]);
   return installing ? install(argv[3]) : remove();
 }

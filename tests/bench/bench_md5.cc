@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/log.h"
+#include "io/disk_providers.h"
 #include "io/io_stream.h"
 #include "packages/file_digest.h"
 #include "packages/package_source.h"
@@ -55,6 +56,7 @@ bool give_digest(packagesource &file, const char *kind, const std::string &text)
 } // namespace
 
 int main(int argc, char **argv) {
+  register_disk_providers();
   packagesource file;
   if (argc != 4 || !give_digest(file, argv[2], argv[3])) {
     std::fprintf(stderr, "usage: %s WINDOWS-PATH md5|sha256|sha512 DIGEST\n", argv[0]);

@@ -20,6 +20,7 @@
 
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
+#include "catalogue/newest_catalogue_seen.h"
 #include "frame/command_line_win32.h"
 #include "frame/file_sink.h"
 #include "frame/log.h"
@@ -34,12 +35,14 @@
 #include "frame/startup.h"
 #include "frame/state.h"
 #include "frame/user_interface.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
 #include "transports/netio.h"
 #include "net/parallel_downloads.h"
+#include "net/retrieval_display.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
@@ -84,6 +87,7 @@ void print_cached() {
 } // namespace
 
 int main() {
+  register_disk_providers();
   std::vector<std::string> args = command_line_arguments();
   std::string logs;
   std::vector<std::string> selected;
@@ -123,7 +127,8 @@ int main() {
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
-  process_security.initialise(install_for == 525);
+  // As a run that installs for all users, which is where an install starts.
+  process_security.initialise(true);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
   select_architecture(ArchOption, is_64bit);
   read_mounts(RootOption.value());
@@ -153,7 +158,8 @@ int main() {
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
-      const int loaded = load_catalogues(progress, sites, connection);
+      NewestCatalogue newest;
+      const int loaded = load_catalogues(progress, sites, connection, newest);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
@@ -171,8 +177,9 @@ int main() {
     }
     if (!selected.empty()) {
       DownloadOutcome download;
+      RetrievalDisplay display(&progress);
       do {
-        download = download_packages(progress, connection, download_settings);
+        download = download_packages(progress, display, connection, download_settings);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string site = std::string("ftp://") + (choice & 4 ? "zel:pa55@" : "") + "mirror.test/zelvan/";
   memory_sockets::start(data + 1, size - 1);
   for (const char *file : {"setup.ini", "release/a b.tar.xz"}) {
-    const std::unique_ptr<NetIO> transport = make_ftp_transport(site + file, 0);
+    const std::unique_ptr<NetIO> transport = make_ftp_transport(site + file, ConnectionBounds(), 0);
     read_to_end(*transport, size);
     if (!(choice & 1))
       break;
   }
   check_sent_lines();
   // A host that resolves to nothing replaces the kept control connection and keeps none.
-  make_ftp_transport(std::string("ftp://") + memory_sockets::kUnresolvableHost + "/x", 0);
+  make_ftp_transport(std::string("ftp://") + memory_sockets::kUnresolvableHost + "/x", ConnectionBounds(), 0);
   return 0;
 }

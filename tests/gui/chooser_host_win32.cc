@@ -41,6 +41,7 @@
 #include "gui/wizard_pages_win32.h"
 #include "gui/worker_bodies.h"
 #include "io/dirwalk.h"
+#include "io/disk_providers.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
 #include "packages/install_source.h"
@@ -203,6 +204,7 @@ int print_selection(Progress &) {
 } // namespace
 
 int main() {
+  register_disk_providers();
   std::vector<std::string> args = command_line_arguments();
   if (args.size() < 2 || args[1] != "--")
     usage("the program options follow --");
@@ -238,7 +240,8 @@ int main() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     ChooserPage page;
-    DesktopSetupPage last_page;
+    const int install_for = root_install_for();
+    DesktopSetupPage last_page(install_for);
     page.create();
     progress_page().create();
     last_page.create();

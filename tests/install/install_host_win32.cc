@@ -38,6 +38,7 @@
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
 #include "install/postinstall.h"
+#include "io/disk_providers.h"
 #include "io/io_stream.h"
 #include "io/mount.h"
 #include "io/stream_file_sink.h"
@@ -115,6 +116,7 @@ void load_catalogue(const std::string &path) {
 } // namespace
 
 int main() {
+  register_disk_providers();
   RunOutcome outcome;
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(host_log);
@@ -167,7 +169,7 @@ int main() {
   host_log.set_log_file(0, logs + "\\setup.log", false);
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
-  process_security.initialise(install_for == 525);
+  process_security.initialise(settings.install_for == 525);
   is_64bit = true;
   read_mounts(root);
   local_dir = cache;
@@ -195,7 +197,7 @@ int main() {
     entry.installed_version->picked = true;
   }
 
-  HiddenScriptRunner scripts(settings.command_wait);
+  HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
   const InstallRun run = run_install(progress, scripts, settings);
   // The program's own entry ends the run the same way.
   if (run.ended)

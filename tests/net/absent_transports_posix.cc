@@ -13,4 +13,6 @@ std::unique_ptr<NetIO> absent(const char *what, const std::string &url) {
 
 } // namespace
 
-std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t) { return absent("system transport", url); }
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, const ConnectionBounds &, int64_t) {
+  return absent("system transport", url);
+}

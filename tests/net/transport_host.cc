@@ -9,7 +9,7 @@
 // --login gives the answers of the next login dialogs, in order; a dialog with no answer left is
 // cancelled (which ends the program with status 1).
 // --wait idles between the URLs (so that a server may time out the kept FTP connection).
-// --bounds-ms gives the connections' bounds in milliseconds (see ConnectionBounds), so that a
+// --bounds-ms gives the connections' bounds in milliseconds (see ConnectionBounds, the connection settings' part), so that a
 // test crosses them in a few seconds or less.
 // --from asks for every file from that byte on (a range request).
 // Every dialog prints "login DIALOG"; every URL prints
@@ -27,7 +27,6 @@
 #include "frame/user_interface.h"
 #include "transports/credentials.h"
 #include "transports/netio.h"
-#include "transports/tcp_connection.h"
 
 namespace {
 
@@ -112,10 +111,9 @@ int main(int argc, char **argv) {
     } else if (a == "--wait") {
       wait_seconds = std::atoi(value().c_str());
     } else if (a == "--bounds-ms") {
-      ConnectionBounds bounds = {};
+      ConnectionBounds &bounds = connection.bounds;
       if (std::sscanf(value().c_str(), "%u,%u,%u", &bounds.connect_ms, &bounds.silence_ms, &bounds.low_speed_ms) != 3)
         usage("--bounds-ms needs CONNECT,SILENCE,LOW_SPEED");
-      set_connection_bounds(bounds);
     } else if (a == "--from") {
       from = std::atoll(value().c_str());
     } else if (a == "--login") {

@@ -91,8 +91,10 @@ std::unique_ptr<NetIO> made_by(const char *factory, const std::string &url, int6
 std::unique_ptr<NetIO> make_http_transport(const std::string &url, const ConnectionSettings &, int64_t from) {
   return made_by("http", url, from);
 }
-std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, int64_t from) { return made_by("ftp", url, from); }
-std::unique_ptr<NetIO> make_system_transport(const std::string &url, int64_t from) {
+std::unique_ptr<NetIO> make_ftp_transport(const std::string &url, const ConnectionBounds &, int64_t from) {
+  return made_by("ftp", url, from);
+}
+std::unique_ptr<NetIO> make_system_transport(const std::string &url, const ConnectionBounds &, int64_t from) {
   return made_by("system", url, from);
 }
 std::unique_ptr<NetIO> make_file_transport(const std::string &url) { return made_by("file", url, 0); }

@@ -2,10 +2,10 @@
 // POSIX path ("/etc/setup/installed.db"). A prefix can be registered once per process, so every
 // user in a program goes through this one provider.
 //
-// The Windows build registers its own provider under "zelfile://" before any other. URLs go to
+// The Windows test programs register the disk's provider under "zelfile://" at start. URLs go to
 // the first provider, in the registry's order, whose prefix begins them; "zelfile:/" comes before
 // "zelfile://" in that order and begins the same URLs, so registering under it puts these files in
-// front of the platform's on both builds. Paths then arrive with one "/" more, which is dropped.
+// front of the disk's on both builds. Paths then arrive with one "/" more, which is dropped.
 #pragma once
 
 #include <memory>

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "catalogue/ini_parse_feedback.h"
+#include "catalogue/scanner_fatal_error.h"
 #include "io/io_stream_memory.h"
 #include "recording_builder.h"
 
@@ -365,6 +367,52 @@ TEST(CatalogueReader, NulByteIsAnOrdinaryBadByte) {
   EXPECT_EQ(parsed.report.error_text, parsed.report.name + " line 2: syntax error, unexpected $undefined, expecting NL" +
                                           unrecognized + unrecognized);
   EXPECT_EQ(parsed.builder.calls.back(), "begin_package(bar)");
+}
+
+// The scanner's requests for memory, refused from one on: a refused buffer is the scanner's fatal
+// error, thrown with its message for the front end to end the process with; the scanner itself is
+// still destroyed (the leak check would see it otherwise), and the next parse works.
+TEST(CatalogueReader, RefusedScannerMemoryIsThrownNamingTheBufferOperation) {
+  const struct {
+    const char *refused;
+    std::function<bool(size_t)> gate;
+    const char *message;
+  } cases[] = {
+      {"the second request", [n = 0](size_t) mutable { return ++n < 2; },
+       "out of dynamic memory in yyensure_buffer_stack()"},
+      {"the third request", [n = 0](size_t) mutable { return ++n < 3; }, "out of dynamic memory in yy_create_buffer()"},
+      {"growing past 64 KiB", [](size_t size) { return size <= 65536; }, "fatal error - scanner input buffer overflow"},
+  };
+  const std::string text = "@ foo\nsdesc: \"" + kLongWord + "\"\n";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.refused);
+    io_stream_memory stream;
+    stream.write(text.data(), text.size());
+    stream.seek(0, IO_SEEK_SET);
+    RecordingBuilder builder;
+    IniParseFeedback feedback;
+    CatalogueReport report;
+    try {
+      parse_catalogue(stream, builder, feedback, report, c.gate);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const ScannerFatalError &e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    Parsed parsed;
+    parse(text, parsed);
+    EXPECT_EQ(parsed.result, 0);
+    EXPECT_EQ(parsed.report.error_count, 0);
+  }
+}
+
+TEST(CatalogueReader, NoMemoryForTheScannerItselfIsAnError) {
+  io_stream_memory stream;
+  RecordingBuilder builder;
+  IniParseFeedback feedback;
+  CatalogueReport report;
+  report.name = "setup.ini";
+  EXPECT_EQ(parse_catalogue(stream, builder, feedback, report, [](size_t) { return false; }), 2);
+  EXPECT_EQ(report.error_text, "setup.ini line 1: memory exhausted");
 }
 
 } // namespace

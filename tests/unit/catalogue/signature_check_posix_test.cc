@@ -6,6 +6,7 @@
 #include "scripted_transports.h"
 
 #include "catalogue/mirror_signature.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
@@ -37,7 +38,8 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   KeyRun run;
-  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{kNetMethodDirect})};
+  RetrievalDisplay display{nullptr};
+  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{kNetMethodDirect}, display)};
 };
 
 TEST_F(FetchedKeys, AKeyOverAnUnauthenticatedConnectionIsUsedWithAWarning) {

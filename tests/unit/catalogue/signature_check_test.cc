@@ -10,6 +10,7 @@
 #include "catalogue/mirror_signature.h"
 #include "frame/settings_format.h"
 #include "io/mount.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "signature_test_support.h"
@@ -67,7 +68,8 @@ protected:
   TestLog &log = fresh_test_log();
   ScriptedBoxes boxes;
   std::unique_ptr<KeyRun> run = std::make_unique<KeyRun>();
-  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{})};
+  RetrievalDisplay display{nullptr};
+  CatalogueVerifier verifier{public_key_fetch(ConnectionSettings{}, display)};
 };
 
 #define NEED_GPG()                                                                                                     \
@@ -178,7 +180,8 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     new_run({});
     KeyOptions given;
     given.key_urls = {gpg_fixture_url(std::string(name) + ".pub")};
-    CatalogueVerifier first_process{public_key_fetch(ConnectionSettings{})};
+    RetrievalDisplay display{nullptr};
+    CatalogueVerifier first_process{public_key_fetch(ConnectionSettings{}, display)};
     EXPECT_TRUE(check_with(first_process, catalogue, signature, given));
     const std::vector<std::string> lines = run->remembered();
     ASSERT_EQ(lines.size(), 1u);
@@ -187,7 +190,7 @@ TEST_F(SignatureCheck, RsaAndEd25519KeysAreRememberedAndUsedOnTheNextRun) {
     // The settings' line, read back by the next run, verifies with -u.
     const std::string saved = parse_settings(format_settings({{"extrakeys", lines[0]}}))[0].value;
     new_run({saved});
-    CatalogueVerifier next_process{public_key_fetch(ConnectionSettings{})};
+    CatalogueVerifier next_process{public_key_fetch(ConnectionSettings{}, display)};
     KeyOptions untrusted;
     untrusted.use_untrusted = true;
     EXPECT_TRUE(check_with(next_process, catalogue, signature, untrusted));
@@ -373,7 +376,8 @@ TEST_F(SignatureCheck, PublicKeyFilesGiveTheirDsaKeysAndSkipTheRest) {
 
 TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered) {
   const TestKey &builtin = test_key_a();
-  CatalogueVerifier with_key(public_key_fetch(ConnectionSettings{}), builtin.public_text);
+  RetrievalDisplay display{nullptr};
+  CatalogueVerifier with_key(public_key_fetch(ConnectionSettings{}, display), builtin.public_text);
   KeyOptions plain, untrusted, keep = sexpr(test_key_b().public_text);
   untrusted.use_untrusted = true;
   keep.keep_untrusted = true;
@@ -384,7 +388,7 @@ TEST_F(SignatureCheck, TheBuiltInKeyVerifiesWhateverTheOptionsAndIsNotRemembered
   // -U remembers every command-line key, but never the built-in one.
   EXPECT_EQ(run->remembered(), std::vector<std::string>{line_of(test_key_b().public_text)});
 
-  CatalogueVerifier broken(public_key_fetch(ConnectionSettings{}), "(public-key (dsa");
+  CatalogueVerifier broken(public_key_fetch(ConnectionSettings{}, display), "(public-key (dsa");
   EXPECT_FALSE(check_with(broken, kCatalogue, signature_file(builtin, kCatalogue), plain));
   ASSERT_EQ(notes().size(), 1u);
   EXPECT_NE(notes()[0].find(" while creating pubkey s-expr."), std::string::npos);
@@ -422,7 +426,8 @@ TEST_F(SignatureCheck, RememberedKeysOnTheNextRun) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     new_run({b, a, "(not a key"});
-    CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{})};
+    RetrievalDisplay display{nullptr};
+    CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{}, display)};
     KeyOptions options;
     options.use_untrusted = c.use;
     options.keep_untrusted = c.keep;
@@ -439,7 +444,8 @@ TEST_F(SignatureCheck, KeysRememberedForAnotherRootAreNeverUsed) {
   read_mounts("C:\\Another root");
   KeyOptions options;
   options.use_untrusted = true;
-  CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{})};
+  RetrievalDisplay display{nullptr};
+  CatalogueVerifier fresh_process{public_key_fetch(ConnectionSettings{}, display)};
   EXPECT_FALSE(check_with(fresh_process, kCatalogue, signature_file(test_key_b(), kCatalogue), options));
   read_mounts(root);
   const std::vector<std::string> lines = log.messages();
@@ -513,7 +519,8 @@ TEST_F(SignatureCheck, TheProgramsCheckReadsTheCommandLine) {
   // No option names a key here, so a catalogue signed by any key but the built-in one fails.
   std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                              signature = memory_stream(signature_file(test_key_a(), kCatalogue));
-  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, ConnectionSettings{}));
+  RetrievalDisplay display{nullptr};
+  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, ConnectionSettings{}, display));
   EXPECT_TRUE(run->remembered().empty());
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }

@@ -9,6 +9,7 @@
 #include "memory_provider.h"
 #include "net/mirror_list.h"
 #include "net/mirror_site.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "scripted_transports.h"
 #include "test_log.h"
@@ -23,6 +24,7 @@ class MirrorRuns : public ::testing::Test {
 protected:
   MirrorState mirrors;
   const ConnectionSettings connection{kNetMethodDirect};
+  RetrievalDisplay display{nullptr};
   void SetUp() override {
     files.clear();
     files.files["/cache/setup.rc"] = std::string("mirror-list-url\n\t") + kList + "\n";
@@ -41,7 +43,7 @@ protected:
     peers[kList] = Peer{{served}};
     SettingsStore store("/cache");
     load_previous_mirror_choice(mirrors, store, site_option);
-    EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection, display));
     bool went_on = false;
     for (;;) {
       std::vector<int> items = site_list_view(mirrors).selected;
@@ -122,7 +124,7 @@ TEST_F(MirrorRuns, AListThatCouldNotBeFetchedIsSaidOnThePageAndAPasswordIsNeverL
   SettingsStore store("/cache");
   store.set("mirrors-lst", "");
   load_previous_mirror_choice(mirrors, store, {"http://user:secret@mine.example.org/z/"});
-  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection, display));
   EXPECT_EQ(site_list_heading(mirrors),
             "The list of download sites could not be fetched. Type the URL of a site in User URL below and press Add.");
   EXPECT_EQ(site_list_view(mirrors).texts, std::vector<std::string>{"http://user:****@mine.example.org"});

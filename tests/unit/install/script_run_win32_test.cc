@@ -16,7 +16,7 @@ class ScriptRun : public ::testing::Test {
 protected:
   ScriptRun() {
     root_.install_standin("bash.exe");
-    prepare_script_environment();
+    prepare_script_environment(true);
     // The environment is prepared once per process; later roots need the shell of their own.
     script_interpreters().shell = root_.native("bin\\bash.exe");
   }

@@ -314,11 +314,11 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
   }
 
   read_mounts(root);
-  const int chosen = install_for;
-  ASSERT_TRUE(store_root());
+  const int chosen = root_install_for();
+  ASSERT_TRUE(store_root(chosen));
   read_mounts("");
   EXPECT_EQ(get_root_dir(), root);
-  EXPECT_EQ(install_for, chosen == 526 ? 526 : 525);
+  EXPECT_EQ(root_install_for(), chosen == 526 ? 526 : 525);
   EXPECT_EQ(to_native_path("/data/f"), "D:\\data/f");
   EXPECT_EQ(to_native_path("/usr/bin/ls"), "\\usr\\bin\\x/ls");
   EXPECT_EQ(to_native_path("/usr/lib"), root + "\\lib");

@@ -44,11 +44,11 @@ TEST(MountAdministrator, GroupHeldForDenyingOnlyStillMeansAllUsers) {
   if (!token_holds(process_token, admins.bytes)) {
     CloseHandle(process_token);
     read_mounts("C:\\chosen");
-    EXPECT_EQ(install_for, 526);
+    EXPECT_EQ(root_install_for(), 526);
     GTEST_SKIP() << "the test runs without the Administrators group";
   }
   read_mounts("C:\\chosen");
-  EXPECT_EQ(install_for, 525);
+  EXPECT_EQ(root_install_for(), 525);
 
   // A token in which the group only denies: what a not yet elevated administrator has.
   SID_AND_ATTRIBUTES deny_only = {admins.bytes, 0};
@@ -58,7 +58,7 @@ TEST(MountAdministrator, GroupHeldForDenyingOnlyStillMeansAllUsers) {
   ASSERT_TRUE(ImpersonateLoggedOnUser(restricted));
   const bool enabled_membership = process_security.is_administrator();
   read_mounts("C:\\chosen");
-  const int chosen = install_for;
+  const int chosen = root_install_for();
   RevertToSelf();
   CloseHandle(restricted);
   EXPECT_EQ(chosen, 525);

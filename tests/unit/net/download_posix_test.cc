@@ -67,9 +67,6 @@ protected:
     local_dir = "/cache";
     install_source = internet_install;
   }
-  // The pass these tests started is over; what follows shows no total.
-  void TearDown() override { start_download_pass(0); }
-
   // foo 1.0-1, picked, offered by the given mirrors with the good archive's size and digest.
   packagesource &picked_foo(std::initializer_list<std::string> mirrors) {
     PackageEntry &foo = entry("foo");
@@ -90,6 +87,7 @@ protected:
   RecordingProgress progress;
   ScriptedBoxes boxes;
   const ConnectionSettings connection{kNetMethodDirect};
+  RetrievalDisplay display{nullptr};
   DownloadSettings settings;
 };
 
@@ -104,8 +102,8 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
-  EXPECT_EQ(download_pass_bytes().total, static_cast<int64_t>(kGood.size()));
+  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(display.pass_total(), static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.moves, std::vector<std::string>{cached(kFirst) + ".tmp>" + cached(kFirst)});
@@ -126,7 +124,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   peers[served(kSecond)] = Peer{{wrong}};
   peers[served(kThird)] = Peer{{kGood}};
 
-  EXPECT_EQ(download_one(file, connection), 0);
+  EXPECT_EQ(download_one(file, connection, display), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
@@ -154,7 +152,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   peers[served(kFirst)] = Peer{{forged}};
   peers[served(kSecond)] = Peer{{genuine}};
 
-  EXPECT_EQ(download_one(file, connection), 0);
+  EXPECT_EQ(download_one(file, connection, display), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files[cached(kSecond)], genuine);
@@ -174,7 +172,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   again.md5 = md5_of("other bytes");
   again.sha512 = sha512_of(genuine);
   peers[served(kThird)] = Peer{{genuine}};
-  EXPECT_EQ(download_one(again, connection), 1);
+  EXPECT_EQ(download_one(again, connection, display), 1);
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
@@ -199,7 +197,7 @@ TEST_F(Download, ALeftPartIsContinuedAndCheckedWholeAndOneThatSpoilsTheCopyIsFet
     file.set_cached_path("");
     peers[served(kFirst)] = Peer{{kGood}, false, 0, "", true};
     files.files[tmp] = c.left;
-    EXPECT_EQ(download_one(file, connection), 0) << c.left;
+    EXPECT_EQ(download_one(file, connection, display), 0) << c.left;
     EXPECT_EQ(files.files[cached(kFirst)], kGood) << c.left;
     EXPECT_EQ(files.files.count(tmp), 0u);
     std::vector<int64_t> from;
@@ -215,7 +213,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -224,7 +222,7 @@ TEST_F(Download, ARightCopyBelowAMirrorIsTakenAsCheckedWithoutAFetch) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = kGood;
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
   EXPECT_EQ(last_factory, "");
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   EXPECT_TRUE(file.cached_copy_checked());
@@ -236,7 +234,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -254,7 +252,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -268,14 +266,14 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
   packagesource &file = picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   last_factory.clear();
-  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(closing_after_download(outcome, 0), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Package file foo has a corrupt local copy, please remove and retry.");
   EXPECT_EQ(log.messages().back(), "mbox fatal: " + boxes.shown()[0].text);
   // One file alone names it by its path.
-  EXPECT_EQ(download_one(file, connection), kRetrievalEndsRun);
+  EXPECT_EQ(download_one(file, connection, display), kRetrievalEndsRun);
   EXPECT_EQ(boxes.shown().back().text,
             std::string("Package file ") + kName + " has a corrupt local copy, please remove and retry.");
   EXPECT_EQ(last_factory, "");
@@ -295,7 +293,7 @@ TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
   const std::string bar_url = served("http://mirror.example/zelvan", "x86_64/release/bar/bar-2.0-1.tar.xz");
   peers[bar_url] = Peer{{kGood}};
   peers[served(kFirst)] = Peer{{kGood}};
-  const DownloadOutcome outcome = download_packages(progress, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(outcome.closing_message, 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -309,7 +307,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   file.set_canonical_name("x86_64/../../outside.tar.xz");
   peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_one(file, connection), 1);
+  EXPECT_EQ(download_one(file, connection, display), 1);
   EXPECT_EQ(last_factory, "");
   EXPECT_TRUE(files.files.empty());
 }
@@ -318,10 +316,10 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   set_unattended_mode(1);
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(progress, connection, settings).page, kSitePage);
+    EXPECT_EQ(download_packages(progress, display, connection, settings).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(progress, connection, settings);
+  const DownloadOutcome last = download_packages(progress, display, connection, settings);
   EXPECT_EQ(last.page, kRunEnds);
   EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
@@ -355,7 +353,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(progress, connection, settings);
+    const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }

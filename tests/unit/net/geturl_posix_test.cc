@@ -20,47 +20,43 @@ protected:
     peers.clear();
     asked.clear();
     files.clear();
-    set_retrieval_progress(&progress);
-    start_download_pass(0);
-  }
-  void TearDown() override {
-    set_retrieval_progress(nullptr);
   }
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   MemoryProvider &files = memory_provider("file://");
   RecordingProgress progress;
+  RetrievalDisplay display{&progress};
   const ConnectionSettings connection{kNetMethodDirect};
 };
 
 TEST_F(Retrieval, MemoryTakesTheWholeContentUpToItsLimit) {
   peers["http://m/setup.ini"] = Peer{{"abc", "def"}};
-  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 6, connection), "abcdef");
-  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 5, connection), "");
+  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 6, connection, display), "abcdef");
+  EXPECT_EQ(get_url_to_string("http://m/setup.ini", 5, connection, display), "");
   peers["http://m/zero"] = Peer{{std::string("ab\0cd", 5)}};
-  EXPECT_EQ(get_url_to_string("http://m/zero", 100, connection), "ab");
+  EXPECT_EQ(get_url_to_string("http://m/zero", 100, connection, display), "ab");
   peers["http://m/empty"] = Peer{};
-  EXPECT_EQ(get_url_to_string("http://m/empty", 100, connection), "");
+  EXPECT_EQ(get_url_to_string("http://m/empty", 100, connection, display), "");
   EXPECT_EQ(log.messages().back(), "get_url_to_string(): couldn't retrieve buffer size, or zero length buffer");
 }
 
 TEST_F(Retrieval, AReadErrorIsAFailureNotAShortSuccess) {
   peers["http://m/setup.ini"] = Peer{{"abc"}, true};
-  EXPECT_EQ(get_url_to_membuf("http://m/setup.ini", 100, connection), nullptr);
+  EXPECT_EQ(get_url_to_membuf("http://m/setup.ini", 100, connection, display), nullptr);
   peers["http://m/p.tar.xz"] = Peer{{"abc"}, true};
   files.files["/cache/p.tar.xz"] = "an older copy";
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 0, connection), 1);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 0, connection, display), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
 }
 
 TEST_F(Retrieval, FilesGetTheWholeContentAndStopPastTheExpectedSize) {
   peers["http://m/p.tar.xz"] = Peer{{"1234", "5678"}, false, 8};
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 8, connection), 0);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 8, connection, display), 0);
   EXPECT_EQ(files.files["/cache/p.tar.xz"], "12345678");
-  EXPECT_EQ(download_pass_bytes().done, 8);
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6, connection), 1);
+  EXPECT_EQ(display.pass_done(), 8);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz", 6, connection, display), 1);
   EXPECT_EQ(files.files.count("/cache/p.tar.xz"), 0u);
-  EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0, connection), 1);
+  EXPECT_EQ(get_url_to_file("http://m/missing.tar.xz", "/cache/missing.tar.xz", 0, connection, display), 1);
 }
 
 // A file that cannot be created is the run's end, not one mirror's failure: the fatal box is
@@ -69,8 +65,8 @@ TEST_F(Retrieval, AFileThatCannotBeCreatedEndsTheRunThroughItsCaller) {
   ScriptedBoxes boxes;
   peers["http://m/p.tar.xz"] = Peer{{"1234"}};
   bool resumed = false;
-  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, connection), kRetrievalEndsRun);
-  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, resumed, connection), kRetrievalEndsRun);
+  EXPECT_EQ(get_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, connection, display), kRetrievalEndsRun);
+  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "bad/p.tar.xz", 4, resumed, connection, display), kRetrievalEndsRun);
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].text.rfind("Can't open bad/p.tar.xz for writing: ", 0), 0u) << boxes.shown()[0].text;
   EXPECT_EQ(log.messages().back(), "mbox fatal: " + boxes.shown()[1].text);
@@ -102,7 +98,7 @@ TEST_F(Retrieval, APartialFileIsContinuedWhereTheServerSendsTheRestAndStartedAga
     if (c.partial)
       files.files["/cache/p.tar.xz.tmp"] = c.partial;
     bool resumed = !c.resumed;
-    EXPECT_EQ(continue_url_to_file(url, "/cache/p.tar.xz.tmp", 8, resumed, connection), 0);
+    EXPECT_EQ(continue_url_to_file(url, "/cache/p.tar.xz.tmp", 8, resumed, connection, display), 0);
     EXPECT_EQ(files.files["/cache/p.tar.xz.tmp"], whole) << c.partial;
     EXPECT_EQ(resumed, c.resumed) << c.partial;
     EXPECT_EQ(asked, c.asks) << c.partial;
@@ -113,22 +109,22 @@ TEST_F(Retrieval, ATransferThatBreaksOffKeepsWhatArrivedOnlyWhenItIsToBeContinue
   peers["http://m/p.tar.xz"] = Peer{{"1234", "5678"}, true, 8, "", true};
   files.files["/cache/p.tar.xz.tmp"] = "1234";
   bool resumed = false;
-  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz.tmp", 8, resumed, connection), 1);
+  EXPECT_EQ(continue_url_to_file("http://m/p.tar.xz", "/cache/p.tar.xz.tmp", 8, resumed, connection, display), 1);
   EXPECT_EQ(files.files["/cache/p.tar.xz.tmp"], "12345678");
   // A mirror that cannot be reached leaves the part as it is.
   files.files["/cache/gone.tar.xz.tmp"] = "1234";
-  EXPECT_EQ(continue_url_to_file("http://m/gone.tar.xz", "/cache/gone.tar.xz.tmp", 8, resumed, connection), 1);
+  EXPECT_EQ(continue_url_to_file("http://m/gone.tar.xz", "/cache/gone.tar.xz.tmp", 8, resumed, connection, display), 1);
   EXPECT_EQ(files.files["/cache/gone.tar.xz.tmp"], "1234");
   // More than the whole file is never kept.
   peers["http://m/q.tar.xz"] = Peer{{"1234", "5678", "9"}, false, 0, "", true};
   files.files["/cache/q.tar.xz.tmp"] = "1234";
-  EXPECT_EQ(continue_url_to_file("http://m/q.tar.xz", "/cache/q.tar.xz.tmp", 8, resumed, connection), 1);
+  EXPECT_EQ(continue_url_to_file("http://m/q.tar.xz", "/cache/q.tar.xz.tmp", 8, resumed, connection, display), 1);
   EXPECT_EQ(files.files.count("/cache/q.tar.xz.tmp"), 0u);
 }
 
 TEST_F(Retrieval, TheDisplayNamesTheFileAndItsSourceWithoutAPassword) {
   peers["ftp://jane:s3cret@m/x86_64/p.tar.xz"] = Peer{{"12"}};
-  EXPECT_EQ(get_url_to_file("ftp://jane:s3cret@m/x86_64/p.tar.xz", "/cache/p.tar.xz", 2, connection), 0);
+  EXPECT_EQ(get_url_to_file("ftp://jane:s3cret@m/x86_64/p.tar.xz", "/cache/p.tar.xz", 2, connection, display), 0);
   EXPECT_EQ(progress.lines.at(0), "action Downloading...");
   EXPECT_EQ(progress.lines.at(1), "package p.tar.xz from ftp://jane:****@m/x86_64");
   EXPECT_EQ(progress.lines.at(2), "file Connecting...");

@@ -10,6 +10,7 @@
 #include "memory_provider.h"
 #include "mirror_urls.h"
 #include "net/mirror_site.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "scripted_transports.h"
@@ -33,6 +34,7 @@ protected:
   }
   MirrorState mirrors;
   const ConnectionSettings connection{kNetMethodDirect};
+  RetrievalDisplay display{nullptr};
   QuietStdout quiet;
   TestLog &log = fresh_test_log();
   MemoryProvider &files = memory_provider("file://");
@@ -68,7 +70,7 @@ TEST_F(MirrorListFetch, TheFetchedListIsTheListAndTheCacheIsCheckedBesideIt) {
     settings(c.cached);
     last_factory.clear();
     SettingsStore store("/cache");
-    EXPECT_TRUE(obtain_mirror_list(mirrors, store, c.only_site, connection));
+    EXPECT_TRUE(obtain_mirror_list(mirrors, store, c.only_site, connection, display));
     EXPECT_EQ(last_factory.empty(), c.only_site) << "the address is read unless only the user's sites count";
     EXPECT_EQ(urls(mirrors.all_sites), c.listed);
     EXPECT_EQ(urls(mirrors.cached_sites), c.cached_sites);
@@ -84,10 +86,10 @@ TEST_F(MirrorListFetch, TheListIsFetchedOncePerRunAndComesFromTheBuiltInAddress)
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://a.example.org/;a;Europe;Spain\n"}};
   SettingsStore store("/cache");
   EXPECT_EQ(mirror_list_address(store), std::optional<std::string>("https://zelvan.org/mirrors.lst"));
-  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection, display));
   EXPECT_EQ(finish_mirror_list(mirrors, true), kSitePage);
   peers["https://zelvan.org/mirrors.lst"] = Peer{{"http://b.example.org/;b;Europe;Spain\n"}};
-  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection));
+  EXPECT_TRUE(obtain_mirror_list(mirrors, store, false, connection, display));
   EXPECT_EQ(urls(mirrors.all_sites), std::vector<std::string>{"http://a.example.org/"});
 }
 

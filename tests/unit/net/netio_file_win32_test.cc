@@ -6,6 +6,7 @@
 
 #include "frame/utf8.h"
 #include "net/geturl.h"
+#include "net/retrieval_display.h"
 #include "transports/netio.h"
 #include "scripted_boxes.h"
 #include "test_log.h"
@@ -53,7 +54,8 @@ TEST_F(FileTransport, AMissingFileIsNoteOneHundredEightAndNoTransport) {
 }
 
 TEST_F(FileTransport, RetrievalCopiesIntoAFile) {
-  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21, ConnectionSettings{}), 0);
+  RetrievalDisplay display(nullptr);
+  EXPECT_EQ(get_url_to_file("file://" + native("setup.ini"), native("copy.ini"), 21, ConnectionSettings{}, display), 0);
   std::ifstream copy(dir_ / "copy.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()),
             "setup-version: 2.844\n");

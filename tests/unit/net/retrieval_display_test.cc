@@ -14,7 +14,6 @@ protected:
   void SetUp() override {
     fake_now = 1000;
     display.start_pass(1000);
-    display.set_progress(&progress);
   }
   // What the page got since the last call.
   std::vector<std::string> shown() {
@@ -23,7 +22,7 @@ protected:
     return lines;
   }
   RecordingProgress progress;
-  RetrievalDisplay display{fake_clock};
+  RetrievalDisplay display{&progress, fake_clock};
 };
 
 TEST_F(Display, ThePageFollowsTheFirstRetrievalStillRunningAndTheTotalCountsThemAll) {

@@ -1,6 +1,6 @@
-// The local package directory of the package tests. The native build has no disk provider, so
-// its "file://" URLs reach in-memory files there; on Windows it is a scratch directory reached
-// through the platform's own provider.
+// The local package directory of the package tests. The native build's tests register no disk
+// provider, so its "file://" URLs reach in-memory files there; on Windows it is a scratch directory
+// reached through the disk's provider, which the test programs' main registers.
 #pragma once
 
 #include <string>

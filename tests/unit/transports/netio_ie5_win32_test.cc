@@ -23,7 +23,6 @@
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "transports/credentials.h"
-#include "transports/tcp_connection.h"
 #include "transports/netio.h"
 #include "transports/transports.h"
 #include "transports/unreachable_hosts.h"
@@ -159,7 +158,7 @@ struct Fetched {
 
 Fetched fetch(const std::string &url, int64_t from = 0) {
   Fetched fetched;
-  std::unique_ptr<NetIO> transport = make_system_transport(url, from);
+  std::unique_ptr<NetIO> transport = make_system_transport(url, ConnectionBounds(), from);
   fetched.ok = transport->ok();
   if (!fetched.ok)
     return fetched;
@@ -385,19 +384,19 @@ TEST_F(SystemTransport, FetchesFtpUrlsWithoutStatusCheck) {
 // bounds, and the host is not asked again in the same pass.
 TEST_F(SystemTransport, ASilentServerCostsOneConnectBound) {
   const Clock::time_point start = Clock::now();
-  EXPECT_FALSE(make_system_transport(peer_->url("/silent"), 0)->ok());
+  EXPECT_FALSE(make_system_transport(peer_->url("/silent"), ConnectionBounds(), 0)->ok());
   const double waited = seconds_since(start);
   EXPECT_GE(waited, kConnectTimeoutSeconds - 1);
   EXPECT_LT(waited, kConnectTimeoutSeconds + 10);
 
   const Clock::time_point again = Clock::now();
-  EXPECT_FALSE(make_system_transport(peer_->url("/body/7"), 0)->ok());
+  EXPECT_FALSE(make_system_transport(peer_->url("/body/7"), ConnectionBounds(), 0)->ok());
   EXPECT_LT(seconds_since(again), 2.0);
   EXPECT_TRUE(peer_->requests("/body/7").empty());
 }
 
 TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
-  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/stall"), 0);
+  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/stall"), ConnectionBounds(), 0);
   ASSERT_TRUE(transport->ok());
   char buffer[4096];
   int64_t total = 0, got = 0;
@@ -418,9 +417,9 @@ TEST_F(SystemTransport, AStalledBodyIsAReadErrorWithinTheTransferBound) {
 }
 
 TEST_F(SystemTransport, ABodyThatDripsIsAReadErrorWithinTheLowSpeedWindow) {
-  set_connection_bounds(ConnectionBounds{kConnectTimeoutSeconds * 1000u, kTransferTimeoutSeconds * 1000u, 3000});
-  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"), 0);
-  set_connection_bounds(std::nullopt);
+  ConnectionBounds bounds;
+  bounds.low_speed_ms = 3000;
+  std::unique_ptr<NetIO> transport = make_system_transport(peer_->url("/drip"), bounds, 0);
   ASSERT_TRUE(transport->ok());
   char buffer[4096];
   int64_t total = 0, got = 0;

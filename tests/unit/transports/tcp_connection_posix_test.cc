@@ -61,9 +61,7 @@ protected:
   void SetUp() override {
     fresh_test_log();
     clear_transfer_failure();
-    set_connection_bounds(kShort);
   }
-  void TearDown() override { set_connection_bounds(std::nullopt); }
   double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
@@ -78,7 +76,7 @@ TEST_F(TcpConnectionTest, TalksLinesThenBytesBothWays) {
     const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
     received.assign(buffer, n > 0 ? size_t(n) : 0);
   });
-  TcpConnection connection("127.0.0.1", peer.port());
+  TcpConnection connection("127.0.0.1", peer.port(), kShort);
   ASSERT_TRUE(connection.ok());
   EXPECT_EQ(connection.peer_address(), "127.0.0.1");
   EXPECT_EQ(connection.read_line(), "220 Hello.");
@@ -114,7 +112,7 @@ TEST_F(TcpConnectionTest, WaitsThatRunOutEndWithinTheirBound) {
     SCOPED_TRACE(c.name);
     clear_transfer_failure();
     Peer peer(c.serve);
-    TcpConnection connection("127.0.0.1", peer.port());
+    TcpConnection connection("127.0.0.1", peer.port(), kShort);
     ASSERT_TRUE(connection.ok());
     const auto start = std::chrono::steady_clock::now();
     char buffer[2048];
@@ -135,7 +133,7 @@ TEST_F(TcpConnectionTest, AFullListenQueueRunsOutTheConnectBound) {
   std::vector<std::unique_ptr<TcpConnection>> queued;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 8 && (queued.empty() || queued.back()->ok()); ++i)
-    queued.push_back(std::make_unique<TcpConnection>("127.0.0.1", peer.port()));
+    queued.push_back(std::make_unique<TcpConnection>("127.0.0.1", peer.port(), kShort));
   const TcpConnection &last = *queued.back();
   ASSERT_FALSE(last.ok()) << "every connect was queued";
   EXPECT_TRUE(last.timed_out());
@@ -162,7 +160,7 @@ TEST_F(TcpConnectionTest, ConnectsThatFailSayWhy) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.logged);
     clear_transfer_failure();
-    TcpConnection connection(c.host, c.port);
+    TcpConnection connection(c.host, c.port, kShort);
     EXPECT_FALSE(connection.ok());
     EXPECT_FALSE(connection.timed_out());
     EXPECT_EQ(transfer_failure(), c.logged);
