@@ -1,4 +1,4 @@
-// The program's entry: sets up the process-wide state, parses the command line, creates the
+// The program's entry: sets up the run's context, parses the command line, creates the
 // log and either prints the option table or runs the installation, then ends through the log.
 #include <windows.h>
 
@@ -20,7 +20,6 @@
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "frame/version.h"
@@ -66,7 +65,7 @@ std::string current_directory() {
   std::snprintf(locale, sizeof locale, ".%u", GetACP());
   std::setlocale(LC_ALL, locale);
 
-  context.options.starting_directory = local_dir = current_directory();
+  context.options.starting_directory = context.packages.local_dir = current_directory();
 
   std::vector<std::string> arguments = command_line_arguments();
   std::vector<char *> argv;
@@ -82,7 +81,7 @@ std::string current_directory() {
 
   // Known before the first box, which an unattended run must not wait on.
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  if (!select_architecture(ArchOption, is_64bit)) {
+  if (!select_architecture(ArchOption, context.packages.is_64bit)) {
     std::string text = invalid_architecture_text(ArchOption);
     std::fprintf(stderr, "*** %s\n", text.c_str());
     std::fflush(stderr);
@@ -96,7 +95,7 @@ std::string current_directory() {
   set_file_sink(stream_file_sink());
   LogSingleton::SetInstance(the_log);
   the_log.close_with(context.outcome);
-  register_starting_log_files(the_log, local_dir);
+  register_starting_log_files(the_log, context.options.starting_directory);
   Log(LogLevel::Plain) << "Starting zelvan install, version " << setup_version << end_log;
   process_security.initialise(context.install.install_for == 525);
 

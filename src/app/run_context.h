@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/newest_catalogue_seen.h"
+#include "frame/package_target.h"
 #include "frame/run_options.h"
 #include "frame/run_outcome.h"
 #include "install/install_engine.h"
@@ -11,6 +12,7 @@
 
 struct RunContext {
   RunOptions options;
+  PackageTarget packages;
   RunOutcome outcome;
   ConnectionSettings connection;
   MirrorState mirrors;

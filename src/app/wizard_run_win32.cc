@@ -16,7 +16,6 @@
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "frame/user_interface.h"
 #include "gui/directory_pages.h"
@@ -53,17 +52,19 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
-    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.newest_catalogue));
+    return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.packages,
+                                    context.newest_catalogue));
   };
   bodies.download = [&context](Progress &progress) {
     RetrievalDisplay display(&progress);
-    const DownloadOutcome download = download_packages(progress, display, context.connection, context.download);
+    const DownloadOutcome download =
+        download_packages(progress, display, context.connection, context.download, context.packages.local_dir);
     context.outcome.closing_message = closing_after_download(download, context.outcome.closing_message);
     return ended_or(download.page);
   };
   bodies.install = [&context](Progress &progress) {
     HiddenScriptRunner scripts(context.install.command_wait, context.install.install_for == 525);
-    const InstallRun run = run_install(progress, scripts, context.install);
+    const InstallRun run = run_install(progress, scripts, context.install, context.packages.is_64bit);
     if (run.ended)
       return ended_or(kRunEnds);
     context.outcome = outcome_after_install(run, unattended_mode(), context.outcome);
@@ -85,11 +86,12 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
 
 // The settings belong to the root the run works on: the one given with --root, else the one
 // the registry remembers. Reading them through the registry's root alone would make a new root
-// run with another installation's source, proxy and keys.
-std::string settings_directory() {
-  if (!RootOption.value().empty())
-    read_mounts(strip_trailing_separators(RootOption));
-  return LocalPackageDirOption.value().empty() ? local_dir : LocalPackageDirOption.value();
+// run with another installation's source, proxy and keys. Without --local-package-dir they are in
+// the starting local package directory. The mounts are read here, for the architecture installed,
+// before anything reaches a file under the root.
+std::string settings_directory(const PackageTarget &packages) {
+  read_mounts(strip_trailing_separators(RootOption), packages.is_64bit);
+  return LocalPackageDirOption.value().empty() ? packages.local_dir : LocalPackageDirOption.value();
 }
 
 std::string native_settings_path(const std::string &url) {
@@ -104,13 +106,13 @@ std::string native_settings_path(const std::string &url) {
 class Settings {
 public:
   explicit Settings(RunContext &context)
-      : context_(context), store_(settings_directory()), extra_keys_(store_) {
+      : context_(context), store_(settings_directory(context.packages)), extra_keys_(store_) {
     if (store_.was_read())
       Log(LogLevel::Plain) << "Settings read from " << native_settings_path(store_.url()) << end_log;
     else
       Log(LogLevel::Plain) << "No settings file at " << native_settings_path(store_.url())
                            << "; every setting starts from its default" << end_log;
-    load_local_dir(store_, LocalPackageDirOption.value());
+    load_local_dir(store_, LocalPackageDirOption.value(), context_.packages.local_dir);
     load_install_source(store_);
     // Reading the settings may have read the mount table: the run installs for whom its root is.
     context_.install.install_for = root_install_for();
@@ -136,7 +138,7 @@ private:
 
 void run_wizard(RunContext &context) {
   Settings settings(context);
-  Log(LogLevel::Plain) << "Current Directory: " << local_dir << end_log;
+  Log(LogLevel::Plain) << "Current Directory: " << context.packages.local_dir << end_log;
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -153,7 +155,8 @@ void run_wizard(RunContext &context) {
     text_box("error", text, kBoxCaption, MB_OK);
   }
   {
-    Wizard wizard(context.options, context.outcome, context.connection, context.mirrors, context.install.install_for);
+    Wizard wizard(context.options, context.packages, context.outcome, context.connection, context.mirrors,
+                  context.install.install_for);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

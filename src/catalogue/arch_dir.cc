@@ -1,12 +1,11 @@
 #include "catalogue/arch_dir.h"
 
-#include "frame/state.h"
 #include "frame/text.h"
 
-std::string arch_dir() { return is_64bit ? "x86_64/" : "x86/"; }
+std::string arch_dir(bool is_64bit) { return is_64bit ? "x86_64/" : "x86/"; }
 
-bool is_arch_directory(const std::string &path) {
-  std::string name = arch_dir();
+bool is_arch_directory(const std::string &path, bool is_64bit) {
+  std::string name = arch_dir(is_64bit);
   // The walk ends directory paths with either separator.
   const std::string tail = path.size() >= name.size() ? path.substr(path.size() - name.size()) : "";
   if (tail.size() != name.size())

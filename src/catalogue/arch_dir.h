@@ -5,8 +5,8 @@
 #include <string>
 
 // "x86_64/" for a 64-bit install, else "x86/".
-std::string arch_dir();
+std::string arch_dir(bool is_64bit);
 
 // The directory path (ending in a separator) is an arch_dir directory: it ends, ignoring letter
-// case, in arch_dir and that name begins the path or follows a "/" or "\".
-bool is_arch_directory(const std::string &path);
+// case, in arch_dir(is_64bit) and that name begins the path or follows a "/" or "\".
+bool is_arch_directory(const std::string &path, bool is_64bit);

@@ -8,7 +8,6 @@
 
 #include "catalogue/ini_parse_feedback.h"
 #include "frame/log.h"
-#include "frame/state.h"
 #include "frame/version.h"
 #include "io/filename.h"
 #include "packages/package_db.h"
@@ -41,7 +40,8 @@ VersionHandle *trust_slot(PackageEntry &entry, int trust) {
 
 } // namespace
 
-IniDBBuilderPackage::IniDBBuilderPackage(IniParseFeedback &feedback) : feedback_(feedback) {}
+IniDBBuilderPackage::IniDBBuilderPackage(IniParseFeedback &feedback, bool is_64bit)
+    : feedback_(feedback), is_64bit_(is_64bit) {}
 
 void IniDBBuilderPackage::set_timestamp(const std::string &text) {
   // Both builds read it the way the product's 32-bit strtoul does: a magnitude too large saturates,
@@ -63,7 +63,7 @@ void IniDBBuilderPackage::set_setup_version(const std::string &text) {
   setup_version = text;
   if (text.empty() || compare_versions(SETUP_VERSION_TEXT, text) >= 0)
     return;
-  const char *arch = is_64bit ? "x86_64" : "x86";
+  const char *arch = is_64bit_ ? "x86_64" : "x86";
   char message[256];
   std::snprintf(message, sizeof message,
                 "The current ini file is from a newer version of setup-%s.exe. If you have any trouble installing, "

@@ -14,7 +14,9 @@ class _packageversion;
 
 class IniDBBuilderPackage : public IniDBBuilder {
 public:
-  explicit IniDBBuilderPackage(IniParseFeedback &feedback);
+  // is_64bit: the architecture the catalogues are read for.
+  IniDBBuilderPackage(IniParseFeedback &feedback, bool is_64bit);
+  bool is_64bit() const { return is_64bit_; }
 
   void set_timestamp(const std::string &text) override;
   void set_setup_version(const std::string &text) override;
@@ -86,4 +88,5 @@ private:
   PackageDependencyList discarded_list_;
   int trust_ = 0;
   IniParseFeedback &feedback_;
+  const bool is_64bit_;
 };

@@ -8,7 +8,7 @@
 #include "frame/cancellation.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/text.h"
 #include "io/dirwalk.h"
 #include "io/mount.h"
@@ -32,22 +32,22 @@ int refuse_damaged_database(const DamagedLine &damage) {
 } // namespace
 
 int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
-                    const ConnectionSettings &connection, NewestCatalogue &newest) {
+                    const ConnectionSettings &connection, const PackageTarget &packages, NewestCatalogue &newest) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     return refuse_damaged_database(*damage);
   int count = 0;
   {
     GuiParseFeedback feedback(progress);
-    IniDBBuilderPackage builder(feedback);
+    IniDBBuilderPackage builder(feedback, packages.is_64bit);
     if (install_source == local_install) {
-      IniParseFindVisitor visitor(builder, feedback, local_dir.size());
-      DirWalk(local_dir).walk(visitor, 2);
+      IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
+      DirWalk(packages.local_dir).walk(visitor, 2);
       count = visitor.count();
       newest = visitor.newest();
     } else {
       forget_unreachable_hosts();
       for (const MirrorSite &site : sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection, newest);
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection, packages, newest);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.

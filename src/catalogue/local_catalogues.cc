@@ -17,7 +17,7 @@ IniParseFindVisitor::IniParseFindVisitor(IniDBBuilderPackage &builder, IniParseF
 
 void IniParseFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry) {
   const std::string &directory = walk.path();
-  if (casecompare(entry.name, "setup.ini") != 0 || !is_arch_directory(directory))
+  if (casecompare(entry.name, "setup.ini") != 0 || !is_arch_directory(directory, builder_.is_64bit()))
     return;
   const std::string path = directory + entry.name;
   std::unique_ptr<io_stream> stream = io_stream::open("file://" + path, "rb", 0);
@@ -25,7 +25,7 @@ void IniParseFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry
     throw std::runtime_error("IniParseFindVisitor: failed to open ini file, which should never happen");
   feedback_.babble("Found ini file - " + path);
   feedback_.ini_name(path);
-  builder_.site = site_of_local_catalogue(directory, local_dir_length_);
+  builder_.site = site_of_local_catalogue(directory, local_dir_length_, builder_.is_64bit());
   CatalogueReport report;
   report.name = path;
   if (parse_catalogue(*stream, builder_, feedback_, report) != 0 || report.error_count > 0)
@@ -35,8 +35,8 @@ void IniParseFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry
   newest_.take(builder_.timestamp, builder_.setup_version);
 }
 
-std::string site_of_local_catalogue(const std::string &directory, size_t local_dir_length) {
-  const size_t arch_length = arch_dir().size();
+std::string site_of_local_catalogue(const std::string &directory, size_t local_dir_length, bool is_64bit) {
+  const size_t arch_length = arch_dir(is_64bit).size();
   // The local package directory, then its separator; the architecture directory and the
   // separator before it end the path.
   size_t start = local_dir_length + 1;

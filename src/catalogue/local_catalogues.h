@@ -34,6 +34,6 @@ private:
 };
 
 // The site a local catalogue's directory path stands for: the mirror directory's name between
-// the local package directory and the architecture directory, unescaped; empty for a catalogue
-// directly below the local package directory.
-std::string site_of_local_catalogue(const std::string &directory, size_t local_dir_length);
+// the local package directory and the directory of the architecture is_64bit says, unescaped;
+// empty for a catalogue directly below the local package directory.
+std::string site_of_local_catalogue(const std::string &directory, size_t local_dir_length, bool is_64bit);

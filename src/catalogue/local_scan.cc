@@ -8,7 +8,7 @@
 #include "io/filename.h"
 
 void SetupFindVisitor::visit_file(const DirWalk &walk, const FindEntry &entry) {
-  if (casecompare(entry.name, "setup.ini") != 0 || !is_arch_directory(walk.path()))
+  if (casecompare(entry.name, "setup.ini") != 0 || !is_arch_directory(walk.path(), is_64bit_))
     return;
   if (entry.size != 0)
     found = true;
@@ -41,8 +41,8 @@ void ScanFindVisitor::visit_directory(const DirWalk &walk, const FindEntry &entr
     FindVisitor::visit_directory(walk, entry, depth);
 }
 
-bool scan_local_directory(const std::string &directory) {
-  SetupFindVisitor finder;
+bool scan_local_directory(const std::string &directory, bool is_64bit) {
+  SetupFindVisitor finder(is_64bit);
   DirWalk(directory).walk(finder, 2);
   if (finder.found)
     return true;
@@ -50,7 +50,7 @@ bool scan_local_directory(const std::string &directory) {
     Log(LogLevel::Plain) << "Catalogue " << path << " is empty: taken for no catalogue, the archives in " << directory
                          << " are scanned instead" << end_log;
   IniParseFeedback feedback;
-  IniDBBuilderPackage builder(feedback);
+  IniDBBuilderPackage builder(feedback, is_64bit);
   ScanFindVisitor scanner(builder, directory);
   DirWalk(directory).walk(scanner, ScanFindVisitor::kScanDepth);
   return false;

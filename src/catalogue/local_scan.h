@@ -12,10 +12,15 @@ class IniDBBuilderPackage;
 // Finds a non-empty architecture catalogue in the directory or its mirror directories.
 class SetupFindVisitor : public FindVisitor {
 public:
+  // The catalogue of the architecture is_64bit says.
+  explicit SetupFindVisitor(bool is_64bit) : is_64bit_(is_64bit) {}
   void visit_file(const DirWalk &walk, const FindEntry &entry) override;
   bool found = false;
   // The architecture catalogues of no bytes, which count as none.
   std::vector<std::string> empty;
+
+private:
+  const bool is_64bit_;
 };
 
 // Feeds every package archive below the directory to the builder, as one version per archive,
@@ -35,6 +40,6 @@ private:
   std::string prefix_;
 };
 
-// True when the directory holds a catalogue for this architecture; false after the archives
+// True when the directory holds a catalogue for the architecture is_64bit says; false after the archives
 // found have been added to the package database (an empty catalogue taken for none is logged).
-bool scan_local_directory(const std::string &directory);
+bool scan_local_directory(const std::string &directory, bool is_64bit);

@@ -14,7 +14,7 @@
 #include "frame/messages.h"
 #include "frame/program_options.h"
 #include "frame/progress.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "io/compress.h"
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
@@ -112,7 +112,7 @@ std::unique_ptr<io_stream> decompressed(std::unique_ptr<io_stream> data, const s
 // Parses one catalogue of site; on success saves its text below the site's directory.
 int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::string &site,
                            IniDBBuilderPackage &builder, IniParseFeedback &feedback, Progress &progress,
-                           NewestCatalogue &newest) {
+                           const PackageTarget &packages, NewestCatalogue &newest) {
   progress.set_action_text("Parsing...");
   progress.set_package_text(url_for_log(url));
   progress.set_file_text("");
@@ -123,7 +123,8 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
   if (parse_catalogue(text, builder, feedback, report) != 0 || report.error_count > 0) {
     feedback.error(report.error_text);
   } else {
-    const std::string copy = "file://" + local_dir + "/" + site_directory_name(site) + "/" + arch_dir() + "setup.ini";
+    const std::string copy = "file://" + packages.local_dir + "/" + site_directory_name(site) + "/" +
+                             arch_dir(packages.is_64bit) + "setup.ini";
     io_stream::mkpath_p(PATH_TO_FILE, copy, 0);
     text.seek(0, IO_SEEK_SET);
     if (int failed = replace_file_from(text, copy))
@@ -138,7 +139,8 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 } // namespace
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
-                          Progress &progress, const ConnectionSettings &connection, NewestCatalogue &newest) {
+                          Progress &progress, const ConnectionSettings &connection, const PackageTarget &packages,
+                          NewestCatalogue &newest) {
   const bool verify = !NoVerifyOption;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
@@ -146,7 +148,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   bool reported = false;
   RetrievalDisplay display(&progress);
 
-  const std::string compressed = site + arch_dir() + "setup.bz2";
+  const std::string compressed = site + arch_dir(packages.is_64bit) + "setup.bz2";
   Fetched packed = fetch(compressed, verify, connection, display);
   // Cancelled: no box about what was not fetched.
   if (cancel_requested())
@@ -156,11 +158,11 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
-      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress, newest);
+      return parse_mirror_catalogue(*text, compressed, site, builder, feedback, progress, packages, newest);
     }
   }
 
-  const std::string plain = site + arch_dir() + "setup.ini";
+  const std::string plain = site + arch_dir(packages.is_64bit) + "setup.ini";
   Fetched text = fetch(plain, verify, connection, display);
   if (cancel_requested())
     return 0;
@@ -173,5 +175,5 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
     return 0;
   }
   text.data->seek(0, IO_SEEK_SET);
-  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress, newest);
+  return parse_mirror_catalogue(*text.data, plain, site, builder, feedback, progress, packages, newest);
 }

@@ -4,6 +4,7 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/package_target.h"
 #include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/user_interface.h"
@@ -97,7 +98,7 @@ public:
 
 } // namespace
 
-ChooserPage::ChooserPage() {
+ChooserPage::ChooserPage(const PackageTarget &packages) : packages_(packages) {
   add_layout(kChooserRules);
   if (SettingsStore *store = settings_store())
     placement_.load(store->get(kPlacementSetting));
@@ -115,7 +116,7 @@ void ChooserPage::handle_init() {
   PackageDatabase &db = PackageDatabase::instance();
   std::set<std::string> missing_archives;
   try {
-    missing_archives = prepare_chooser_database(db);
+    missing_archives = prepare_chooser_database(db, packages_.local_dir);
   } catch (const std::exception &e) {
     // A corrupt file in the local package directory. Unwinding through the system's dialog code
     // would abort without a word: the program's report of an uncaught exception ends the run.

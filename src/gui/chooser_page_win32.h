@@ -11,10 +11,13 @@
 #include "gui/pick_view_win32.h"
 #include "gui/property_page_win32.h"
 
+struct PackageTarget;
+
 class ChooserPage : public PropertyPage {
 public:
-  // Reads "chooser_window_settings" from the run's settings store, when there is one.
-  ChooserPage();
+  // Reads "chooser_window_settings" from the run's settings store, when there is one. The
+  // packages' files are looked for in the local package directory of packages.
+  explicit ChooserPage(const PackageTarget &packages);
   // Writes it back when the user changed the placement.
   ~ChooserPage() override;
 
@@ -34,6 +37,8 @@ public:
   const ChooserPlacementState &placement() const { return placement_; }
 
 private:
+  const PackageTarget &packages_;
+
   void trust_step(int trust);
   void placement_step(bool entering);
   void show_view_name();

@@ -19,10 +19,10 @@ bool is_obsolete_entry(const PackageEntry &entry) {
   return false;
 }
 
-std::set<std::string> prepare_chooser_database(PackageDatabase &db) {
+std::set<std::string> prepare_chooser_database(PackageDatabase &db, const std::string &local_dir) {
   std::set<std::string> missing_archives;
   if (install_source == download_only || install_source == local_install)
-    missing_archives = db.scan_local_files();
+    missing_archives = db.scan_local_files(local_dir);
   db.prune_unavailable();
   db.add_default_categories();
   return missing_archives;

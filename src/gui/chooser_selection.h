@@ -14,11 +14,11 @@ bool is_obsolete_category(const std::string &name);
 // Some category of the entry is obsolete.
 bool is_obsolete_entry(const PackageEntry &entry);
 
-// The local files are looked for (downloading only, or installing from the local directory), the
+// The local files are looked for in local_dir (downloading only, or installing from it), the
 // packages that cannot be had are dropped, and every package gets its default categories. Returns
 // the names of the packages that lost a version because its archive is not in the local package
 // directory.
-std::set<std::string> prepare_chooser_database(PackageDatabase &db);
+std::set<std::string> prepare_chooser_database(PackageDatabase &db, const std::string &local_dir);
 
 // Each package's first action from the catalogue and the command line: packages named to install
 // or remove (command_line_selection: any was named), "upgrade-also" and "delete-orphans". A request of the command line that cannot be

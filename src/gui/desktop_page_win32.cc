@@ -1,6 +1,7 @@
 #include "gui/desktop_page_win32.h"
 
 #include "frame/log.h"
+#include "frame/package_target.h"
 #include "frame/program_module_win32.h"
 #include "frame/program_options.h"
 #include "frame/run_outcome.h"
@@ -28,7 +29,10 @@ std::string verbose_log_name() {
 
 } // namespace
 
-DesktopSetupPage::DesktopSetupPage(const int &install_for) : install_for_(install_for) { add_layout(kDesktopRules); }
+DesktopSetupPage::DesktopSetupPage(const int &install_for, const PackageTarget &packages)
+    : install_for_(install_for), packages_(packages) {
+  add_layout(kDesktopRules);
+}
 
 void DesktopSetupPage::handle_init() { set_control_font(582, "MS Shell Dlg", 8, FW_BOLD); }
 
@@ -41,8 +45,10 @@ void DesktopSetupPage::handle_activate() {
   defaults.download_only = download;
   if (!defaults.no_shortcuts && !download) {
     const bool all_users = install_for_ == 525;
-    defaults.start_menu_link_exists = !defaults.no_startmenu && shortcut_exists(start_menu_shortcut(all_users));
-    defaults.desktop_link_exists = !defaults.no_desktop && shortcut_exists(desktop_shortcut(all_users));
+    const bool is_64bit = packages_.is_64bit;
+    defaults.start_menu_link_exists =
+        !defaults.no_startmenu && shortcut_exists(start_menu_shortcut(all_users, is_64bit));
+    defaults.desktop_link_exists = !defaults.no_desktop && shortcut_exists(desktop_shortcut(all_users, is_64bit));
   }
   choices_ = default_desktop_choices(defaults);
 
@@ -87,8 +93,9 @@ int DesktopSetupPage::handle_back() {
 
 bool DesktopSetupPage::handle_finish() {
   store_choices();
-  if (install_source != download_only &&
-      !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0, install_for_ == 525, shell_link_, program_module()))
+  if (install_source != download_only && !desktop_setup(choices_.start_menu != 0, choices_.desktop != 0,
+                                                        install_for_ == 525, shell_link_, program_module(),
+                                                        packages_.is_64bit))
     LogSingleton::GetInstance().exit(1);
   return true;
 }

@@ -8,11 +8,13 @@
 #include "gui/property_page_win32.h"
 
 struct IShellLinkW;
+struct PackageTarget;
 
 class DesktopSetupPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for (525 all users).
-  explicit DesktopSetupPage(const int &install_for);
+  // install_for is the run's choice of whom it installs for (525 all users); the shortcuts are
+  // those of the architecture installed of packages.
+  DesktopSetupPage(const int &install_for, const PackageTarget &packages);
   bool create() { return create_page(219); }
   // The wizard run's shell-link object (not owned); without one Finish makes its own.
   void set_shell_link(IShellLinkW *link) { shell_link_ = link; }
@@ -31,6 +33,7 @@ private:
   void store_choices();
 
   const int &install_for_;
+  const PackageTarget &packages_;
   DesktopChoices choices_;
   IShellLinkW *shell_link_ = nullptr;
   // Titles 552 and 584 while a download-only run shows its own.

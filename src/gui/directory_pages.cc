@@ -10,7 +10,6 @@
 #include "frame/settings.h"
 #include "frame/startup.h"
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/text.h"
 #include "frame/user_interface.h"
@@ -170,7 +169,7 @@ bool create_local_directory(LocalDirSystem &system, const std::string &path) {
   return false;
 }
 
-int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
+int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, bool is_64bit, int &task,
                    std::string &refusal, RunOutcome &outcome) {
   for (;;) {
     const LocalDirSystem::Probe probe = system.probe(dir);
@@ -242,7 +241,7 @@ std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, con
   return std::string();
 }
 
-void load_local_dir(const SettingsStore &store, const std::string &option) {
+void load_local_dir(const SettingsStore &store, const std::string &option, std::string &local_dir) {
   if (!option.empty())
     local_dir = option;
   else if (std::optional<std::string> saved = store.get("last-cache"))

@@ -1,5 +1,5 @@
 // The decisions of the directory pages: the root's form and checks, the local package directory's
-// loop (create, refuse, retry, scan), where the log files go, and where local_dir starts.
+// loop (create, refuse, retry, scan), where the log files go, and where the local directory starts.
 #pragma once
 
 #include <functional>
@@ -81,11 +81,12 @@ public:
 // Asks (attended runs only) and creates the directory; notes 137 when that fails.
 bool create_local_directory(LocalDirSystem &system, const std::string &path);
 
-// The loop of Next on the local directory page for local_dir: 0 goes on to the connection, 213
+// The loop of Next on the local directory page for dir: 0 goes on to the connection, 213
 // straight to the chooser, 216 to the progress page with *task, -1 stays (refusal says why). A
 // missing directory to install from goes to the chooser: a person is asked first; a run that asks
-// no one logs it and ends incomplete (outcome's closing message 117).
-int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, int &task,
+// no one logs it and ends incomplete (outcome's closing message 117). is_64bit names the
+// architecture whose directory the person is told is missing.
+int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, bool is_64bit, int &task,
                    std::string &refusal, RunOutcome &outcome);
 
 // Once the local directory is chosen, both logs go under the root's /var/log, or into the local
@@ -95,5 +96,6 @@ int local_dir_next(LocalDirSystem &system, const std::string &dir, int source, i
 std::string move_log_files(LogFile &log, LocalDirSystem &system, int source, const std::string &dir,
                            const std::string &starting_directory);
 
-// local_dir at start-up: "local-package-dir" when given, else the saved "last-cache".
-void load_local_dir(const SettingsStore &store, const std::string &option);
+// The local package directory at start-up: "local-package-dir" when given, else the saved
+// "last-cache", else local_dir stays as it is.
+void load_local_dir(const SettingsStore &store, const std::string &option, std::string &local_dir);

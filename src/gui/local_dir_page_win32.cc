@@ -6,9 +6,9 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
+#include "frame/package_target.h"
 #include "frame/run_options.h"
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
@@ -28,12 +28,17 @@ const PageLayoutRule kLocalDirRules[] = {{570, Stretch, Stay}, {540, Stretch, St
 
 class SystemLocalDir : public LocalDirSystem {
 public:
+  // is_64bit: the architecture whose catalogue a scan looks for.
+  explicit SystemLocalDir(bool is_64bit) : is_64bit_(is_64bit) {}
   Probe probe(const std::string &path) override { return probe_directory(path); }
   bool make_directories(const std::string &path, mode_t permissions) override {
     return ::make_directories(true, path, permissions) == 0;
   }
-  bool scan(const std::string &path) override { return scan_local_directory(path); }
+  bool scan(const std::string &path) override { return scan_local_directory(path, is_64bit_); }
   std::string error_text(unsigned long error) override { return system_error_text(error); }
+
+private:
+  const bool is_64bit_;
 };
 
 // A directory typed without its drive would be taken relative to whatever directory is current
@@ -60,7 +65,8 @@ std::string string_text(msg::Id number) {
 }
 
 void browse(HWND page) {
-  SystemLocalDir system;
+  // Only directories are made here; nothing is scanned.
+  SystemLocalDir system(true);
   FolderBrowser browser;
   if (install_source == local_install) {
     browser.title = "Select local package directory";
@@ -72,7 +78,8 @@ void browse(HWND page) {
       return create_local_directory(system, path);
     };
   }
-  browser.start = local_dir;
+  // The directory as typed so far.
+  browser.start = control_text(page, 540);
   const std::string chosen = browse_for_folder(page, browser);
   if (!chosen.empty())
     set_control_text(page, 540, chosen);
@@ -81,32 +88,34 @@ void browse(HWND page) {
 BOOL command_hook(HWND page, int control, HWND, UINT code) {
   if (control == 539 && code == BN_CLICKED)
     browse(page);
-  else if (control == 540)
-    local_dir = control_text(page, 540);
   return FALSE;
 }
 
 } // namespace
 
-LocalDirPage::LocalDirPage(const RunOptions &options) : options_(options) { add_layout(kLocalDirRules); }
+LocalDirPage::LocalDirPage(const RunOptions &options, PackageTarget &packages)
+    : options_(options), packages_(packages) {
+  add_layout(kLocalDirRules);
+}
 
 bool LocalDirPage::create() { return create_page(command_hook, 209); }
 
 void LocalDirPage::handle_activate() {
   set_control_text(window(), 588,
                    string_text(install_source == local_install ? msg::local_dir_help : msg::download_dir_help));
-  set_control_text(window(), 540, local_dir);
+  set_control_text(window(), 540, packages_.local_dir);
 }
 
 int LocalDirPage::handle_back() {
-  local_dir = control_text(window(), 540);
+  packages_.local_dir = control_text(window(), 540);
   return 0;
 }
 
 int LocalDirPage::handle_next() {
+  std::string &local_dir = packages_.local_dir;
   local_dir = absolute_directory(strip_trailing_separators(control_text(window(), 540)));
   SettingsStore::instance().set("last-cache", local_dir);
-  SystemLocalDir system;
+  SystemLocalDir system(packages_.is_64bit);
   const std::string log_problem =
       move_log_files(dynamic_cast<LogFile &>(LogSingleton::GetInstance()), system, install_source, local_dir,
                      options_.starting_directory);
@@ -119,7 +128,8 @@ int LocalDirPage::handle_next() {
   }
   refusal_.clear();
   int task = 0;
-  const int next = local_dir_next(system, local_dir, install_source, task, refusal_, owner()->outcome());
+  const int next = local_dir_next(system, local_dir, install_source, packages_.is_64bit, task, refusal_,
+                                  owner()->outcome());
   if (next == kProgressPage)
     progress_page().set_progress_task(task);
   return next;

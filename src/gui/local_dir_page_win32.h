@@ -7,11 +7,13 @@
 
 #include "gui/property_page_win32.h"
 
+struct PackageTarget;
 struct RunOptions;
 
 class LocalDirPage : public PropertyPage {
 public:
-  explicit LocalDirPage(const RunOptions &options);
+  // The page shows and sets the local package directory of packages.
+  LocalDirPage(const RunOptions &options, PackageTarget &packages);
   bool create();
   void handle_activate() override;
   int handle_next() override;
@@ -20,5 +22,6 @@ public:
 
 private:
   const RunOptions &options_;
+  PackageTarget &packages_;
   std::string refusal_;
 };

@@ -4,9 +4,9 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
+#include "frame/package_target.h"
 #include "frame/program_options.h"
 #include "frame/startup.h"
-#include "frame/state.h"
 #include "frame/system.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
@@ -111,7 +111,9 @@ ImageWidth installed_target_width(const std::string &root) {
   return width != ImageWidth::unknown ? width : program_width(path_in_directory(root, kTargetProgram));
 }
 
-RootPage::RootPage(int &install_for) : install_for_(install_for) { add_layout(kRootRules); }
+RootPage::RootPage(int &install_for, const PackageTarget &packages) : install_for_(install_for), packages_(packages) {
+  add_layout(kRootRules);
+}
 
 bool RootPage::is_wanted() const { return install_source != download_only; }
 
@@ -119,11 +121,11 @@ void RootPage::handle_init() {
   // A table read here tells whom its root is installed for; one read before this page already told
   // the run.
   if (!RootOption.value().empty()) {
-    read_mounts(strip_trailing_separators(RootOption));
+    read_mounts(strip_trailing_separators(RootOption), packages_.is_64bit);
     install_for_ = root_install_for();
   }
   if (get_root_dir().empty()) {
-    read_mounts("");
+    read_mounts("", packages_.is_64bit);
     install_for_ = root_install_for();
   }
   starting_root_ = get_root_dir();
@@ -149,7 +151,7 @@ bool RootPage::handle_command(int control, HWND, int code) {
 
 void RootPage::store() {
   const std::string root = strip_trailing_separators(control_text(window(), 503));
-  read_mounts(root);
+  read_mounts(root, packages_.is_64bit);
   const int checked = checked_radio(window(), kInstallFor);
   install_for_ = checked ? checked : root_install_for();
 }
@@ -167,7 +169,7 @@ int RootPage::handle_next() {
   choice.root = strip_trailing_separators(control_text(window(), 503));
   choice.starting_root = starting_root_;
   choice.install_for = install_for_;
-  choice.is_64bit = is_64bit;
+  choice.is_64bit = packages_.is_64bit;
   refusal_.clear();
   SystemRoot system;
   const int next =

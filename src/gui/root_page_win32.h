@@ -10,10 +10,13 @@
 // its small program; unknown when neither can be read.
 ImageWidth installed_target_width(const std::string &root);
 
+struct PackageTarget;
+
 class RootPage : public PropertyPage {
 public:
-  // install_for is the run's choice of whom it installs for, which the page shows and sets.
-  explicit RootPage(int &install_for);
+  // install_for is the run's choice of whom it installs for, which the page shows and sets; the
+  // root is read and checked for the architecture installed of packages.
+  RootPage(int &install_for, const PackageTarget &packages);
   bool create() { return create_page(201); }
   // A download-only run installs nothing, so it needs no root.
   bool is_wanted() const override;
@@ -27,6 +30,7 @@ private:
   void store();
 
   int &install_for_;
+  const PackageTarget &packages_;
   std::string starting_root_;
   std::string refusal_;
 };

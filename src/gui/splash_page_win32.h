@@ -3,10 +3,16 @@
 
 #include "gui/property_page_win32.h"
 
+struct PackageTarget;
+
 class SplashPage : public PropertyPage {
 public:
-  SplashPage();
+  // The version shown names the architecture installed of packages.
+  explicit SplashPage(const PackageTarget &packages);
   bool create() { return create_page(200); }
   void handle_init() override;
   int handle_unattended() override { return 0; }
+
+private:
+  const PackageTarget &packages_;
 };

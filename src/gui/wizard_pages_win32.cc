@@ -1,6 +1,5 @@
 #include "gui/wizard_pages_win32.h"
 
-#include "frame/state.h"
 #include "gui/dialog_helpers_win32.h"
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"

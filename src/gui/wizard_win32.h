@@ -16,11 +16,11 @@
 
 class Wizard {
 public:
-  // options, outcome, connection, mirrors and install_for are the run's: the pages read the
-  // options, set the closing message, choose the connection and the mirrors and whom the run
-  // installs for.
-  Wizard(const RunOptions &options, RunOutcome &outcome, ConnectionSettings &connection, MirrorState &mirrors,
-         int &install_for);
+  // options, packages, outcome, connection, mirrors and install_for are the run's: the pages read
+  // the options and the architecture, choose the local package directory, set the closing message,
+  // choose the connection and the mirrors and whom the run installs for.
+  Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
+         MirrorState &mirrors, int &install_for);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

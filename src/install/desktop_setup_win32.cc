@@ -4,7 +4,6 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/utf8.h"
 #include "install/start_batch.h"
 #include "io/io_stream.h"
@@ -80,7 +79,7 @@ void write_start_batch() {
   write_file(path, text.data(), text.size(), 0755);
 }
 
-std::string folder_shortcut(const std::string &folder, const char *below) {
+std::string folder_shortcut(const std::string &folder, const char *below, bool is_64bit) {
   if (folder.empty())
     return std::string();
   return shortcut_file(below ? windows_path_in(folder, below) : folder, shortcut_title(is_64bit));
@@ -88,15 +87,15 @@ std::string folder_shortcut(const std::string &folder, const char *below) {
 
 } // namespace
 
-std::string start_menu_shortcut(bool all_users) {
-  return folder_shortcut(shortcut_folder(ShortcutFolder::programs, all_users), kStartMenuFolder);
+std::string start_menu_shortcut(bool all_users, bool is_64bit) {
+  return folder_shortcut(shortcut_folder(ShortcutFolder::programs, all_users), kStartMenuFolder, is_64bit);
 }
 
-std::string desktop_shortcut(bool all_users) {
-  return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr);
+std::string desktop_shortcut(bool all_users, bool is_64bit) {
+  return folder_shortcut(shortcut_folder(ShortcutFolder::desktop, all_users), nullptr, is_64bit);
 }
 
-bool desktop_setup(bool start_menu, bool desktop, bool all_users, IShellLinkW *link, HMODULE icons) {
+bool desktop_setup(bool start_menu, bool desktop, bool all_users, IShellLinkW *link, HMODULE icons, bool is_64bit) {
   if (get_root_dir().empty()) {
     Log(LogLevel::Plain) << "No install root: no icons, batch file or shortcuts" << end_log;
     return true;

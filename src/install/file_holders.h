@@ -22,6 +22,7 @@ void stop_holder(unsigned long pid, int strength, const std::wstring &long_form,
 // Waits, for a bounded time, until no process holds the file.
 void wait_until_released(const std::wstring &long_form);
 
-// Asks the system to move source over target (native paths) at the next reboot. False with the
-// system's error code in error when it refused.
-bool schedule_move_at_reboot(const std::string &source, const std::string &target, unsigned long &error);
+// Asks the system to move source over target (native paths) at the next reboot, in the registry's
+// view of the architecture installed. False with the system's error code in error when it refused.
+bool schedule_move_at_reboot(const std::string &source, const std::string &target, bool is_64bit,
+                             unsigned long &error);

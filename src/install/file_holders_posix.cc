@@ -12,7 +12,7 @@ void stop_holder(unsigned long, int, const std::wstring &, const CommandWait &) 
 
 void wait_until_released(const std::wstring &) {}
 
-bool schedule_move_at_reboot(const std::string &, const std::string &, unsigned long &error) {
+bool schedule_move_at_reboot(const std::string &, const std::string &, bool, unsigned long &error) {
   error = ENOSYS;
   return false;
 }

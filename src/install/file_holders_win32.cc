@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "frame/state.h"
 #include "install/process_list_win32.h"
 #include "io/long_path.h"
 
@@ -25,7 +24,8 @@ void wait_until_released(const std::wstring &long_form) {
   }
 }
 
-bool schedule_move_at_reboot(const std::string &source, const std::string &target, unsigned long &error) {
+bool schedule_move_at_reboot(const std::string &source, const std::string &target, bool is_64bit,
+                             unsigned long &error) {
   const std::wstring source_wide = long_path(source);
   const std::wstring target_wide = long_path(target);
   if (!MoveFileExW(source_wide.c_str(), target_wide.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING)) {

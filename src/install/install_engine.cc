@@ -254,12 +254,13 @@ void check_old_library() {
              "Couldn't delete file", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-void install_all(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, InstallRun &run) {
+void install_all(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, bool is_64bit,
+                 InstallRun &run) {
   make_standard_directories();
   progress.set_package_text("");
   progress.set_file_text("");
   progress.set_disk_bar(disk_use_percent(get_root_dir()), 100);
-  if (!store_root(settings.install_for)) {
+  if (!store_root(settings.install_for, is_64bit)) {
     run.ended = true;
     return;
   }
@@ -274,7 +275,7 @@ void install_all(Progress &progress, ScriptRunner &scripts, const InstallSetting
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(settings.file_threads);
-  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait};
+  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait, is_64bit};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);
@@ -293,10 +294,10 @@ void install_all(Progress &progress, ScriptRunner &scripts, const InstallSetting
 
 } // namespace
 
-InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings) {
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, bool is_64bit) {
   InstallRun run;
   try {
-    install_all(progress, scripts, settings, run);
+    install_all(progress, scripts, settings, is_64bit, run);
   } catch (const DatabaseUnwritable &) {
     run.ended = true;
   }

@@ -29,5 +29,5 @@ struct InstallSettings {
 // is written first), when the root could not be recorded in the registry (nothing was installed)
 // or when the installed database could not be written (its fatal box shown): the front end then
 // ends the run with status 1. The pre-remove scripts run through scripts,
-// prepared first.
-InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings);
+// prepared first. is_64bit is the architecture installed, whose registry view records the root.
+InstallRun run_install(Progress &progress, ScriptRunner &scripts, const InstallSettings &settings, bool is_64bit);

@@ -116,7 +116,7 @@ int retry_while_in_use(const std::string &native, const std::string &relative, P
 // Asks the system to move source over target at the next reboot.
 void schedule_reboot_replacement(const std::string &source, const std::string &target, ExtractionContext &context) {
   unsigned long error = 0;
-  if (schedule_move_at_reboot(source, target, error)) {
+  if (schedule_move_at_reboot(source, target, context.is_64bit, error)) {
     Log(LogLevel::Plain) << "Scheduled reboot replacement of file " << target << " with " << source << end_log;
     context.run.reboot_scheduled = true;
   } else {

@@ -29,6 +29,8 @@ struct ExtractionContext {
   FilePool &pool;
   // Bounds the programs that stop the processes holding a member.
   const CommandWait &command_wait;
+  // The architecture installed, whose registry view a replacement at reboot is recorded in.
+  bool is_64bit;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The first root-relative access reads the mount table when the root page has not.
+// The first root-relative access reads the mount table when nothing has: the program reads it
+// with its architecture before, so this serves the programs that use the files alone.
 bool root_known() {
   if (get_root_dir().empty())
     read_mounts("");

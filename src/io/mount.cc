@@ -2,7 +2,6 @@
 
 #include "frame/messages.h"
 #include "frame/name_case.h"
-#include "frame/state.h"
 #include "frame/text.h"
 #include "frame/utf8.h"
 #include "io/long_path.h"
@@ -152,7 +151,7 @@ std::string MountTable::file_system_key(const std::string &posix) const {
   return upcase_name(long_form.empty() ? native : wide_to_utf8(long_form));
 }
 
-void read_mounts(const std::string &root_override) {
+void read_mounts(const std::string &root_override, bool is_64bit) {
   MountTable &table = process_table();
   table.clear();
   int &install_for = process_table_install_for();
@@ -162,7 +161,7 @@ void read_mounts(const std::string &root_override) {
   } else {
     std::string root;
     int hive = install_for;
-    if (mount_system_registry_root(root, hive)) {
+    if (mount_system_registry_root(root, hive, is_64bit)) {
       table.set_root(root);
       install_for = hive;
       if (mount_system_read_mount_file(
@@ -191,9 +190,9 @@ std::string to_native_backslash_path(const std::string &posix) {
   return native;
 }
 
-bool store_root(int install_for) {
+bool store_root(int install_for, bool is_64bit) {
   unsigned long error = 0;
-  if (mount_system_store_root(get_root_dir(), install_for, error))
+  if (mount_system_store_root(get_root_dir(), install_for, is_64bit, error))
     return true;
   system_error_box("mount", error);
   return false;

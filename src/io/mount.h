@@ -51,8 +51,9 @@ private:
 
 // Rebuilds the process-wide table: from the override when it is not empty, else from the
 // registry's root and its mount file, else from the default root. Also records whom that root is
-// installed for (root_install_for).
-void read_mounts(const std::string &root_override);
+// installed for (root_install_for). is_64bit, the architecture installed (64-bit unless "--arch"
+// says otherwise), chooses the registry's view and the default root.
+void read_mounts(const std::string &root_override, bool is_64bit = true);
 // The install root, or empty when no table was read.
 std::string get_root_dir();
 // Whom the table's root is installed for, as the last read found it: the hive the registry's root
@@ -65,9 +66,10 @@ std::string to_native_path(const std::string &posix);
 std::string file_system_key(const std::string &posix);
 // The same with every "/" turned into "\", as command lines and the environment want it.
 std::string to_native_backslash_path(const std::string &posix);
-// Writes the root into the registry hive of install_for (525 local machine, 526 current user). A
-// failure shows the system's fatal box and returns false: the run cannot go on.
-bool store_root(int install_for);
+// Writes the root into the registry hive of install_for (525 local machine, 526 current user), in
+// the view of the architecture installed. A failure shows the system's fatal box and returns
+// false: the run cannot go on.
+bool store_root(int install_for, bool is_64bit);
 
 // Creates the directory chain for a native path: the path itself when is_directory, else only its
 // parents. 0 on success, 1 on failure. A file standing where a directory is wanted is left as it

@@ -8,7 +8,6 @@
 
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/state.h"
 #include "frame/utf8.h"
 #include "io/long_path.h"
 #include "io/mount_system.h"
@@ -24,7 +23,7 @@ std::string setup_key_name() {
   return name;
 }
 
-LONG open_setup_key(HKEY hive, HKEY &key) {
+LONG open_setup_key(HKEY hive, bool is_64bit, HKEY &key) {
   wchar_t key_class[] = L"Zelvan";
   std::wstring name;
   utf8_to_wide(setup_key_name(), name);
@@ -32,9 +31,9 @@ LONG open_setup_key(HKEY hive, HKEY &key) {
                          KEY_ALL_ACCESS | (is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), nullptr, &key, nullptr);
 }
 
-bool read_root_from(HKEY hive, std::string &root) {
+bool read_root_from(HKEY hive, bool is_64bit, std::string &root) {
   HKEY key;
-  if (open_setup_key(hive, key) != ERROR_SUCCESS)
+  if (open_setup_key(hive, is_64bit, key) != ERROR_SUCCESS)
     return false;
   // The wide value, so that a root outside the system's code page reads back as it was stored.
   wchar_t buffer[kRootBuffer];
@@ -51,12 +50,12 @@ bool read_root_from(HKEY hive, std::string &root) {
 
 } // namespace
 
-bool mount_system_registry_root(std::string &root, int &hive_install_for) {
-  if (read_root_from(HKEY_LOCAL_MACHINE, root)) {
+bool mount_system_registry_root(std::string &root, int &hive_install_for, bool is_64bit) {
+  if (read_root_from(HKEY_LOCAL_MACHINE, is_64bit, root)) {
     hive_install_for = 525;
     return true;
   }
-  if (read_root_from(HKEY_CURRENT_USER, root)) {
+  if (read_root_from(HKEY_CURRENT_USER, is_64bit, root)) {
     hive_install_for = 526;
     return true;
   }
@@ -110,9 +109,9 @@ bool mount_system_is_administrator() {
   return member;
 }
 
-bool mount_system_store_root(const std::string &root, int install_for, unsigned long &error) {
+bool mount_system_store_root(const std::string &root, int install_for, bool is_64bit, unsigned long &error) {
   HKEY key;
-  LONG status = open_setup_key(install_for == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, key);
+  LONG status = open_setup_key(install_for == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, is_64bit, key);
   if (status == ERROR_SUCCESS) {
     std::wstring wide;
     status = utf8_to_wide(root, wide)

@@ -11,7 +11,6 @@
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
 #include "frame/progress.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "io/filename.h"
 #include "io/filename_escape.h"
@@ -73,7 +72,7 @@ bool fetched_copy_is_right(const std::string &tmp, const std::string &local, con
 // other means, a disk fault): the install's digest check would refuse it on every run. A copy
 // below a mirror's directory is the program's own and is removed, so that it is fetched again; one
 // that the user put directly in the directory is left to that check.
-bool stale_copy_removed(packagesource &file, const std::string &name) {
+bool stale_copy_removed(packagesource &file, const std::string &name, const std::string &local_dir) {
   // Cached paths are "file://" URLs of the local package directory.
   const std::string prefix = "file://";
   const std::string url = file.cached_path();
@@ -96,9 +95,9 @@ enum class CachedCopy { absent, found, corrupt };
 // Whether the local package directory holds the file. A copy of the wrong size that the user put
 // there is not the program's to remove: the run cannot go on, and its fatal box names the package
 // as name.
-CachedCopy cached_copy(packagesource &file, const char *name) {
+CachedCopy cached_copy(packagesource &file, const char *name, const std::string &local_dir) {
   try {
-    return check_for_cached(file) ? CachedCopy::found : CachedCopy::absent;
+    return check_for_cached(file, local_dir) ? CachedCopy::found : CachedCopy::absent;
   } catch (const Exception &e) {
     if (e.errNo() != APPERR_CORRUPT_PACKAGE)
       throw;
@@ -108,20 +107,21 @@ CachedCopy cached_copy(packagesource &file, const char *name) {
 }
 
 // Where a file fetched from mirror lies in the local package directory.
-std::string copy_below_mirror(const std::string &mirror, const std::string &name) {
+std::string copy_below_mirror(const std::string &local_dir, const std::string &mirror, const std::string &name) {
   return local_dir + "/" + site_directory_name(mirror) + "/" + name;
 }
 
 } // namespace
 
-int download_one(packagesource &file, const ConnectionSettings &connection, RetrievalDisplay &display) {
+int download_one(packagesource &file, const ConnectionSettings &connection, RetrievalDisplay &display,
+                 const std::string &local_dir) {
   if (cancel_requested())
     return 1;
   const std::string name = file.canonical_name() ? file.canonical_name() : "";
-  const CachedCopy cached = cached_copy(file, file.canonical_name());
+  const CachedCopy cached = cached_copy(file, file.canonical_name(), local_dir);
   if (cached == CachedCopy::corrupt)
     return kRetrievalEndsRun;
-  if (cached == CachedCopy::found && !stale_copy_removed(file, name))
+  if (cached == CachedCopy::found && !stale_copy_removed(file, name, local_dir))
     return 0;
   if (!is_safe_cache_name(name)) {
     Log(LogLevel::Plain) << "Refusing package file name \"" << name
@@ -132,7 +132,7 @@ int download_one(packagesource &file, const ConnectionSettings &connection, Retr
     // Not the next mirror after a cancelled transfer.
     if (cancel_requested())
       return 1;
-    const std::string local = copy_below_mirror(mirror, name);
+    const std::string local = copy_below_mirror(local_dir, mirror, name);
     const std::string tmp = local + ".tmp";
     io_stream::mkpath_p(PATH_TO_FILE, "file://" + local, 0);
     // Site URLs end in "/"; a doubled one is a different path to some servers.
@@ -168,7 +168,7 @@ int download_one(packagesource &file, const ConnectionSettings &connection, Retr
     file.set_cached_copy_checked();
     // Parts an earlier mirror left (a stalled transfer) are no longer wanted.
     for (const std::string &other : file.sites) {
-      const std::string part = "file://" + copy_below_mirror(other, name) + ".tmp";
+      const std::string part = "file://" + copy_below_mirror(local_dir, other, name) + ".tmp";
       if (other != mirror && io_stream::exists(part))
         io_stream::remove(part);
     }
@@ -178,7 +178,7 @@ int download_one(packagesource &file, const ConnectionSettings &connection, Retr
 }
 
 DownloadOutcome download_packages(Progress &progress, RetrievalDisplay &display, const ConnectionSettings &connection,
-                                  DownloadSettings &settings) {
+                                  DownloadSettings &settings, const std::string &local_dir) {
   progress.set_action_text("Checking for packages to download...");
   progress.set_package_text("");
   progress.set_file_text("");
@@ -190,7 +190,7 @@ DownloadOutcome download_packages(Progress &progress, RetrievalDisplay &display,
     PackageEntry &entry = *named.second;
     bool corrupt = false;
     for_each_picked_file(entry, [&](packagesource &file) {
-      const CachedCopy cached = corrupt ? CachedCopy::corrupt : cached_copy(file, entry.name.c_str());
+      const CachedCopy cached = corrupt ? CachedCopy::corrupt : cached_copy(file, entry.name.c_str(), local_dir);
       corrupt = cached == CachedCopy::corrupt;
       if (cached == CachedCopy::absent)
         missing_bytes += file.size;
@@ -210,7 +210,7 @@ DownloadOutcome download_packages(Progress &progress, RetrievalDisplay &display,
   run_in_parallel(wanted.size(), settings.parallel, [&](size_t i) {
     if (run_ends)
       return;
-    const int result = download_one(*wanted[i], connection, display);
+    const int result = download_one(*wanted[i], connection, display, local_dir);
     if (result == kRetrievalEndsRun)
       run_ends = true;
     else

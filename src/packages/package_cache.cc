@@ -2,7 +2,6 @@
 
 #include "frame/exception.h"
 #include "frame/log.h"
-#include "frame/state.h"
 #include "io/filename.h"
 #include "io/filename_escape.h"
 #include "io/io_stream.h"
@@ -27,7 +26,7 @@ bool take_copy(const std::string &url, packagesource &file, bool placed_by_user)
 
 } // namespace
 
-bool check_for_cached(packagesource &file) {
+bool check_for_cached(packagesource &file, const std::string &local_dir) {
   if (file.cached_path())
     return true;
   // A record without a name (a version that came only from the installed database) has no file

@@ -6,10 +6,10 @@
 
 class packagesource;
 
-// True when the file has a cached path or a copy of the right size is found (which then becomes
-// its cached path). A copy of the wrong size directly below the directory throws Exception with
-// APPERR_CORRUPT_PACKAGE; one below a mirror's directory counts as absent.
-bool check_for_cached(packagesource &file);
+// True when the file has a cached path or a copy of the right size is found in local_dir (which
+// then becomes its cached path). A copy of the wrong size directly below the directory throws
+// Exception with APPERR_CORRUPT_PACKAGE; one below a mirror's directory counts as absent.
+bool check_for_cached(packagesource &file, const std::string &local_dir);
 
 // The copy at url has the catalogue's size of file; logs the mismatch otherwise.
 bool validate_cached_file(const std::string &url, const packagesource &file);

@@ -47,11 +47,11 @@ void find_all_in(const PackageMap &map, const PackageRequirement *const *require
 
 // Records where the version's file lies in the local package directory. When installing from
 // that directory, a file that is not there cannot be had from a mirror either.
-void check_local_copy(const VersionHandle &version) {
+void check_local_copy(const VersionHandle &version, const std::string &local_dir) {
   if (!version)
     return;
   packagesource &file = first_package_file(version);
-  if (!check_for_cached(file) && install_source == local_install)
+  if (!check_for_cached(file, local_dir) && install_source == local_install)
     file.sites.clear();
 }
 
@@ -149,14 +149,14 @@ void PackageDatabase::keep_installed_versions() {
   }
 }
 
-std::set<std::string> PackageDatabase::scan_local_files() {
+std::set<std::string> PackageDatabase::scan_local_files(const std::string &local_dir) {
   std::set<std::string> lost;
   for (auto &named : packages) {
     PackageEntry &entry = *named.second;
     for (auto at = entry.version_set.begin(); at != entry.version_set.end();) {
       VersionHandle v = *at;
-      check_local_copy(v);
-      check_local_copy(v->source_package());
+      check_local_copy(v, local_dir);
+      check_local_copy(v->source_package(), local_dir);
       if (v->is_accessible() || v->source_package()->is_accessible() || v == entry.installed_version) {
         ++at;
         continue;

@@ -51,10 +51,10 @@ public:
   // Every package stays as it is installed (and one not installed stays away), nothing
   // reinstalled nor fetched as source: the chooser's Keep, and the state after an install.
   void keep_installed_versions();
-  // Looks for every version's files in the local package directory and drops the versions that
-  // can be had neither there nor (unless installing from it) from a mirror; returns the names of
-  // the packages that lost a version so.
-  std::set<std::string> scan_local_files();
+  // Looks for every version's files in the local package directory local_dir and drops the
+  // versions that can be had neither there nor (unless installing from it) from a mirror; returns
+  // the names of the packages that lost a version so.
+  std::set<std::string> scan_local_files(const std::string &local_dir);
 
   // Binary packages by name, compared byte by byte.
   PackageMap packages;

@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
   }
 
   IniParseFeedback feedback;
-  IniDBBuilderPackage builder(feedback);
+  IniDBBuilderPackage builder(feedback, true);
   builder.site = "https://mirror.example/";
   CatalogueReport report;
   report.name = argv[2];

@@ -201,7 +201,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   IniParseFeedback feedback;
-  IniDBBuilderPackage builder(feedback);
+  IniDBBuilderPackage builder(feedback, true);
   builder.site = "https://mirror.example/";
   CatalogueReport report;
   if (parse_catalogue(file, builder, feedback, report) != 0 || report.error_count) {
@@ -210,7 +210,7 @@ int main(int argc, char **argv) {
   }
   PackageDatabase &db = PackageDatabase::instance();
   RunOutcome outcome;
-  apply_initial_actions(db, false, false, false, prepare_chooser_database(db), outcome);
+  apply_initial_actions(db, false, false, false, prepare_chooser_database(db, ""), outcome);
   const size_t packages = db.packages.size();
   const std::vector<std::string> names = listed_names(db);
 

@@ -15,7 +15,6 @@
 
 #include "frame/log.h"
 #include "frame/process_security_win32.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "install/hidden_script_runner_win32.h"
 #include "install/install_engine.h"
@@ -38,7 +37,7 @@ double timed_run() {
   const auto start = std::chrono::steady_clock::now();
   const InstallSettings settings;
   HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
-  run_install(progress, scripts, settings);
+  run_install(progress, scripts, settings, true);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -97,7 +96,6 @@ int main(int argc, char **argv) {
   }
   LogSingleton::SetInstance(bench_log);
   set_unattended_mode(1);
-  is_64bit = true;
   process_security.initialise(InstallSettings().install_for == 525);
   read_mounts(argv[2]);
   return installing ? install(argv[3]) : remove();

@@ -106,6 +106,22 @@ def local_directory_without_catalogue(w):
     w.plan(run, install="app game game-data zbase zlib")
 
 
+def install_for_the_32_bit_architecture(w):
+    """--arch x86: the catalogue comes from the mirror's x86 directory and is saved below the site's
+    directory in the local package directory, where a later run from that directory finds it."""
+    server = w.serve("m", DISTRIBUTION, arch="x86")
+    run = w.run("-a", "x86", "-s", server.url(), "-K", w.key_url(), "-P", "app")
+    w.check(run, installed=APP_AND_DEPENDENCIES)
+    w.test.assertEqual(server.requests[:2], ["/x86/setup.bz2", "/x86/setup.bz2.sig"])
+    site_dir = mkmirror.local_site_dir(w.cache, server.url())
+    w.test.assertTrue(os.path.isfile(os.path.join(site_dir, "x86", "setup.ini")))
+    w.test.assertFalse(os.path.exists(os.path.join(site_dir, "x86_64")))
+    run = w.run("-a", "x86", "-L", "-x", "app")
+    w.check(run, installed={"zlib": "1.0-1", "zbase": "1.0-1"})
+    w.plan(run, remove="app")
+    w.test.assertRegex(run.log, r"Found ini file - [^\n]*[\\/]x86[\\/]setup\.ini\n")
+
+
 def readme_examples_under_wine(w):
     """The README's lines for Wine, run as they stand, with the scenario's root, local package
     directory and port in place of its own."""
@@ -874,6 +890,7 @@ SCENARIOS = [
     ("second run with nothing to do", second_run_with_nothing_to_do),
     ("local package directory", local_directory),
     ("local package directory without a catalogue", local_directory_without_catalogue),
+    ("install for the 32-bit architecture", install_for_the_32_bit_architecture),
     ("the README's examples under Wine", readme_examples_under_wine),
     ("local package directory that is not there", missing_local_directory),
     ("requirement offered only for testing", requirement_offered_only_for_testing),

@@ -33,7 +33,7 @@
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "io/disk_providers.h"
 #include "io/mount.h"
@@ -130,9 +130,10 @@ int main() {
   // As a run that installs for all users, which is where an install starts.
   process_security.initialise(true);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  select_architecture(ArchOption, is_64bit);
-  read_mounts(RootOption.value());
-  local_dir = LocalPackageDirOption.value();
+  PackageTarget packages;
+  select_architecture(ArchOption, packages.is_64bit);
+  read_mounts(RootOption.value(), packages.is_64bit);
+  packages.local_dir = LocalPackageDirOption.value();
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
   ConnectionSettings connection{kNetMethodDirect};
   if (!ProxyOption.value().empty()) {
@@ -149,24 +150,24 @@ int main() {
   SilentProgress progress;
   DownloadSettings download_settings;
   {
-    SettingsStore store(local_dir);
+    SettingsStore store(packages.local_dir);
     ExtraKeys keys(store);
     load_parallel_downloads(store, download_settings.parallel);
     bool catalogue = true;
     if (install_source == local_install) {
-      catalogue = scan_local_directory(local_dir);
+      catalogue = scan_local_directory(packages.local_dir, packages.is_64bit);
       std::printf("= scan %s\n", catalogue ? "catalogue" : "archives");
     }
     if (catalogue) {
       NewestCatalogue newest;
-      const int loaded = load_catalogues(progress, sites, connection, newest);
+      const int loaded = load_catalogues(progress, sites, connection, packages, newest);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);
       std::printf("= catalogue %d\n", loaded);
     }
     PackageDatabase &db = PackageDatabase::instance();
-    db.scan_local_files();
+    db.scan_local_files(packages.local_dir);
     print_database();
     for (const std::string &name : selected) {
       auto found = db.packages.find(name);
@@ -179,7 +180,7 @@ int main() {
       DownloadOutcome download;
       RetrievalDisplay display(&progress);
       do {
-        download = download_packages(progress, display, connection, download_settings);
+        download = download_packages(progress, display, connection, download_settings, packages.local_dir);
         outcome.closing_message = closing_after_download(download, outcome.closing_message);
         if (download.page == kRunEnds)
           host_log.exit(1);

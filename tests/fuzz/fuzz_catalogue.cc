@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     stream.write(data, size);
     stream.seek(0, IO_SEEK_SET);
     IniParseFeedback feedback;
-    IniDBBuilderPackage builder(feedback);
+    IniDBBuilderPackage builder(feedback, true);
     builder.site = "https://mirror.example/";
     CatalogueReport report;
     report.name = "fuzz";

@@ -12,7 +12,6 @@
 #include "frame/log.h"
 #include "frame/settings.h"
 #include "frame/settings_extra_keys.h"
-#include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "io/stream_file_sink.h"
 #include "memory_provider.h"

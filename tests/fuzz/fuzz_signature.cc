@@ -12,7 +12,6 @@
 #include "catalogue/openpgp_signature.h"
 #include "catalogue/signature_key_line.h"
 #include "frame/log.h"
-#include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "quiet_signature_checks.h"
 

@@ -32,7 +32,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "gui/chooser_page_win32.h"
 #include "gui/desktop_page_win32.h"
@@ -221,17 +221,18 @@ int main() {
   PrintedBoxes boxes;
   set_user_interface(&boxes);
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));
-  read_mounts(RootOption.value());
-  local_dir = LocalPackageDirOption.value();
+  PackageTarget packages;
+  packages.local_dir = LocalPackageDirOption.value();
+  read_mounts(RootOption.value(), packages.is_64bit);
   install_source = LocalInstallOption ? local_install : DownloadOption ? download_only : internet_install;
 
   {
-    SettingsStore store(local_dir);
+    SettingsStore store(packages.local_dir);
     {
       Feedback feedback;
-      IniDBBuilderPackage builder(feedback);
-      IniParseFindVisitor visitor(builder, feedback, local_dir.size());
-      DirWalk(local_dir).walk(visitor, 2);
+      IniDBBuilderPackage builder(feedback, packages.is_64bit);
+      IniParseFindVisitor visitor(builder, feedback, packages.local_dir.size());
+      DirWalk(packages.local_dir).walk(visitor, 2);
       std::printf("catalogues %d packages %zu\n", visitor.count(), PackageDatabase::instance().packages.size());
       std::fflush(stdout);
     }
@@ -239,9 +240,9 @@ int main() {
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    ChooserPage page;
+    ChooserPage page(packages);
     const int install_for = root_install_for();
-    DesktopSetupPage last_page(install_for);
+    DesktopSetupPage last_page(install_for, packages);
     page.create();
     progress_page().create();
     last_page.create();

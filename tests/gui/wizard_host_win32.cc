@@ -39,7 +39,7 @@
 #include "frame/run_outcome.h"
 #include "frame/settings.h"
 #include "frame/startup.h"
-#include "frame/state.h"
+#include "frame/package_target.h"
 #include "frame/user_interface.h"
 #include "frame/utf8.h"
 #include "gui/directory_pages.h"
@@ -317,7 +317,8 @@ int main(int argc, char **argv) {
   char cwd[MAX_PATH];
   GetCurrentDirectoryA(sizeof cwd, cwd);
   register_starting_log_files(the_log, cwd);
-  options.starting_directory = local_dir = cwd;
+  PackageTarget packages;
+  options.starting_directory = packages.local_dir = cwd;
 
   Script script;
   install_source = internet_install;
@@ -387,7 +388,7 @@ int main(int argc, char **argv) {
     return 2;
   install_bodies(script, outcome, mirrors, connection);
   // Whatever reaches the root stays in the run's own directory.
-  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value());
+  read_mounts(RootOption.value().empty() ? std::string(cwd) + "\\root" : RootOption.value(), packages.is_64bit);
   if (script.deps_missing)
     add_missing_dependency();
   // Whom the run installs for: as the root found, or just me when asked.
@@ -413,14 +414,14 @@ int main(int argc, char **argv) {
   if (report_sites)
     SetTimer(nullptr, 0, 200, report_sites_page);
   {
-    SettingsStore settings(local_dir);
-    load_local_dir(settings, LocalPackageDirOption);
+    SettingsStore settings(packages.local_dir);
+    load_local_dir(settings, LocalPackageDirOption, packages.local_dir);
     load_previous_mirror_choice(mirrors, settings);
     load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, outcome, connection, mirrors, install_for);
+      Wizard wizard(options, packages, outcome, connection, mirrors, install_for);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

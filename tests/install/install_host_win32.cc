@@ -32,7 +32,6 @@
 #include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
 #include "frame/program_options.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "install/command_wait.h"
 #include "install/hidden_script_runner_win32.h"
@@ -101,12 +100,15 @@ VersionHandle version_of(PackageEntry &entry, const std::string &version) {
   usage("no version " + version + " of " + entry.name);
 }
 
+// The host installs the 64-bit architecture.
+const bool kIs64bit = true;
+
 void load_catalogue(const std::string &path) {
   std::unique_ptr<io_stream> stream = io_stream::open("file://" + path, "rb", 0);
   if (!stream)
     usage("cannot open " + path);
   SilentFeedback feedback;
-  IniDBBuilderPackage builder(feedback);
+  IniDBBuilderPackage builder(feedback, kIs64bit);
   CatalogueReport report;
   report.name = path;
   if (parse_catalogue(*stream, builder, feedback, report) != 0 || report.error_count)
@@ -170,14 +172,12 @@ int main() {
   host_log.set_log_file(1, logs + "\\setup.log.full", false);
   set_user_interface(&boxes);
   process_security.initialise(settings.install_for == 525);
-  is_64bit = true;
   read_mounts(root);
-  local_dir = cache;
   install_source = local_install;
 
   PackageDatabase &db = PackageDatabase::instance();
   load_catalogue(catalogue);
-  db.scan_local_files();
+  db.scan_local_files(cache);
   for (const Selection &s : wanted) {
     PackageEntry &entry = entry_named(s.name);
     entry.desired_version = version_of(entry, s.version);
@@ -198,7 +198,7 @@ int main() {
   }
 
   HiddenScriptRunner scripts(settings.command_wait, settings.install_for == 525);
-  const InstallRun run = run_install(progress, scripts, settings);
+  const InstallRun run = run_install(progress, scripts, settings, kIs64bit);
   // The program's own entry ends the run the same way.
   if (run.ended)
     host_log.exit(1);

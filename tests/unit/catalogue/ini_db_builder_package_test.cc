@@ -9,7 +9,6 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_parse_feedback.h"
-#include "frame/state.h"
 #include "io/io_stream_memory.h"
 #include "zelfile_memory.h"
 #include "packages/package_db.h"
@@ -38,7 +37,7 @@ PackageDatabase &empty_database() {
 
 class BuilderTest : public testing::Test {
 protected:
-  BuilderTest() : db(empty_database()), builder(feedback) {}
+  BuilderTest() : db(empty_database()), builder(feedback, true) {}
 
   // Reads text as the catalogue of site; the parse must succeed without errors.
   void load(const std::string &text, const std::string &site) {
@@ -322,16 +321,15 @@ TEST_F(BuilderTest, NewerSetupVersionWarns) {
                             "installing, please download a fresh version from https://zelvan.org/setup-x86_64.exe";
   const std::vector<std::pair<std::string, bool>> cases = {
       {"2.900", true}, {"2.844", false}, {"2.9", false}, {"2.844.1", true}, {"", false}, {"3", true}};
-  is_64bit = true;
   for (const auto &c : cases) {
     feedback.warnings.clear();
     builder.set_setup_version(c.first);
     EXPECT_EQ(builder.setup_version, c.first);
     EXPECT_EQ(feedback.warnings, c.second ? std::vector<std::string>{newer} : std::vector<std::string>{}) << c.first;
   }
-  is_64bit = false;
+  IniDBBuilderPackage x86(feedback, false);
   feedback.warnings.clear();
-  builder.set_setup_version("2.900");
+  x86.set_setup_version("2.900");
   ASSERT_EQ(feedback.warnings.size(), 1u);
   EXPECT_NE(feedback.warnings[0].find("newer version of setup-x86.exe."), std::string::npos);
   EXPECT_NE(feedback.warnings[0].find("/setup-x86.exe"), std::string::npos);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/state.h"
 #include "memory_provider.h"
 #include "package_db_fixture.h"
 #include "packages/package_cache.h"
@@ -22,8 +21,6 @@ protected:
   LocalScan() : top(fs::temp_directory_path() / ("zelvan-scan-" + std::to_string(::getpid()))) {
     fs::remove_all(top);
     fs::create_directories(top);
-    local_dir = top.string();
-    is_64bit = true;
   }
   ~LocalScan() override { fs::remove_all(top); }
 
@@ -41,6 +38,8 @@ protected:
   }
 
   fs::path top;
+  const std::string local_dir = top.string();
+  const bool is_64bit = true;
   MemoryProvider &files = memory_provider("file://");
 };
 
@@ -57,7 +56,7 @@ TEST_F(LocalScan, ArchivesBecomeInstallableEntries) {
   // A link back to the top must not make the walk go round.
   fs::create_directory_symlink(top, top / "release" / "loop");
 
-  EXPECT_FALSE(scan_local_directory(local_dir));
+  EXPECT_FALSE(scan_local_directory(local_dir, is_64bit));
   EXPECT_TRUE(logged("Catalogue " + local_dir + "/x86_64/setup.ini is empty: taken for no catalogue, the archives in " +
                      local_dir + " are scanned instead"));
 
@@ -82,7 +81,7 @@ TEST_F(LocalScan, ArchivesBecomeInstallableEntries) {
 
   // What was scanned is found again where it lies, so the chooser keeps offering it.
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(local_dir);
   EXPECT_EQ(foo.version_set.size(), 2u);
   EXPECT_TRUE(foo.curr_version->is_accessible());
   EXPECT_STREQ(first_package_file(foo.curr_version).cached_path(),
@@ -104,22 +103,20 @@ TEST_F(LocalScan, CatalogueFoundOnlyWithinTwoLevelsInAnArchitectureDirectory) {
   for (const auto &c : cases) {
     fs::remove_all(top);
     put(c.where, 20);
-    EXPECT_EQ(scan_local_directory(local_dir), c.found) << c.where;
+    EXPECT_EQ(scan_local_directory(local_dir, is_64bit), c.found) << c.where;
   }
   // An empty catalogue beside a good one: the good one is read, and nothing is said.
   put("x86_64/setup.ini", 0);
   put("m/x86_64/setup.ini", 20);
-  EXPECT_TRUE(scan_local_directory(local_dir));
+  EXPECT_TRUE(scan_local_directory(local_dir, is_64bit));
   for (const std::string &line : log.messages())
     EXPECT_EQ(line.find("is empty"), std::string::npos) << line;
   // On a 32-bit install the x86 catalogue counts and the x86_64 one does not.
-  is_64bit = false;
   fs::remove_all(top);
   put("m/x86_64/setup.ini", 20);
-  EXPECT_FALSE(scan_local_directory(local_dir));
+  EXPECT_FALSE(scan_local_directory(local_dir, false));
   put("m/x86/setup.ini", 20);
-  EXPECT_TRUE(scan_local_directory(local_dir));
-  is_64bit = true;
+  EXPECT_TRUE(scan_local_directory(local_dir, false));
 }
 
 } // namespace

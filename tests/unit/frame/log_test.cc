@@ -13,7 +13,6 @@
 #include "frame/process_security_win32.h"
 #endif
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "memory_provider.h"
 #include "scripted_boxes.h"
 #include "test_log.h"

@@ -123,7 +123,7 @@ TEST_F(ChooserSelection, PreparationDropsWhatCannotBeHadAndAddsCategories) {
   lost.add_version(lost.curr_version);
   PackageEntry &installed_only = entry("installed-only");
   install(installed_only, "1.0");
-  EXPECT_EQ(prepare_chooser_database(db()), std::set<std::string>()) << "nothing is looked for in the local directory";
+  EXPECT_EQ(prepare_chooser_database(db(), "/cache"), std::set<std::string>()) << "nothing is looked for in the local directory";
   EXPECT_EQ(db().packages.count("lost"), 0u);
   ASSERT_EQ(db().packages.count("installed-only"), 1u);
   EXPECT_EQ(db().packages.at("installed-only")->category_list_text(), "Misc");

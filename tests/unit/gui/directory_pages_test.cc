@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "gui/directory_pages.h"
 #include "gui/unattended_end.h"
@@ -20,10 +19,7 @@ namespace {
 
 class DirectoryPagesTest : public ::testing::Test {
 protected:
-  ~DirectoryPagesTest() override {
-    set_unattended_mode(0);
-    is_64bit = true;
-  }
+  ~DirectoryPagesTest() override { set_unattended_mode(0); }
   RunOutcome outcome;
   std::vector<std::string> box_texts() const {
     std::vector<std::string> texts;
@@ -354,7 +350,7 @@ TEST_F(DirectoryPagesTest, LocalDirectoryLoop) {
     system.catalogue = c.catalogue;
     int task = 0;
     std::string refusal;
-    EXPECT_EQ(local_dir_next(system, "D:\\cache", c.source, task, refusal, outcome), c.expected) << c.name;
+    EXPECT_EQ(local_dir_next(system, "D:\\cache", c.source, true, task, refusal, outcome), c.expected) << c.name;
     EXPECT_EQ(task, c.task) << c.name;
     EXPECT_EQ(static_cast<int>(scripted.shown().size()), c.boxes) << c.name;
     EXPECT_EQ(static_cast<int>(system.made.size()), c.made) << c.name;
@@ -367,22 +363,23 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   FakeLocalDir system;
   int task = 0;
   std::string refusal;
-  is_64bit = false;
+  // The texts name the 32-bit program.
+  const bool is_64bit = false;
   boxes.answer(IDOK);
   system.probes = {kMissing};
-  local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", local_install, is_64bit, task, refusal, outcome);
   EXPECT_EQ(outcome.closing_message, 0) << "a person chose to go on without it";
   boxes.answer(IDNO);
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", download_only, is_64bit, task, refusal, outcome);
   boxes.answer(IDYES);
   system.make_ok = false;
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", download_only, is_64bit, task, refusal, outcome);
   boxes.answer(IDABORT);
   boxes.answer(IDABORT);
   system.probes = {kDenied};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", download_only, is_64bit, task, refusal, outcome);
   system.probes = {kNoReason};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", download_only, is_64bit, task, refusal, outcome);
   EXPECT_EQ(box_texts(), (std::vector<std::string>{
                              "Local package directory D:\\pkgs not found.\nYou can still use setup-x86.exe to remove "
                              "installed\npackages, but there will be nothing to install.\n\nPress OK if that's what "
@@ -398,12 +395,12 @@ TEST_F(DirectoryPagesTest, LocalDirectoryTexts) {
   // Unattended, the reason is logged and no box waits.
   set_unattended_mode(1);
   system.probes = {kFile};
-  local_dir_next(system, "D:\\pkgs", download_only, task, refusal, outcome);
+  local_dir_next(system, "D:\\pkgs", download_only, is_64bit, task, refusal, outcome);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Could not change dir to D:\\pkgs: error 267 [0000010b]"));
   // A missing directory to install from leaves nothing to install: said so, and incomplete.
   system.probes = {kMissing};
-  EXPECT_EQ(local_dir_next(system, "D:\\pkgs", local_install, task, refusal, outcome), kChooserPage);
+  EXPECT_EQ(local_dir_next(system, "D:\\pkgs", local_install, is_64bit, task, refusal, outcome), kChooserPage);
   EXPECT_EQ(boxes.shown().size(), 6u);
   EXPECT_TRUE(logged("Local package directory D:\\pkgs not found: there is nothing to install"));
   EXPECT_EQ(outcome.closing_message, 117);

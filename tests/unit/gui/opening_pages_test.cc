@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
 #include "gui/opening_pages.h"
 #include "packages/install_source.h"
 #include "test_log.h"

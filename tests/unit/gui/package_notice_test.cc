@@ -31,7 +31,7 @@ protected:
 
 TEST_F(PackageNoticeTest, ShownOnceAndRememberedInTheSettings) {
   {
-    SettingsStore settings(local_dir);
+    SettingsStore settings(cache.dir());
     notice();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "foo 2 changes its configuration format.");
@@ -42,13 +42,13 @@ TEST_F(PackageNoticeTest, ShownOnceAndRememberedInTheSettings) {
     EXPECT_EQ(boxes.shown().size(), 1u);
   }
   // A later run finds the identifier in the saved settings.
-  SettingsStore next_run(local_dir);
+  SettingsStore next_run(cache.dir());
   notice();
   EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(PackageNoticeTest, CancelEndsTheRunWithoutRemembering) {
-  SettingsStore settings(local_dir);
+  SettingsStore settings(cache.dir());
   boxes.answer(IDCANCEL);
   try {
     notice();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "frame/run_outcome.h"
-#include "frame/state.h"
 #include "gui/prereq_choice.h"
 #include "package_fixture.h"
 #include "packages/dependency_resolver.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frame/settings.h"
-#include "frame/state.h"
 #include "gui/directory_pages.h"
 #include "gui/opening_pages.h"
 #include "memory_provider.h"
@@ -20,7 +19,6 @@ protected:
   }
   ~SettingsHoldersTest() override {
     install_source = 0;
-    local_dir.clear();
   }
   MemoryProvider &native = memory_provider("file://");
 };
@@ -30,15 +28,15 @@ protected:
 TEST_F(SettingsHoldersTest, LocalDirectoryFromTheOptionElseTheLastCache) {
   native.files["/start/setup.rc"] = "last-cache\n\t/saved\n";
   SettingsStore store("/start");
-  local_dir = "/start";
-  load_local_dir(store, "/given");
+  std::string local_dir = "/start";
+  load_local_dir(store, "/given", local_dir);
   EXPECT_EQ(local_dir, "/given");
-  load_local_dir(store, "");
+  load_local_dir(store, "", local_dir);
   EXPECT_EQ(local_dir, "/saved");
 
   SettingsStore empty("/elsewhere");
   local_dir = "/elsewhere";
-  load_local_dir(empty, "");
+  load_local_dir(empty, "", local_dir);
   EXPECT_EQ(local_dir, "/elsewhere");
 }
 

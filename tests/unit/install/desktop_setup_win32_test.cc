@@ -130,7 +130,7 @@ TEST_F(DesktopFiles, IconsAndBatchFileWithoutShortcuts) {
   // A small icon of an older kind is replaced, a large one kept; an existing batch file stays.
   root_.write("Zelvan.ico", std::string(7022, 'o'));
   root_.write("Zelvan-Terminal.ico", std::string(7023, 'k'));
-  EXPECT_TRUE(desktop_setup(false, false, true, nullptr, GetModuleHandleW(nullptr)));
+  EXPECT_TRUE(desktop_setup(false, false, true, nullptr, GetModuleHandleW(nullptr), true));
   const std::string icon = root_.read("Zelvan.ico");
   ASSERT_GT(icon.size(), 6u);
   EXPECT_EQ(icon.substr(0, 4), std::string("\0\0\1\0", 4)) << "a Windows icon file";
@@ -142,7 +142,7 @@ TEST_F(DesktopFiles, IconsAndBatchFileWithoutShortcuts) {
 
   root_.write("Zelvan.bat", "mine\r\n");
   fs::remove(root_.path("Zelvan-Terminal.ico"));
-  EXPECT_TRUE(desktop_setup(false, false, true, nullptr, GetModuleHandleW(nullptr)));
+  EXPECT_TRUE(desktop_setup(false, false, true, nullptr, GetModuleHandleW(nullptr), true));
   EXPECT_EQ(root_.read("Zelvan.bat"), "mine\r\n");
   EXPECT_EQ(root_.read("Zelvan-Terminal.ico").substr(0, 4), std::string("\0\0\1\0", 4));
 }
@@ -150,7 +150,7 @@ TEST_F(DesktopFiles, IconsAndBatchFileWithoutShortcuts) {
 // A program that holds no icon says so in the system's box and leaves ending the run to its page.
 TEST_F(DesktopFiles, MissingIconResourcesAreReportedAndNothingIsWritten) {
   ScriptedBoxes boxes;
-  const bool done = desktop_setup(true, true, true, nullptr, GetModuleHandleW(L"kernel32.dll"));
+  const bool done = desktop_setup(true, true, true, nullptr, GetModuleHandleW(L"kernel32.dll"), true);
   EXPECT_FALSE(done);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "FindResource failed");

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
 #include "io/io_stream.h"
 #include "io/io_stream_file.h"
 #include "io/mount.h"
@@ -315,7 +314,7 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
 
   read_mounts(root);
   const int chosen = root_install_for();
-  ASSERT_TRUE(store_root(chosen));
+  ASSERT_TRUE(store_root(chosen, true));
   read_mounts("");
   EXPECT_EQ(get_root_dir(), root);
   EXPECT_EQ(root_install_for(), chosen == 526 ? 526 : 525);
@@ -326,7 +325,7 @@ TEST(MountRegistry, StoredRootIsReadBackWithItsMountFile) {
   // Leave the prefix's registry as it was.
   HKEY key;
   if (RegOpenKeyExA(chosen == 526 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, "Software\\Zelvan\\setup", 0,
-                    KEY_ALL_ACCESS | (is_64bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY), &key) == ERROR_SUCCESS) {
+                    KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
     RegDeleteValueA(key, "rootdir");
     RegCloseKey(key);
   }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/state.h"
 #include "io/mount.h"
 #include "test_log.h"
 
@@ -131,12 +130,8 @@ TEST(Mounts, OverrideAndDefaultRoot) {
   EXPECT_EQ(get_root_dir(), "D:\\chosen");
   EXPECT_EQ(to_native_path("/usr/lib/x"), "D:\\chosen\\lib/x");
 
-  const bool was_64bit = is_64bit;
-  is_64bit = false;
-  read_mounts("");
+  read_mounts("", false);
   EXPECT_EQ(get_root_dir(), "C:\\zelvan");
-  is_64bit = true;
-  read_mounts("");
+  read_mounts("", true);
   EXPECT_EQ(get_root_dir(), "C:\\zelvan64");
-  is_64bit = was_64bit;
 }

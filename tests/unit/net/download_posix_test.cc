@@ -7,7 +7,6 @@
 
 #include "frame/message_ids.h"
 #include "frame/page_numbers.h"
-#include "frame/state.h"
 #include "frame/user_interface.h"
 #include "io/filename_escape.h"
 #include <gcrypt.h>
@@ -64,7 +63,6 @@ protected:
     peers.clear();
     asked.clear();
     files.clear();
-    local_dir = "/cache";
     install_source = internet_install;
   }
   // foo 1.0-1, picked, offered by the given mirrors with the good archive's size and digest.
@@ -89,6 +87,7 @@ protected:
   const ConnectionSettings connection{kNetMethodDirect};
   RetrievalDisplay display{nullptr};
   DownloadSettings settings;
+  std::string local_dir = "/cache";
 };
 
 TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
@@ -102,7 +101,7 @@ TEST_F(Download, FetchesWhatIsMissingBesideItsNameAndMovesItIntoPlace) {
   b->picked = true;
   files.files["/cache/x86_64/release/bar/bar-2.0-1.tar.xz"] = std::string(100, 'b');
 
-  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kInstallFollows);
   EXPECT_EQ(display.pass_total(), static_cast<int64_t>(kGood.size()));
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
@@ -124,7 +123,7 @@ TEST_F(Download, AWrongCopyNeverReachesTheCacheAndTheNextMirrorIsTried) {
   peers[served(kSecond)] = Peer{{wrong}};
   peers[served(kThird)] = Peer{{kGood}};
 
-  EXPECT_EQ(download_one(file, connection, display), 0);
+  EXPECT_EQ(download_one(file, connection, display, local_dir), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files.count(cached(kSecond)), 0u);
@@ -152,7 +151,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   peers[served(kFirst)] = Peer{{forged}};
   peers[served(kSecond)] = Peer{{genuine}};
 
-  EXPECT_EQ(download_one(file, connection, display), 0);
+  EXPECT_EQ(download_one(file, connection, display, local_dir), 0);
   EXPECT_EQ(files.files.count(cached(kFirst)), 0u);
   EXPECT_EQ(files.files.count(cached(kFirst) + ".tmp"), 0u);
   EXPECT_EQ(files.files[cached(kSecond)], genuine);
@@ -172,7 +171,7 @@ TEST_F(Download, ACopyWhoseMd5MatchesButNotItsSha512IsRefusedAndEveryDigestMustM
   again.md5 = md5_of("other bytes");
   again.sha512 = sha512_of(genuine);
   peers[served(kThird)] = Peer{{genuine}};
-  EXPECT_EQ(download_one(again, connection, display), 1);
+  EXPECT_EQ(download_one(again, connection, display, local_dir), 1);
   EXPECT_EQ(files.files.count(cached(kThird)), 0u);
   EXPECT_EQ(log.messages().back(), "Download " + cached(kThird) + " wrong MD5 (" + md5_of(genuine).text() +
                                        " actual vs " + md5_of("other bytes").text() + " expected)");
@@ -197,7 +196,7 @@ TEST_F(Download, ALeftPartIsContinuedAndCheckedWholeAndOneThatSpoilsTheCopyIsFet
     file.set_cached_path("");
     peers[served(kFirst)] = Peer{{kGood}, false, 0, "", true};
     files.files[tmp] = c.left;
-    EXPECT_EQ(download_one(file, connection, display), 0) << c.left;
+    EXPECT_EQ(download_one(file, connection, display, local_dir), 0) << c.left;
     EXPECT_EQ(files.files[cached(kFirst)], kGood) << c.left;
     EXPECT_EQ(files.files.count(tmp), 0u);
     std::vector<int64_t> from;
@@ -213,7 +212,7 @@ TEST_F(Download, AWrongSizedCopyBelowAMirrorIsFetchedAgain) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = "short";
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_NE(file.cached_path(), nullptr);
 }
@@ -222,7 +221,7 @@ TEST_F(Download, ARightCopyBelowAMirrorIsTakenAsCheckedWithoutAFetch) {
   packagesource &file = picked_foo({kFirst});
   files.files[cached(kFirst)] = kGood;
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kInstallFollows);
   EXPECT_EQ(last_factory, "");
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   EXPECT_TRUE(file.cached_copy_checked());
@@ -234,7 +233,7 @@ TEST_F(Download, ACopyBelowAMirrorWithTheRightSizeButOtherBytesIsRemovedAndFetch
   wrong[0] = 'T';
   files.files[cached(kFirst)] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
-  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kInstallFollows);
   EXPECT_EQ(files.files[cached(kFirst)], kGood);
   EXPECT_EQ(std::string(file.cached_path()), "file://" + cached(kFirst));
   const std::vector<std::string> messages = log.messages();
@@ -252,7 +251,7 @@ TEST_F(Download, ACopyTheUserPutInTheDirectoryIsNeverRemoved) {
   files.files[std::string("/cache/") + kName] = wrong;
   peers[served(kFirst)] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_packages(progress, display, connection, settings).page, kInstallFollows);
+  EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kInstallFollows);
   EXPECT_EQ(files.files[std::string("/cache/") + kName], wrong);
   EXPECT_EQ(std::string(file.cached_path()), std::string("file:///cache/") + kName);
   EXPECT_EQ(last_factory, "");
@@ -266,14 +265,14 @@ TEST_F(Download, AWrongSizedCopyPutDirectlyInTheDirectoryEndsTheRun) {
   packagesource &file = picked_foo({kFirst});
   files.files[std::string("/cache/") + kName] = "short";
   last_factory.clear();
-  const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, display, connection, settings, local_dir);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(closing_after_download(outcome, 0), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Package file foo has a corrupt local copy, please remove and retry.");
   EXPECT_EQ(log.messages().back(), "mbox fatal: " + boxes.shown()[0].text);
   // One file alone names it by its path.
-  EXPECT_EQ(download_one(file, connection, display), kRetrievalEndsRun);
+  EXPECT_EQ(download_one(file, connection, display, local_dir), kRetrievalEndsRun);
   EXPECT_EQ(boxes.shown().back().text,
             std::string("Package file ") + kName + " has a corrupt local copy, please remove and retry.");
   EXPECT_EQ(last_factory, "");
@@ -293,7 +292,7 @@ TEST_F(Download, AFileThatCannotBeCreatedEndsTheRunAndNoOtherIsStarted) {
   const std::string bar_url = served("http://mirror.example/zelvan", "x86_64/release/bar/bar-2.0-1.tar.xz");
   peers[bar_url] = Peer{{kGood}};
   peers[served(kFirst)] = Peer{{kGood}};
-  const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
+  const DownloadOutcome outcome = download_packages(progress, display, connection, settings, local_dir);
   EXPECT_EQ(outcome.page, kRunEnds);
   EXPECT_EQ(outcome.closing_message, 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
@@ -307,7 +306,7 @@ TEST_F(Download, ANameReachingOutsideTheDirectoryIsRefused) {
   file.set_canonical_name("x86_64/../../outside.tar.xz");
   peers[served(kFirst, "x86_64/../../outside.tar.xz")] = Peer{{kGood}};
   last_factory.clear();
-  EXPECT_EQ(download_one(file, connection, display), 1);
+  EXPECT_EQ(download_one(file, connection, display, local_dir), 1);
   EXPECT_EQ(last_factory, "");
   EXPECT_TRUE(files.files.empty());
 }
@@ -316,10 +315,10 @@ TEST_F(Download, UnattendedRunsRetryFourTimesThenEnd) {
   set_unattended_mode(1);
   picked_foo({});
   for (const char *left : {"3 retries", "2 retries", "1 retry", "0 retry"}) {
-    EXPECT_EQ(download_packages(progress, display, connection, settings).page, kSitePage);
+    EXPECT_EQ(download_packages(progress, display, connection, settings, local_dir).page, kSitePage);
     EXPECT_EQ(log.messages().back(), std::string("download error in unattended_mode: ") + left + " remaining.");
   }
-  const DownloadOutcome last = download_packages(progress, display, connection, settings);
+  const DownloadOutcome last = download_packages(progress, display, connection, settings, local_dir);
   EXPECT_EQ(last.page, kRunEnds);
   EXPECT_EQ(closing_after_download(last, 0), msg::installation_incomplete);
   const std::vector<std::string> messages = log.messages();
@@ -353,7 +352,7 @@ TEST_F(Download, AttendedAnswersAndTheDownloadOnlyEnd) {
       peers[served(kFirst)] = Peer{{kGood}};
     if (c.answer)
       boxes.answer(c.answer);
-    const DownloadOutcome outcome = download_packages(progress, display, connection, settings);
+    const DownloadOutcome outcome = download_packages(progress, display, connection, settings, local_dir);
     EXPECT_EQ(outcome.page, c.page) << c.source << " " << c.answer;
     EXPECT_EQ(closing_after_download(outcome, c.before), c.message) << c.source << " " << c.answer;
   }

@@ -12,20 +12,18 @@
 #include "memory_provider.h"
 #endif
 
-#include "frame/state.h"
-
 class CacheFiles {
 public:
-  // Makes local_dir an empty directory.
-  CacheFiles() : saved_local_dir_(local_dir) {
+  // Makes dir() an empty directory.
+  CacheFiles() {
 #ifdef _WIN32
     directory_ = std::filesystem::temp_directory_path() / "zelvan-package-cache";
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
-    local_dir = directory_.string();
+    local_dir_ = directory_.string();
 #else
     memory().clear();
-    local_dir = "/cache";
+    local_dir_ = "/cache";
 #endif
   }
   ~CacheFiles() {
@@ -34,26 +32,28 @@ public:
 #else
     memory().clear();
 #endif
-    local_dir = saved_local_dir_;
   }
 
-  // A file of size bytes at path below local_dir ("/" separates the components).
+  // The local package directory the tests hand to what they test.
+  const std::string &dir() const { return local_dir_; }
+
+  // A file of size bytes at path below dir() ("/" separates the components).
   void put(const std::string &path, size_t size) {
 #ifdef _WIN32
     std::filesystem::path native = directory_ / std::filesystem::u8path(path);
     std::filesystem::create_directories(native.parent_path());
     std::ofstream(native, std::ios::binary) << std::string(size, 'x');
 #else
-    memory().files[local_dir + "/" + path] = std::string(size, 'x');
+    memory().files[local_dir_ + "/" + path] = std::string(size, 'x');
 #endif
   }
   // The directory itself answers to its URL with a final "/", as on disk.
   void make_directory_url_exist() {
 #ifndef _WIN32
-    memory().files[local_dir + "/"] = "";
+    memory().files[local_dir_ + "/"] = "";
 #endif
   }
-  static std::string url(const std::string &path) { return "file://" + local_dir + "/" + path; }
+  std::string url(const std::string &path) const { return "file://" + local_dir_ + "/" + path; }
 
 private:
 #ifdef _WIN32
@@ -61,5 +61,5 @@ private:
 #else
   static MemoryProvider &memory() { return memory_provider("file://"); }
 #endif
-  std::string saved_local_dir_;
+  std::string local_dir_;
 };

@@ -34,37 +34,37 @@ TEST_F(PackageCacheTest, FindsCopyDirectlyOrBelowAnyMirror) {
     CacheFiles fresh;
     file.set_canonical_name(kName); // forgets the copy found before
     fresh.put(where, 5);
-    EXPECT_TRUE(check_for_cached(file));
+    EXPECT_TRUE(check_for_cached(file, fresh.dir()));
     ASSERT_NE(file.cached_path(), nullptr);
-    EXPECT_EQ(file.cached_path(), CacheFiles::url(where));
+    EXPECT_EQ(file.cached_path(), fresh.url(where));
   }
   // Once known, the copy is not looked for again.
   CacheFiles empty;
-  EXPECT_TRUE(check_for_cached(file));
+  EXPECT_TRUE(check_for_cached(file, empty.dir()));
 }
 
 TEST_F(PackageCacheTest, MissingCopyAndNamelessFileAreNotPresent) {
-  EXPECT_FALSE(check_for_cached(file));
+  EXPECT_FALSE(check_for_cached(file, cache.dir()));
   EXPECT_EQ(file.cached_path(), nullptr);
 
   // A record without a name must not take the directory itself for its copy.
   packagesource nameless;
   cache.make_directory_url_exist();
-  EXPECT_FALSE(check_for_cached(nameless));
+  EXPECT_FALSE(check_for_cached(nameless, cache.dir()));
   EXPECT_EQ(nameless.cached_path(), nullptr);
 }
 
 TEST_F(PackageCacheTest, CopyOfWrongSizeDirectlyInTheDirectoryIsCorrupt) {
   cache.put(kName, 4);
   try {
-    check_for_cached(file);
+    check_for_cached(file, cache.dir());
     FAIL() << "no exception";
   } catch (const Exception &e) {
     EXPECT_EQ(e.errNo(), APPERR_CORRUPT_PACKAGE);
-    EXPECT_EQ(std::string(e.what()), "Package validation failure for " + CacheFiles::url(kName));
+    EXPECT_EQ(std::string(e.what()), "Package validation failure for " + cache.url(kName));
   }
   EXPECT_EQ(file.cached_path(), nullptr);
-  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(kName) +
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + cache.url(kName) +
                                                      " - Size mismatch: Ini-file: 5 != On-disk: 4"});
 }
 
@@ -73,14 +73,14 @@ TEST_F(PackageCacheTest, CopyOfWrongSizeDirectlyInTheDirectoryIsCorrupt) {
 TEST_F(PackageCacheTest, CopyOfWrongSizeBelowAMirrorIsAbsent) {
   const std::string wrong = kMirrorDirectory + std::string(kName);
   cache.put(wrong, 4);
-  EXPECT_FALSE(check_for_cached(file));
+  EXPECT_FALSE(check_for_cached(file, cache.dir()));
   EXPECT_EQ(file.cached_path(), nullptr);
-  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + CacheFiles::url(wrong) +
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"INVALID PACKAGE: " + cache.url(wrong) +
                                                      " - Size mismatch: Ini-file: 5 != On-disk: 4"});
   const std::string good = kSecondMirrorDirectory + std::string(kName);
   cache.put(good, 5);
-  EXPECT_TRUE(check_for_cached(file));
-  EXPECT_EQ(file.cached_path(), CacheFiles::url(good));
+  EXPECT_TRUE(check_for_cached(file, cache.dir()));
+  EXPECT_EQ(file.cached_path(), cache.url(good));
 }
 
 TEST(CacheNames, OnlyRelativeNamesInsideTheDirectoryAreSafe) {
@@ -116,14 +116,14 @@ TEST_F(PackageCacheTest, ScanKeepsFoundVersionsAndDropsUnobtainableOnes) {
 
   // Downloading: the mirror still offers 2.0-1.
   install_source = download_only;
-  db().scan_local_files();
+  db().scan_local_files(cache.dir());
   EXPECT_EQ(e.version_set.size(), 3u);
   EXPECT_TRUE(here->is_accessible());
   EXPECT_NE(first_package_file(here).cached_path(), nullptr);
 
   // From the local directory only what lies there counts; the installed version stays.
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(cache.dir());
   EXPECT_EQ(e.version_set, (VersionSet{here, mine}));
   EXPECT_FALSE(e.curr_version);
   EXPECT_FALSE(e.test_version);
@@ -138,7 +138,7 @@ TEST_F(PackageCacheTest, ScanKeepsVersionWhoseSourceLiesInTheCache) {
   e.add_version(binary);
   cache.put("x86_64/release/foo/foo-1.0-1-src.tar.xz", 100);
   install_source = local_install;
-  db().scan_local_files();
+  db().scan_local_files(cache.dir());
   EXPECT_EQ(e.version_set.size(), 1u);
   EXPECT_FALSE(binary->is_accessible());
   EXPECT_TRUE(source->is_accessible());
@@ -148,7 +148,7 @@ TEST_F(PackageCacheTest, ScanLetsTheValidationErrorThrough) {
   entry("foo").add_version(version("foo", "1.0-1"));
   cache.put(kName, 99);
   install_source = local_install;
-  EXPECT_THROW(db().scan_local_files(), Exception);
+  EXPECT_THROW(db().scan_local_files(cache.dir()), Exception);
 }
 
 } // namespace

@@ -174,7 +174,7 @@ protected:
   static InstallRun run() {
     SilentProgress progress;
     NoScripts scripts;
-    return run_install(progress, scripts, InstallSettings());
+    return run_install(progress, scripts, InstallSettings(), true);
   }
 
   // The same run in a child process that ends at the first log entry holding marker, or when it

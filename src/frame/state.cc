@@ -1,4 +1,0 @@
-#include "frame/state.h"
-
-std::string local_dir;
-bool is_64bit = true;
