@@ -4,7 +4,6 @@
 #include "gui/progress_page_win32.h"
 #include "gui/prop_sheet_win32.h"
 #include "gui/wizard_messages.h"
-#include "packages/install_source.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // Each worker that retrieves makes one over its progress page and hands it to its retrievals.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -29,10 +28,6 @@ public:
   // progress: where it is shown, nullptr for nowhere; clock: milliseconds from any fixed point,
   // the steady clock when none is given.
   explicit RetrievalDisplay(Progress *progress, uint32_t (*clock)() = nullptr);
-  // Set by every retrieval into memory (nothing is shown of an install from a local directory);
-  // retrievals into files leave it as it is.
-  void set_quiet(bool quiet) { quiet_ = quiet; }
-
   // The retrieval is shown at once when no earlier one is still running.
   void begin(Shown &shown);
   void expect(Shown &shown, int64_t expected);
@@ -50,14 +45,13 @@ public:
   void show_disk_use();
 
 private:
-  bool visible() const { return progress_ && !quiet_; }
+  bool visible() const { return progress_ != nullptr; }
   int64_t done_and_running() const;
   void show_header(const Shown &shown, bool fresh);
 
   uint32_t (*const clock_)();
   mutable std::mutex mutex_;
   Progress *const progress_;
-  std::atomic<bool> quiet_{false};
   // In the order they started.
   std::list<Shown *> running_;
   uint32_t last_ = 0;

@@ -59,16 +59,13 @@ TEST_F(Display, ThePageFollowsTheFirstRetrievalStillRunningAndTheTotalCountsThem
   EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(Display, RetrievalsIntoMemoryCountNothingAndAQuietOneShowsNothing) {
+TEST_F(Display, RetrievalsIntoMemoryCountNothing) {
   RetrievalDisplay::Shown catalogue{"http://m/x86_64/setup.bz2", 0};
-  display.set_quiet(true);
   display.begin(catalogue);
   fake_now += RetrievalDisplay::kInterval;
   display.progress(catalogue, 50);
   display.end(catalogue, false);
-  EXPECT_TRUE(shown().empty());
   EXPECT_EQ(display.pass_done(), 0);
-  display.set_quiet(false);
 }
 
 } // namespace
