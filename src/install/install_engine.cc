@@ -196,7 +196,7 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       continue;
     if (stopped(run))
       return;
-    uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool);
+    uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool, context.replace_at_reboot);
     if (!entry->installed_version)
       save_installed_database(db);
   }
@@ -275,7 +275,8 @@ void install_all(Progress &progress, ScriptRunner &scripts, const InstallSetting
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(settings.file_threads);
-  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait, is_64bit};
+  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait, is_64bit,
+                            settings.replace_at_reboot};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);

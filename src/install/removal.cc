@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "frame/progress.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -29,8 +28,9 @@ namespace {
 
 // Deletes one file, read-only or not; a name that is missing or a directory is left alone. False
 // only when a file was there and could not be deleted. A file of a package being replaced is
-// written again by the extraction that follows, which replaces one still in use at the next reboot.
-bool delete_file(const std::string &native, bool replaced) {
+// written again by the extraction that follows, which replaces one still in use at the next reboot
+// unless replace_at_reboot is false.
+bool delete_file(const std::string &native, bool replaced, bool replace_at_reboot) {
   const std::wstring long_form = long_path(native);
   if (long_form.empty())
     return true;
@@ -42,7 +42,7 @@ bool delete_file(const std::string &native, bool replaced) {
   Log(LogLevel::Detail) << "unlink " << native << end_log;
   if (result == native_delete_result::deleted)
     return true;
-  if (replaced && NoReplaceOnRebootOption)
+  if (replaced && !replace_at_reboot)
     Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason
                          << "): the new version's copy replaces it only if it is free by then, as -r replaces "
                             "nothing at reboot"
@@ -70,8 +70,9 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
 
 // The deletions run on the pool; what each found is counted here, in the list's order.
 // listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
-void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
-                  const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
+void delete_files(const RemovalPlan &plan, bool replaced, bool replace_at_reboot, InstallRun &run,
+                  ShortcutNames &shortcuts, const std::function<bool(const std::string &)> &listed_now,
+                  FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -85,10 +86,10 @@ void delete_files(const RemovalPlan &plan, bool replaced, InstallRun &run, Short
     FilePool::Job job;
     job.path = native;
     job.bytes = sizeof(Deletion) + native.size();
-    job.work = [deletion, native, shortcut, replaced] {
-      deletion->file_kept = !delete_file(native, replaced);
+    job.work = [deletion, native, shortcut, replaced, replace_at_reboot] {
+      deletion->file_kept = !delete_file(native, replaced, replace_at_reboot);
       if (shortcut)
-        deletion->shortcut_kept = !delete_file(native + ".lnk", false);
+        deletion->shortcut_kept = !delete_file(native + ".lnk", false, replace_at_reboot);
       return true;
     };
     job.report = [deletion, native, shortcut, replaced, &run, &shortcuts](bool ran) {
@@ -114,11 +115,11 @@ void delete_directory(const std::string &directory) {
 }
 
 void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
-                  FilePool &pool) {
+                  FilePool &pool, bool replace_at_reboot) {
   const VersionHandle installed = entry.installed_version;
   const std::string &package = entry.name;
   const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
-  delete_files(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
+  delete_files(plan, static_cast<bool>(entry.desired_version), replace_at_reboot, run, shortcuts,
                [](const std::string &) { return false; }, pool);
   installed->remove_file_list();
   for (const std::string &directory : plan.directories)
@@ -191,7 +192,7 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
   const RemovalPlan plan = planned_removal(old_only, package, index);
   // A shortcut or directory the new version has itself stays.
-  delete_files(plan, false, run, shortcuts, listed_now, pool);
+  delete_files(plan, false, true, run, shortcuts, listed_now, pool);
   for (const std::string &directory : plan.directories)
     if (!listed_now(directory + "/"))
       delete_directory(directory);
@@ -199,10 +200,10 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
 }
 
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts, FilePool &pool) {
+                       ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot) {
   announce_uninstall(entry.name, progress);
   if (entry.installed_version)
-    remove_files(entry, run, index, shortcuts, pool);
+    remove_files(entry, run, index, shortcuts, pool, replace_at_reboot);
   ++run.uninstalled_package_count;
   // A package being replaced stays recorded at its old version until its new version is in place:
   // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.

@@ -47,9 +47,10 @@ private:
 // desired version) loses its installed version; one being replaced keeps it until the extraction
 // of its new version replaces it. A file that could not be deleted counts as an error, unless the
 // package is being replaced: the extraction of its new version then writes the file again (or
-// schedules that for the next reboot). The files are deleted on pool, the directories after them.
+// schedules that for the next reboot, when replace_at_reboot). The files are deleted on pool, the
+// directories after them.
 void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts, FilePool &pool);
+                       ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot);
 
 // The removal of what only an upgraded package's old version listed (old_only, entries of its old
 // list), once the new version is in place: the files go as in a removal for good, with their

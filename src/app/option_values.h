@@ -1,0 +1,8 @@
+// The parsed command-line options turned into the values the libraries are handed: read here once,
+// so that no library reads an option itself.
+#pragma once
+
+struct RunContext;
+
+// Every option value the run's parts are handed, into the context.
+void take_option_values(RunContext &context);
