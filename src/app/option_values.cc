@@ -3,6 +3,17 @@
 #include "app/run_context.h"
 #include "frame/program_options.h"
 
+SignatureSettings signature_settings_from_options() {
+  SignatureSettings signatures;
+  signatures.verify = !NoVerifyOption;
+  signatures.keys.sexpr_keys = SexprPublicKeyOption.values();
+  signatures.keys.key_urls = PublicKeyOption.values();
+  signatures.keys.use_untrusted = UntrustedKeysOption;
+  signatures.keys.keep_untrusted = KeepUntrustedKeysOption;
+  return signatures;
+}
+
 void take_option_values(RunContext &context) {
   context.install.replace_at_reboot = !NoReplaceOnRebootOption;
+  context.signatures = signature_settings_from_options();
 }

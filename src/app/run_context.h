@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/newest_catalogue_seen.h"
+#include "catalogue/signature_check.h"
 #include "frame/package_target.h"
 #include "frame/run_options.h"
 #include "frame/run_outcome.h"
@@ -19,4 +20,5 @@ struct RunContext {
   DownloadSettings download;
   InstallSettings install;
   NewestCatalogue newest_catalogue;
+  SignatureSettings signatures;
 };

@@ -53,7 +53,7 @@ void install_worker_bodies(Wizard &wizard, RunContext &context) {
   install_mirror_list_body(context.mirrors, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.packages,
-                                    context.newest_catalogue));
+                                    context.newest_catalogue, context.signatures));
   };
   bodies.download = [&context](Progress &progress) {
     RetrievalDisplay display(&progress);

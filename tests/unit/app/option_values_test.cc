@@ -13,11 +13,22 @@ TEST(OptionValues, TheContextTakesEveryValueTheLibrariesReadFromTheCommandLine) 
   RunContext defaults;
   take_option_values(defaults);
   EXPECT_TRUE(defaults.install.replace_at_reboot);
+  EXPECT_TRUE(defaults.signatures.verify);
+  EXPECT_FALSE(defaults.signatures.keys.use_untrusted);
+  EXPECT_FALSE(defaults.signatures.keys.keep_untrusted);
+  EXPECT_TRUE(defaults.signatures.keys.key_urls.empty());
+  EXPECT_TRUE(defaults.signatures.keys.sexpr_keys.empty());
 
-  ASSERT_TRUE(GetOption::GetInstance().parse_options({"-r"}));
+  ASSERT_TRUE(GetOption::GetInstance().parse_options(
+      {"-r", "-X", "-u", "-U", "-K", "http://127.0.0.1/a.gpg", "-S", "(public-key)"}));
   RunContext context;
   take_option_values(context);
   EXPECT_FALSE(context.install.replace_at_reboot);
+  EXPECT_FALSE(context.signatures.verify);
+  EXPECT_TRUE(context.signatures.keys.use_untrusted);
+  EXPECT_TRUE(context.signatures.keys.keep_untrusted);
+  EXPECT_EQ(context.signatures.keys.key_urls, std::vector<std::string>{"http://127.0.0.1/a.gpg"});
+  EXPECT_EQ(context.signatures.keys.sexpr_keys, std::vector<std::string>{"(public-key)"});
 }
 
 } // namespace
