@@ -13,7 +13,13 @@ SignatureSettings signature_settings_from_options() {
   return signatures;
 }
 
+CommandLineRequests command_line_requests_from_options() {
+  return CommandLineRequests(PackagesOption.values(), CategoriesOption.values(), RemovePackagesOption.values(),
+                             RemoveCategoriesOption.values());
+}
+
 void take_option_values(RunContext &context) {
   context.install.replace_at_reboot = !NoReplaceOnRebootOption;
   context.signatures = signature_settings_from_options();
+  context.requests = command_line_requests_from_options();
 }

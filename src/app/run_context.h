@@ -9,6 +9,7 @@
 #include "install/install_engine.h"
 #include "net/download.h"
 #include "net/mirror_site.h"
+#include "packages/package_entry_command_line.h"
 #include "transports/netio.h"
 
 struct RunContext {
@@ -21,4 +22,5 @@ struct RunContext {
   InstallSettings install;
   NewestCatalogue newest_catalogue;
   SignatureSettings signatures;
+  CommandLineRequests requests;
 };

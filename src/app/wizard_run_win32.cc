@@ -156,7 +156,7 @@ void run_wizard(RunContext &context) {
   }
   {
     Wizard wizard(context.options, context.packages, context.outcome, context.connection, context.mirrors,
-                  context.install.install_for);
+                  context.install.install_for, context.requests);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

@@ -98,7 +98,8 @@ public:
 
 } // namespace
 
-ChooserPage::ChooserPage(const PackageTarget &packages) : packages_(packages) {
+ChooserPage::ChooserPage(const PackageTarget &packages, const CommandLineRequests &requests)
+    : packages_(packages), requests_(requests) {
   add_layout(kChooserRules);
   if (SettingsStore *store = settings_store())
     placement_.load(store->get(kPlacementSetting));
@@ -122,7 +123,7 @@ void ChooserPage::handle_init() {
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, has_command_line_selection(), UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
+  apply_initial_actions(db, requests_, UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
                         owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,

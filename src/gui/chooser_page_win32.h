@@ -12,12 +12,13 @@
 #include "gui/property_page_win32.h"
 
 struct PackageTarget;
+class CommandLineRequests;
 
 class ChooserPage : public PropertyPage {
 public:
   // Reads "chooser_window_settings" from the run's settings store, when there is one. The
   // packages' files are looked for in the local package directory of packages.
-  explicit ChooserPage(const PackageTarget &packages);
+  ChooserPage(const PackageTarget &packages, const CommandLineRequests &requests);
   // Writes it back when the user changed the placement.
   ~ChooserPage() override;
 
@@ -38,6 +39,7 @@ public:
 
 private:
   const PackageTarget &packages_;
+  const CommandLineRequests &requests_;
 
   void trust_step(int trust);
   void placement_step(bool entering);

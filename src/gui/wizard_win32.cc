@@ -1,9 +1,9 @@
 #include "gui/wizard_win32.h"
 
 Wizard::Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
-               MirrorState &mirrors, int &install_for)
+               MirrorState &mirrors, int &install_for, const CommandLineRequests &requests)
     : splash_(packages), root_(install_for, packages), local_dir_(options, packages), connection_(connection, mirrors),
-      site_(mirrors), chooser_(packages), desktop_(install_for, packages), sheet_(outcome) {
+      site_(mirrors), chooser_(packages, requests), desktop_(install_for, packages), sheet_(outcome) {
   splash_.create();
   antivirus_.create();
   source_.create();

@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "app/option_values.h"
 #include "frame/cancellation.h"
 #include "frame/file_sink.h"
 #include "frame/log.h"
@@ -421,7 +422,8 @@ int main(int argc, char **argv) {
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, packages, outcome, connection, mirrors, install_for);
+      const CommandLineRequests requests = command_line_requests_from_options();
+      Wizard wizard(options, packages, outcome, connection, mirrors, install_for, requests);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }
