@@ -19,6 +19,8 @@ CommandLineRequests command_line_requests_from_options() {
 }
 
 void take_option_values(RunContext &context) {
+  context.options.sites = SiteOption.values();
+  context.options.only_site = OnlySiteOption;
   context.install.replace_at_reboot = !NoReplaceOnRebootOption;
   context.signatures = signature_settings_from_options();
   context.requests = command_line_requests_from_options();

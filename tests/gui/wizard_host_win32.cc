@@ -100,7 +100,7 @@ void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirr
                     const ConnectionSettings &connection) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
-    install_mirror_list_body(mirrors, connection);
+    install_mirror_list_body(mirrors, OnlySiteOption, connection);
   else
     bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
@@ -417,7 +417,7 @@ int main(int argc, char **argv) {
   {
     SettingsStore settings(packages.local_dir);
     load_local_dir(settings, LocalPackageDirOption, packages.local_dir);
-    load_previous_mirror_choice(mirrors, settings);
+    load_previous_mirror_choice(mirrors, settings, SiteOption.values());
     load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));

@@ -22,11 +22,13 @@ TEST_F(OptionValues, TheContextTakesEveryValueTheLibrariesReadFromTheCommandLine
   EXPECT_FALSE(defaults.signatures.keys.keep_untrusted);
   EXPECT_TRUE(defaults.signatures.keys.key_urls.empty());
   EXPECT_TRUE(defaults.signatures.keys.sexpr_keys.empty());
+  EXPECT_TRUE(defaults.options.sites.empty());
+  EXPECT_FALSE(defaults.options.only_site);
   EXPECT_FALSE(defaults.requests.named_any());
 
   ASSERT_TRUE(GetOption::GetInstance().parse_options(
-      {"-r", "-X", "-u", "-U", "-K", "http://127.0.0.1/a.gpg", "-S", "(public-key)", "-P", "bash,vim", "-C", "Devel",
-       "-x", "old", "-c", "Games"}));
+      {"-r", "-X", "-u", "-U", "-K", "http://127.0.0.1/a.gpg", "-S", "(public-key)", "-s", "http://one/", "-s",
+       "http://two/", "-O", "-P", "bash,vim", "-C", "Devel", "-x", "old", "-c", "Games"}));
   RunContext context;
   take_option_values(context);
   EXPECT_FALSE(context.install.replace_at_reboot);
@@ -35,6 +37,8 @@ TEST_F(OptionValues, TheContextTakesEveryValueTheLibrariesReadFromTheCommandLine
   EXPECT_TRUE(context.signatures.keys.keep_untrusted);
   EXPECT_EQ(context.signatures.keys.key_urls, std::vector<std::string>{"http://127.0.0.1/a.gpg"});
   EXPECT_EQ(context.signatures.keys.sexpr_keys, std::vector<std::string>{"(public-key)"});
+  EXPECT_EQ(context.options.sites, (std::vector<std::string>{"http://one/", "http://two/"}));
+  EXPECT_TRUE(context.options.only_site);
   EXPECT_TRUE(context.requests.named_any());
 
   struct Case {
