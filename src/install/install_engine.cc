@@ -181,6 +181,18 @@ bool stopped(InstallRun &run) {
   return true;
 }
 
+// Saves the database while the pool deletes what was just handed to it. A save that fails ends the
+// run: what is still queued is dropped, and what was deleted already is reported first.
+void save_beside_pool(PackageDatabase &db, FilePool &pool) {
+  try {
+    save_installed_database(db);
+  } catch (const DatabaseUnwritable &) {
+    pool.cancel();
+    pool.finish();
+    throw;
+  }
+}
+
 bool queued(const std::vector<PackageEntry *> &queue, const PackageEntry *entry) {
   return std::find(queue.begin(), queue.end(), entry) != queue.end();
 }
@@ -190,16 +202,26 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
   InstallRun &run = context.run;
   for (PackageEntry *entry : queues.uninstall)
     run_preremove_scripts(*entry, progress, scripts);
+  // A package removed for good is recorded as gone while the pool deletes the next one's files.
+  bool removal_unsaved = false;
+  bool halted = false;
   for (PackageEntry *entry : queues.uninstall) {
     // A package being replaced loses its old files only once its new version is in place.
     if (queued(queues.install, entry))
       continue;
-    if (stopped(run))
-      return;
-    uninstall_package(*entry, run, progress, context.index, context.shortcuts, context.pool, context.replace_at_reboot);
-    if (!entry->installed_version)
-      save_installed_database(db);
+    if ((halted = stopped(run)))
+      break;
+    const RemovalPlan plan = start_uninstall(*entry, run, progress, context.index, context.shortcuts, context.pool,
+                                             context.replace_at_reboot);
+    if (removal_unsaved)
+      save_beside_pool(db, context.pool);
+    finish_uninstall(*entry, plan, run, context.index, context.pool);
+    removal_unsaved = !entry->installed_version;
   }
+  if (removal_unsaved)
+    save_installed_database(db);
+  if (halted)
+    return;
   for (PackageEntry *entry : queues.install) {
     if (stopped(run))
       return;

@@ -1,5 +1,6 @@
 #include "install/removal.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,11 +69,11 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
   return plan;
 }
 
-// The deletions run on the pool; what each found is counted here, in the list's order.
-// listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
-void delete_files(const RemovalPlan &plan, bool replaced, bool replace_at_reboot, InstallRun &run,
-                  ShortcutNames &shortcuts, const std::function<bool(const std::string &)> &listed_now,
-                  FilePool &pool) {
+// Hands the deletions to the pool; what each found is counted as the pool reports it, in the list's
+// order. listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
+void submit_deletions(const RemovalPlan &plan, bool replaced, bool replace_at_reboot, InstallRun &run,
+                      ShortcutNames &shortcuts, const std::function<bool(const std::string &)> &listed_now,
+                      FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -104,27 +105,37 @@ void delete_files(const RemovalPlan &plan, bool replaced, bool replace_at_reboot
     };
     pool.submit(std::move(job));
   }
-  pool.finish();
 }
 
-void delete_directory(const std::string &directory) {
-  const std::string native = to_native_path("/" + directory);
-  const std::wstring long_form = long_path(native);
-  if (!long_form.empty() && native_delete(long_form, true))
-    Log(LogLevel::Detail) << "rmdir " << native << end_log;
-}
-
-void remove_files(PackageEntry &entry, InstallRun &run, InstalledFileIndex &index, ShortcutNames &shortcuts,
-                  FilePool &pool, bool replace_at_reboot) {
-  const VersionHandle installed = entry.installed_version;
-  const std::string &package = entry.name;
-  const RemovalPlan plan = planned_removal(listed_files(installed), package, index);
-  delete_files(plan, static_cast<bool>(entry.desired_version), replace_at_reboot, run, shortcuts,
-               [](const std::string &) { return false; }, pool);
-  installed->remove_file_list();
-  for (const std::string &directory : plan.directories)
-    delete_directory(directory);
-  index.remove_package(package);
+// Removes the directories that became empty, every one before its parents (the plan's order),
+// except those kept says stay. Once one is still there its parents cannot be empty: they are not
+// tried, as each try costs the system an open.
+void delete_directories(const std::vector<std::string> &directories,
+                        const std::function<bool(const std::string &)> &kept) {
+  std::vector<std::string> still_there;
+  const auto holds_one_still_there = [&](const std::string &directory) {
+    const std::string below = directory + "/";
+    return std::any_of(still_there.begin(), still_there.end(),
+                       [&](const std::string &held) { return held.compare(0, below.size(), below) == 0; });
+  };
+  for (const std::string &directory : directories) {
+    if (kept(directory) || holds_one_still_there(directory))
+      continue;
+    const std::string native = to_native_path("/" + directory);
+    const std::wstring long_form = long_path(native);
+    if (long_form.empty())
+      continue;
+    switch (native_remove_directory(long_form)) {
+    case native_rmdir_result::removed:
+      Log(LogLevel::Detail) << "rmdir " << native << end_log;
+      break;
+    case native_rmdir_result::still_there:
+      still_there.push_back(directory);
+      break;
+    case native_rmdir_result::not_found:
+      break;
+    }
+  }
 }
 
 // Where a file's shortcut is looked for: the file's directory (with its separator) and the
@@ -192,18 +203,31 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
   const RemovalPlan plan = planned_removal(old_only, package, index);
   // A shortcut or directory the new version has itself stays.
-  delete_files(plan, false, true, run, shortcuts, listed_now, pool);
-  for (const std::string &directory : plan.directories)
-    if (!listed_now(directory + "/"))
-      delete_directory(directory);
+  submit_deletions(plan, false, true, run, shortcuts, listed_now, pool);
+  pool.finish();
+  delete_directories(plan.directories, [&](const std::string &directory) { return listed_now(directory + "/"); });
   ++run.uninstalled_package_count;
 }
 
-void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot) {
+RemovalPlan start_uninstall(PackageEntry &entry, InstallRun &run, Progress &progress, const InstalledFileIndex &index,
+                            ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot) {
   announce_uninstall(entry.name, progress);
-  if (entry.installed_version)
-    remove_files(entry, run, index, shortcuts, pool, replace_at_reboot);
+  if (!entry.installed_version)
+    return RemovalPlan();
+  RemovalPlan plan = planned_removal(listed_files(entry.installed_version), entry.name, index);
+  submit_deletions(plan, static_cast<bool>(entry.desired_version), replace_at_reboot, run, shortcuts,
+                   [](const std::string &) { return false; }, pool);
+  return plan;
+}
+
+void finish_uninstall(PackageEntry &entry, const RemovalPlan &plan, InstallRun &run, InstalledFileIndex &index,
+                      FilePool &pool) {
+  pool.finish();
+  if (entry.installed_version) {
+    entry.installed_version->remove_file_list();
+    delete_directories(plan.directories, [](const std::string &) { return false; });
+    index.remove_package(entry.name);
+  }
   ++run.uninstalled_package_count;
   // A package being replaced stays recorded at its old version until its new version is in place:
   // a run that ends in between leaves it to be replaced again, not forgotten with its files gone.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "install/removal_plan.h"
 #include "install/script.h"
 #include "install/script_runner.h"
 #include "io/dirwalk.h"
@@ -41,16 +42,20 @@ private:
   std::set<std::string> *reading_ = nullptr;
 };
 
-// Deletes the files the installed version lists (never a name leaving the root, nor one that
-// another package of index lists), the ".lnk" shortcuts beside them, the directories that became
-// empty and the file list, and drops the package from index. A package removed for good (no
-// desired version) loses its installed version; one being replaced keeps it until the extraction
-// of its new version replaces it. A file that could not be deleted counts as an error, unless the
-// package is being replaced: the extraction of its new version then writes the file again (or
-// schedules that for the next reboot, when replace_at_reboot). The files are deleted on pool, the
-// directories after them.
-void uninstall_package(PackageEntry &entry, InstallRun &run, Progress &progress, InstalledFileIndex &index,
-                       ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot);
+// The removal of a package in two steps, so that its caller can do other work while the pool
+// deletes the package's files. start_uninstall announces the package and hands the deletion of the
+// files its installed version lists (never a name leaving the root, nor one that another package
+// of index lists) and of the ".lnk" shortcuts beside them to pool, and returns what it plans to
+// delete. finish_uninstall waits for the deletions, then deletes the file list and the directories
+// that became empty and drops the package from index. A package removed for good (no desired
+// version) loses its installed version; one being replaced keeps it until the extraction of its
+// new version replaces it. A file that could not be deleted counts as an error, unless the package
+// is being replaced: the extraction of its new version then writes the file again (or schedules
+// that for the next reboot, when replace_at_reboot).
+RemovalPlan start_uninstall(PackageEntry &entry, InstallRun &run, Progress &progress, const InstalledFileIndex &index,
+                            ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot);
+void finish_uninstall(PackageEntry &entry, const RemovalPlan &plan, InstallRun &run, InstalledFileIndex &index,
+                      FilePool &pool);
 
 // The removal of what only an upgraded package's old version listed (old_only, entries of its old
 // list), once the new version is in place: the files go as in a removal for good, with their

@@ -27,6 +27,11 @@ enum class native_delete_result { deleted, missing, directory, failed };
 // one open that deletes the file as it closes. What is not there, or cannot even be looked at,
 // is missing.
 native_delete_result native_delete_file(const std::wstring &long_form);
+// Removes an empty directory. still_there: the directory was found but stays (it is not empty, or
+// in use), so its parents cannot be empty either; not_found: nothing could be opened as the
+// directory (it is missing, or the name is not one).
+enum class native_rmdir_result { removed, still_there, not_found };
+native_rmdir_result native_remove_directory(const std::wstring &long_form);
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace);
 
 // A C library file over the native file: mode "r", "w" or "a" followed by any of "b", "t", "+",

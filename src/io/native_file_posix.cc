@@ -158,6 +158,16 @@ native_delete_result native_delete_file(const std::wstring &long_form) {
   return unlink(path.c_str()) == 0 ? native_delete_result::deleted : native_delete_result::failed;
 }
 
+native_rmdir_result native_remove_directory(const std::wstring &long_form) {
+  const std::string path = posix_path(long_form);
+  if (path.empty())
+    return native_rmdir_result::not_found;
+  if (rmdir(path.c_str()) == 0)
+    return native_rmdir_result::removed;
+  return errno == ENOTEMPTY || errno == EEXIST || errno == EBUSY ? native_rmdir_result::still_there
+                                                                 : native_rmdir_result::not_found;
+}
+
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace) {
   const std::string from_path = posix_path(from);
   const std::string to_path = posix_path(to);

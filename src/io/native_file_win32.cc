@@ -263,6 +263,16 @@ native_delete_result native_delete_file(const std::wstring &long_form) {
   return native_delete_result::failed;
 }
 
+native_rmdir_result native_remove_directory(const std::wstring &long_form) {
+  Handle handle;
+  if (!NT_SUCCESS(nt_open_existing(long_form, DELETE, FILE_DIRECTORY_FILE, handle)))
+    return native_rmdir_result::not_found;
+  FILE_DISPOSITION_INFORMATION disposition = {TRUE};
+  return set_information(handle.get(), &disposition, sizeof disposition, FileDispositionInformation)
+             ? native_rmdir_result::removed
+             : native_rmdir_result::still_there;
+}
+
 bool native_rename(const std::wstring &from, const std::wstring &to, bool replace) {
   if (!usable_name(to)) {
     failed(STATUS_OBJECT_NAME_INVALID);

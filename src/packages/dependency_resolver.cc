@@ -96,7 +96,9 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
       requirements_end.push_back(requirements.size());
     }
     required_entries.resize(requirements.size());
-    db.find_binaries(requirements.data(), requirements.size(), required_entries.data());
+    // The desired version answers most requirements; only when it does not are the other
+    // versions read, to tell whether find_binary would find the package at all.
+    db.find_named_binaries(requirements.data(), requirements.size(), required_entries.data());
     for (const PackageEntry *required : required_entries)
       if (required)
         __builtin_prefetch(required->desired_version.record());
@@ -118,7 +120,8 @@ bool DependencyResolver::check_dependencies(PackageDatabase &db, Progress &progr
         const PackageRequirement &requirement = *requirements[next_requirement];
         PackageEntry *required = required_entries[next_requirement];
         if (!required ||
-            (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)))
+            (required->desired_version && requirement_satisfied_by(requirement, required->desired_version)) ||
+            !some_version_satisfies(*required, requirement))
           continue;
         auto found = missing_at.find(required);
         if (found == missing_at.end()) {

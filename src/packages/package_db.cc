@@ -13,10 +13,7 @@ namespace {
 
 // entry, the one of requirement's name, when some version of it satisfies the requirement.
 PackageEntry *satisfying(PackageEntry *entry, const PackageRequirement &requirement) {
-  for (const VersionHandle &v : entry->version_set)
-    if (requirement_satisfied_by(requirement, v))
-      return entry;
-  return nullptr;
+  return some_version_satisfies(*entry, requirement) ? entry : nullptr;
 }
 
 PackageEntry *find_in(const PackageMap &map, const PackageRequirement &requirement) {
@@ -24,16 +21,26 @@ PackageEntry *find_in(const PackageMap &map, const PackageRequirement &requireme
   return found == map.end() ? nullptr : satisfying(found->second.get(), requirement);
 }
 
-// find_in for each requirement, the look-ups made together.
-void find_all_in(const PackageMap &map, const PackageRequirement *const *requirements, size_t count,
-                 PackageEntry **found) {
-  const size_t kTogether = 16;
+const size_t kTogether = 16;
+
+// The entries of the requirements' names, the look-ups made together kTogether at a time.
+void find_named_in(const PackageMap &map, const PackageRequirement *const *requirements, size_t count,
+                   PackageEntry **found) {
   const std::string *names[kTogether];
   for (size_t first = 0; first < count; first += kTogether) {
     size_t n = std::min(kTogether, count - first);
     for (size_t i = 0; i < n; ++i)
       names[i] = &requirements[first + i]->package_name();
     map.find_interned_together(names, n, found + first);
+  }
+}
+
+// find_in for each requirement, the look-ups made together.
+void find_all_in(const PackageMap &map, const PackageRequirement *const *requirements, size_t count,
+                 PackageEntry **found) {
+  for (size_t first = 0; first < count; first += kTogether) {
+    size_t n = std::min(kTogether, count - first);
+    find_named_in(map, requirements + first, n, found + first);
     // The records that satisfying reads first.
     for (size_t i = 0; i < n; ++i)
       if (PackageEntry *entry = found[first + i])
@@ -83,6 +90,11 @@ void PackageDatabase::find_binaries(const PackageRequirement *const *requirement
   find_all_in(packages, requirements, count, found);
 }
 
+void PackageDatabase::find_named_binaries(const PackageRequirement *const *requirements, size_t count,
+                                          PackageEntry **found) const {
+  find_named_in(packages, requirements, count, found);
+}
+
 void PackageDatabase::find_sources(const PackageRequirement *const *requirements, size_t count,
                                    PackageEntry **found) const {
   find_all_in(source_packages, requirements, count, found);
@@ -90,6 +102,13 @@ void PackageDatabase::find_sources(const PackageRequirement *const *requirements
 
 PackageEntry *PackageDatabase::find_source(const PackageRequirement &requirement) const {
   return find_in(source_packages, requirement);
+}
+
+bool some_version_satisfies(const PackageEntry &entry, const PackageRequirement &requirement) {
+  for (const VersionHandle &v : entry.version_set)
+    if (requirement_satisfied_by(requirement, v))
+      return true;
+  return false;
 }
 
 void PackageDatabase::prune_unavailable() {

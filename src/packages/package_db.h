@@ -19,6 +19,9 @@ class PackageRequirement;
 
 typedef std::map<std::string, std::vector<PackageEntry *>, casecompare_lt_op> CategoryIndex;
 
+// Some version of entry's version set satisfies the requirement (find_binary finds entry so).
+bool some_version_satisfies(const PackageEntry &entry, const PackageRequirement &requirement);
+
 class PackageDatabase {
 public:
   // The one database of the process; the first call reads the installed database into it.
@@ -39,6 +42,9 @@ public:
   // requirement and level.
   void find_binaries(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
   void find_sources(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
+  // The binary entries of the requirements' package names, whether or not a version of them
+  // satisfies the requirement; nullptr where there is none. Looked up together like find_binaries.
+  void find_named_binaries(const PackageRequirement *const *requirements, size_t count, PackageEntry **found) const;
 
   // Destroys the entries that are not installed and can be had neither as binary nor as source.
   void prune_unavailable();

@@ -179,6 +179,20 @@ TEST_F(NativeFile, DeleteTakesOnlyTheKindItIsAskedFor) {
   EXPECT_TRUE(fs::exists(dir_ / "full" / "in"));
 }
 
+TEST_F(NativeFile, RemoveDirectorySaysWhetherTheDirectoryIsStillThere) {
+  write("f", "x");
+  fs::create_directories(dir_ / "full" / "in");
+  fs::create_directory(dir_ / "empty");
+  EXPECT_EQ(native_remove_directory(at("empty")), native_rmdir_result::removed);
+  EXPECT_EQ(native_remove_directory(at("full")), native_rmdir_result::still_there);
+  EXPECT_EQ(native_remove_directory(at("empty")), native_rmdir_result::not_found);
+  EXPECT_EQ(native_remove_directory(at("no/d")), native_rmdir_result::not_found);
+  EXPECT_EQ(native_remove_directory(at("f")), native_rmdir_result::not_found);
+  EXPECT_FALSE(fs::exists(dir_ / "empty"));
+  EXPECT_TRUE(fs::exists(dir_ / "full" / "in"));
+  EXPECT_TRUE(fs::exists(dir_ / "f"));
+}
+
 TEST_F(NativeFile, DeleteFileSaysWhatItFoundAndTakesReadOnlyFiles) {
   write("f", "x");
   write("read-only", "x");

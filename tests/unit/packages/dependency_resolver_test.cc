@@ -46,6 +46,17 @@ TEST_F(DependencyCheckTest, ReportsWhatIsNotSelectedInASatisfyingVersion) {
                                            "tool\t(3.0)\r\n\tA tool\r\n\tRequired by: app\r\n\r\n");
 }
 
+TEST_F(DependencyCheckTest, ARequirementNoVersionMeetsIsNotReported) {
+  // Nothing the run could select meets lib>=5 or tool>=2, so neither is missing; tool's desired
+  // version is not the one that comes first in its set.
+  PackageFixture::requires(fixture.selected("app", "1").curr_version, {{"lib>=5"}, {"tool>=2"}});
+  fixture.installed("lib", "1.0").curr_version = fixture.version("lib", "2.0");
+  fixture.installed("tool", "1.5");
+  fixture.version("tool", "1.0");
+  EXPECT_TRUE(check());
+  EXPECT_EQ(resolver.missing_report(), "");
+}
+
 TEST_F(DependencyCheckTest, TwoRequirersAndChainsOfMissingPackages) {
   // a and b need c; c needs d, which is reported because c is checked in turn.
   PackageFixture::requires(fixture.selected("b", "1").curr_version, {{"c"}});

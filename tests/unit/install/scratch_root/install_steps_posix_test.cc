@@ -304,6 +304,67 @@ TEST_F(InstallSteps, ADatabaseThatCannotBeWrittenEndsTheRunThroughItsResult) {
   EXPECT_TRUE(logged("mbox fatal: Can't open Package Database for writing: Permission denied"));
 }
 
+TEST_F(InstallSteps, ARemovalKilledBetweenPackagesLeavesWhatTheNextRunCompletes) {
+  struct Case {
+    const char *what;
+    std::string log_line;
+    // The packages the killed run leaves recorded.
+    std::vector<std::string> left;
+  } cases[] = {
+      // The first package is recorded as gone while the second one's files are being deleted.
+      {"as the second package's removal starts", "Uninstalling second", {"first", "second"}},
+      {"while the second package's files are deleted", "unlink " + to_native_path("/usr/share/second/b"), {"second"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    reload_database();
+    pick("first", "1", tar_of({tar_item("usr/share/first/a", '0', "a"), tar_item("usr/share/first/b", '0', "b")}));
+    pick("second", "1", tar_of({tar_item("usr/share/second/a", '0', "a"), tar_item("usr/share/second/b", '0', "b")}));
+    ASSERT_EQ(run().error_count, 0);
+    const auto remove_both = [&] {
+      reload_database();
+      entry("first").desired_version = VersionHandle();
+      entry("second").desired_version = VersionHandle();
+    };
+    remove_both();
+    ASSERT_TRUE(run_killed_at(c.log_line, ""));
+    std::vector<std::string> left;
+    for (const std::string name : {"first", "second"})
+      if (!installed(name).empty())
+        left.push_back(name);
+    EXPECT_EQ(left, c.left);
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/first"));
+    // The next run with the same options.
+    remove_both();
+    log_ = &fresh_test_log();
+    EXPECT_EQ(run().error_count, 0);
+    reload_database();
+    EXPECT_EQ(installed("first") + installed("second"), "");
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/first"));
+    EXPECT_FALSE(fs::exists(root_ / "usr/share/second"));
+    EXPECT_FALSE(fs::exists(root_ / "etc/setup/first.lst.gz"));
+    EXPECT_FALSE(fs::exists(root_ / "etc/setup/second.lst.gz"));
+  }
+}
+
+TEST_F(InstallSteps, ADatabaseThatCannotBeWrittenDuringARemovalEndsItWithEverythingStillRecorded) {
+  pick("first", "1", tar_of({tar_item("usr/share/first/a", '0', "a")}));
+  pick("second", "1", tar_of({tar_item("usr/share/second/a", '0', "a")}));
+  ASSERT_EQ(run().error_count, 0);
+  reload_database();
+  entry("first").desired_version = VersionHandle();
+  entry("second").desired_version = VersionHandle();
+  fs::create_directories(root_ / "etc/setup/installed.db.new");
+  InstallRun result;
+  ASSERT_NO_THROW(result = run());
+  EXPECT_TRUE(result.ended);
+  EXPECT_TRUE(logged("mbox fatal: Can't open Package Database for writing: Permission denied"));
+  reload_database();
+  EXPECT_EQ(installed("first") + installed("second"), "11");
+}
+
 TEST_F(InstallSteps, AnUpgradeKilledBetweenItsStepsIsUndoneOrFinishedByTheNextRun) {
   const std::string renaming_b = std::string("/usr/share/p/b") + kBesideSuffix;
   struct Case {
