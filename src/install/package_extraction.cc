@@ -128,12 +128,41 @@ void refuse_member(const std::string &name, const std::string &failed, const std
   context.pool.submit(std::move(job));
 }
 
+// What a member that is not read into memory beforehand may hold at most: a larger one would cost
+// its whole size beside the decoder's dictionary.
+const uint64_t kLargestHeldMember = uint64_t(1) << 20;
+
+int write_member(archive &source, const std::string &url, const std::string &path, const BesideWrite &how) {
+  Log(LogLevel::Detail) << "Installing file " << url << path << source.entry().name << end_log;
+  return archive::extract_current(source, url, path, how.suffix, how.link_suffix);
+}
+
+// Acts on what became of a member written from source, in the archive's order.
+void report_member(archive &source, int result, const std::string &relative, bool upgrade,
+                   PackageExtraction &package, ExtractionContext &context) {
+  if (result == archive::kFailed) {
+    extraction_failed(context, relative, package);
+  } else if (result == archive::kTargetBusy && upgrade) {
+    // No file holds a name written beside: its directory could not be made.
+    extraction_failed(context, relative, package);
+  } else if (result == archive::kTargetBusy) {
+    extract_member_in_use(source, relative, package, context);
+  }
+}
+
 // The member, read ahead into memory, is written on the pool (with how's suffixes when beside
-// its target); what became of it is acted on in the archive's order.
+// its target); what became of it is acted on in the archive's order. A large member is written
+// here straight from the archive instead, once everything before it is written and reported.
 void submit_member(archive &tar, const std::string &relative, const std::optional<BesideWrite> &beside,
                    PackageExtraction &package, ExtractionContext &context) {
-  std::shared_ptr<archive_held_entry> held = archive_held_entry::take(tar);
   const BesideWrite how = beside ? *beside : BesideWrite();
+  if (tar.entry().type == ARCHIVE_FILE_REGULAR && tar.entry().size > kLargestHeldMember) {
+    context.pool.finish();
+    const int result = write_member(tar, package.prefix_url, package.prefix_path, how);
+    report_member(tar, result, relative, beside.has_value(), package, context);
+    return;
+  }
+  std::shared_ptr<archive_held_entry> held = archive_held_entry::take(tar);
   auto result = std::make_shared<int>(archive::kFailed);
   FilePool::Job job;
   job.path = to_native_path(package.prefix_path + relative) + how.suffix;
@@ -142,22 +171,13 @@ void submit_member(archive &tar, const std::string &relative, const std::optiona
     job.link_target = to_native_path(package.prefix_path + held->entry().link_target) + how.link_suffix;
   job.bytes = held->data_size() + relative.size() + kMemberOverhead;
   job.work = [held, result, how, url = package.prefix_url, path = package.prefix_path] {
-    Log(LogLevel::Detail) << "Installing file " << url << path << held->entry().name << end_log;
-    *result = archive::extract_current(*held, url, path, how.suffix, how.link_suffix);
+    *result = write_member(*held, url, path, how);
     // A busy target is the report's to deal with before anything else touches the name.
     return *result != archive::kTargetBusy;
   };
   job.report = [held, result, relative, upgrade = beside.has_value(), &package, &context](bool ran) {
-    if (!ran)
-      return;
-    if (*result == archive::kFailed) {
-      extraction_failed(context, relative, package);
-    } else if (*result == archive::kTargetBusy && upgrade) {
-      // No file holds a name written beside: its directory could not be made.
-      extraction_failed(context, relative, package);
-    } else if (*result == archive::kTargetBusy) {
-      extract_member_in_use(*held, relative, package, context);
-    }
+    if (ran)
+      report_member(*held, *result, relative, upgrade, package, context);
   };
   context.pool.submit(std::move(job));
 }

@@ -47,9 +47,9 @@ public:
     std::function<void(bool ran)> report;
   };
 
-  // Bytes queued beyond which submit waits: enough to keep the threads busy, little beside an
-  // archive's decoding.
-  static constexpr size_t kQueuedBytesBound = size_t(64) << 20;
+  // Bytes queued beyond which submit waits: enough to keep the threads busy (hundreds of files
+  // of a package), little beside an archive's decoding (as much as the xz dictionary at level 6).
+  static constexpr size_t kQueuedBytesBound = size_t(8) << 20;
 
   // threads: at least one.
   explicit FilePool(unsigned threads, size_t queued_bytes_bound = kQueuedBytesBound);

@@ -25,8 +25,9 @@
 # polling misses at most what is added in the last 50 ms. The figure is the raw one: it includes
 # Wine's own mappings (its DLLs and the libraries they load) but not the separate wineserver,
 # services and desktop processes. Beside it the script prints the peak of a second run on the
-# installed root that has nothing to install (catalogue load and plan only), and the difference;
-# the ratio uses the raw figure.
+# installed root that has nothing to install (catalogue load and plan only), the difference, and
+# the peak of Wine's floor (bench_wine_floor, polled the same way: the same decoding and writing
+# with no window, catalogue, log or records); the ratio uses the raw figure.
 #
 # The program's logs (setup.log.full) of the last runs stay in "$build/bench_whole/logs", one per
 # install and removal: their time-stamped lines show where a run's time goes (catalogue, download,
@@ -77,22 +78,28 @@ awk -v site="$site" -v dir="$work/reference/cache" '$1 == "install:" {
   printf "url = \"%s%s\"\noutput = \"%s/%s\"\n", site, $2, dir, $2 }' "$mirror/x86_64/setup.ini" >"$work/curl.conf"
 awk '$1 == "install:" { printf "%s  %s\n", $4, $2 }' "$mirror/x86_64/setup.ini" >"$work/md5.list"
 
+# watch_peak PID: polls the process's VmHWM until it ends; the last value read (kB) goes to $peak_kb.
+watch_peak() {
+  local line
+  peak_kb=0
+  while [ -e "/proc/$1/status" ]; do
+    while read -r line; do
+      case $line in VmHWM:*) line=${line#VmHWM:}; line=${line% kB}; peak_kb=$((line)) ;; esac
+    done 2>/dev/null <"/proc/$1/status" || true
+    sleep 0.05
+  done
+}
+
 # setup ARGS...: one run of the program with the bench's root, cache, site and key; its status goes
 # to $status, its peak resident set (kB) to $peak_kb, and the seconds it took are appended to the
 # file $timing.
 setup() {
-  local start end pid line
+  local start end pid
   start=$(date +%s%N)
   (cd "$work" && exec "$source_tree/scripts/wine-run" "$program" -q -B -n -O -R "$(windows "$work/root")" \
     -l "$(windows "$work/cache")" -s "$site" -K "${site}mirror.gpg" "$@") >>"$work/program.out" 2>&1 </dev/null &
   pid=$!
-  peak_kb=0
-  while [ -e "/proc/$pid/status" ]; do
-    while read -r line; do
-      case $line in VmHWM:*) line=${line#VmHWM:}; line=${line% kB}; peak_kb=$((line)) ;; esac
-    done 2>/dev/null <"/proc/$pid/status" || true
-    sleep 0.05
-  done
+  watch_peak "$pid"
   status=0
   wait "$pid" || status=$?
   end=$(date +%s%N)
@@ -101,9 +108,15 @@ setup() {
 
 while read -r _ path; do windows "$work/reference/cache/$path"; done <"$work/md5.list" >"$work/floor.list"
 
+# Its peak resident set (kB) is appended to the file floor_peak.
 floor_install() {
+  local pid
   "$source_tree/scripts/wine-run" "$floor_program" "$(windows "$work/floor")" "$(windows "$work/floor.list")" \
-    </dev/null 2>&1 | grep -q '^files '
+    </dev/null >"$work/floor.out" 2>&1 &
+  pid=$!
+  watch_peak "$pid"
+  echo "$peak_kb" >>"$times/floor_peak"
+  wait "$pid" && grep -q '^files ' "$work/floor.out"
 }
 
 reference_install() {
@@ -149,7 +162,7 @@ for run in $(seq "${WHOLE_RUNS:-3}"); do
   [ -z "$failure" ] || break
   cp "$work/root/var/log/setup.log.full" "$logs/install-$run.log" 2>/dev/null || true
 
-  # Wine's floor: the same program on the installed root with nothing to install.
+  # The same program on the installed root with nothing to install: its catalogue load and plan.
   timing=$times/idle setup -P "$names"
   echo "$peak_kb" >>"$times/idle_peak"
 
@@ -182,6 +195,7 @@ install_s=$(median "$times/install") reference_install_s=$(median "$times/refere
 floor_s=$(median "$times/floor_install")
 remove_s=$(median "$times/remove") reference_remove_s=$(median "$times/reference_remove")
 peak=$(mib "$(median "$times/peak")") idle=$(mib "$(median "$times/idle_peak")")
+floor_peak=$(mib "$(median "$times/floor_peak")")
 remove_peak=$(mib "$(median "$times/remove_peak")")
 budget=$(awk -v c="$catalogue_bytes" -v l="$largest_bytes" 'BEGIN { printf "%.1f", (c + l) / 1048576 }')
 echo "bench whole-install: ours $install_s s, reference $reference_install_s s," \
@@ -191,7 +205,8 @@ echo "bench whole-install-floor: ours $install_s s, reference $floor_s s," \
 echo "bench whole-remove: ours $remove_s s, reference $reference_remove_s s," \
   "ratio $(ratio "$remove_s" "$reference_remove_s") (target <= 2)"
 echo "bench whole-install-memory: ours $peak MiB, reference $budget MiB," \
-  "ratio $(ratio "$peak" "$budget") (target <= 2.5); Wine's floor (a run with nothing to install) $idle MiB," \
-  "the install $(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MiB above it"
+  "ratio $(ratio "$peak" "$budget") (target <= 2.5); a run with nothing to install $idle MiB," \
+  "the install $(awk -v p="$peak" -v i="$idle" 'BEGIN { printf "%.1f", p - i }') MiB above it;" \
+  "Wine's floor (bench_wine_floor's decoding and writing) $floor_peak MiB"
 echo "bench whole-remove-memory: ours $remove_peak MiB, reference $budget MiB," \
   "ratio $(ratio "$remove_peak" "$budget") (target <= 2.5)"

@@ -4,6 +4,7 @@
 // next run brings to the new version.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,9 +72,43 @@ public:
   }
 };
 
+// Bytes read so far from the cache's archives (through "file://"), and how many had been read
+// when the root-relative file watched_create was created; -1 until then.
+std::atomic<int64_t> archive_bytes_read{0}, bytes_read_at_create{-1};
+std::string watched_create;
+
+class CountingFile : public io_stream_file {
+public:
+  using io_stream_file::io_stream_file;
+  int64_t read(void *buffer, size_t length) override {
+    const int64_t got = io_stream_file::read(buffer, length);
+    if (got > 0)
+      archive_bytes_read += got;
+    return got;
+  }
+};
+
+class CountingFileProvider : public FileProvider {
+public:
+  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode,
+                                  mode_t permissions) const override {
+    return std::make_unique<CountingFile>(path, mode, permissions);
+  }
+};
+
+class WatchingZelFileProvider : public KillingZelFileProvider {
+public:
+  std::unique_ptr<io_stream> open(const std::string &path, const std::string &mode,
+                                  mode_t permissions) const override {
+    if (!watched_create.empty() && path == watched_create && mode.find('w') != std::string::npos)
+      bytes_read_at_create = archive_bytes_read.load();
+    return KillingZelFileProvider::open(path, mode, permissions);
+  }
+};
+
 void register_disk_providers() {
-  static KillingZelFileProvider zelfile;
-  static FileProvider file;
+  static WatchingZelFileProvider zelfile;
+  static CountingFileProvider file;
   static const bool registered = (io_stream::register_provider(zelfile, "zelfile://"),
                                   io_stream::register_provider(file, "file://"), true);
   (void)registered;
@@ -211,6 +246,27 @@ TEST_F(InstallSteps, AnArchiveInstallsAndItsRemovalTakesOnlyItsOwnFiles) {
   reload_database();
   EXPECT_EQ(installed("gone"), "");
   EXPECT_EQ(installed("kept"), "1");
+}
+
+TEST_F(InstallSteps, ALargeMemberIsWrittenAsItIsReadInTheArchivesOrder) {
+  const std::string large(std::string::size_type(3) << 20, 'L');
+  pick("large", "1", tar_of({tar_item("usr/share/large/", '5'), tar_item("usr/share/large/before", '0', "b"),
+                             tar_item("usr/share/large/data", '0', large), tar_item("usr/share/large/after", '0', "a")}));
+  watched_create = "/usr/share/large/data";
+  bytes_read_at_create = -1;
+  const InstallRun result = run();
+  watched_create.clear();
+  EXPECT_EQ(result.error_count, 0);
+  EXPECT_EQ(read("usr/share/large/data"), large);
+  EXPECT_EQ(read("usr/share/large/after"), "a");
+  // Its file was made before its data was read: the member never waited whole in memory.
+  EXPECT_GE(bytes_read_at_create.load(), 0);
+  EXPECT_LT(bytes_read_at_create.load(), int64_t(large.size() / 2));
+  std::vector<std::string> order;
+  for (const std::string &line : log_->messages())
+    if (line.find("Installing file ") != std::string::npos)
+      order.push_back(line.substr(line.rfind('/') + 1));
+  EXPECT_EQ(order, (std::vector<std::string>{"", "before", "data", "after"}));
 }
 
 TEST_F(InstallSteps, HostileArchivesWriteNothingOutsideTheRootAndAreNotRecorded) {
