@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/elevation.h"
+#include "app/option_values.h"
 #include "app/run_context.h"
 #include "app/wizard_run_win32.h"
 #include "frame/command_line_win32.h"
@@ -78,6 +79,7 @@ std::string current_directory() {
     std::fflush(stderr);
     std::exit(1);
   }
+  take_option_values(context);
 
   // Known before the first box, which an unattended run must not wait on.
   set_unattended_mode(initial_unattended_mode(PackageManagerOption, UnattendedOption));

@@ -50,10 +50,10 @@ int ended_or(int value) {
 // closing message follows from what the download and the install report.
 void install_worker_bodies(Wizard &wizard, RunContext &context) {
   WorkerBodies &bodies = worker_bodies();
-  install_mirror_list_body(context.mirrors, context.connection);
+  install_mirror_list_body(context.mirrors, context.options.only_site, context.connection);
   bodies.catalogue = [&context](Progress &progress) {
     return ended_or(load_catalogues(progress, context.mirrors.selected_sites, context.connection, context.packages,
-                                    context.newest_catalogue, context.install_source));
+                                    context.newest_catalogue, context.signatures, context.install_source));
   };
   bodies.download = [&context](Progress &progress) {
     RetrievalDisplay display(&progress);
@@ -117,7 +117,7 @@ public:
     // Reading the settings may have read the mount table: the run installs for whom its root is.
     context_.install.install_for = root_install_for();
     load_connection_settings(context_.connection, store_);
-    load_previous_mirror_choice(context_.mirrors, store_);
+    load_previous_mirror_choice(context_.mirrors, store_, context_.options.sites);
     load_command_wait(store_, context_.install.command_wait);
     load_parallel_downloads(store_, context_.download.parallel);
     load_file_pool_threads(store_, context_.install.file_threads);
@@ -156,7 +156,7 @@ void run_wizard(RunContext &context) {
   }
   {
     Wizard wizard(context.options, context.packages, context.outcome, context.connection, context.mirrors,
-                  context.install_source, context.install.install_for);
+                  context.install_source, context.install.install_for, context.requests);
     wizard.desktop().set_shell_link(shell_link);
     install_worker_bodies(wizard, context);
     wizard.run();

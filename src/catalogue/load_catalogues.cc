@@ -33,7 +33,7 @@ int refuse_damaged_database(const DamagedLine &damage) {
 
 int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
                     const ConnectionSettings &connection, const PackageTarget &packages, NewestCatalogue &newest,
-                    int install_source) {
+                    const SignatureSettings &signatures, int install_source) {
   if (const std::optional<DamagedLine> &damage = PackageDatabase::instance().installed_db_damage)
     return refuse_damaged_database(*damage);
   int count = 0;
@@ -48,7 +48,8 @@ int load_catalogues(Progress &progress, const std::vector<MirrorSite> &sites,
     } else {
       forget_unreachable_hosts();
       for (const MirrorSite &site : sites)
-        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection, packages, newest);
+        count += load_mirror_catalogue(site.url(), builder, feedback, progress, connection, packages, newest,
+                                       signatures);
     }
   }
   // Cancelled: nothing more is asked, the sheet closes when the worker ends.

@@ -12,7 +12,6 @@
 #include "frame/cancellation.h"
 #include "frame/log.h"
 #include "frame/messages.h"
-#include "frame/program_options.h"
 #include "frame/progress.h"
 #include "frame/package_target.h"
 #include "io/compress.h"
@@ -61,14 +60,15 @@ void report(const MirrorFailure &failure, const std::string &site) {
 }
 
 // The signature's failure for a catalogue that came; none when it is good or not checked.
-std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url, bool verify,
+std::optional<MirrorFailure> signature_failure(Fetched &fetched, const std::string &url,
+                                               const SignatureSettings &signatures,
                                                const ConnectionSettings &connection, RetrievalDisplay &display) {
-  if (!verify)
+  if (!signatures.verify)
     return std::nullopt;
   const std::string signature = url_for_log(url + ".sig");
   if (!fetched.signature)
     return MirrorFailure{msg::cannot_get, signature, fetched.signature_failure};
-  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, connection, display))
+  if (!verify_catalogue_signature(*fetched.data, *fetched.signature, signatures.keys, connection, display))
     return MirrorFailure{msg::signature_failed, signature, std::string()};
   return std::nullopt;
 }
@@ -140,8 +140,8 @@ int parse_mirror_catalogue(io_stream &text, const std::string &url, const std::s
 
 int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder, IniParseFeedback &feedback,
                           Progress &progress, const ConnectionSettings &connection, const PackageTarget &packages,
-                          NewestCatalogue &newest) {
-  const bool verify = !NoVerifyOption;
+                          NewestCatalogue &newest, const SignatureSettings &signatures) {
+  const bool verify = signatures.verify;
   // The plain catalogue is tried when the compressed one fails. A mirror gets one box at most:
   // the compressed catalogue's failure (shown at once, for the plain one may still serve), else
   // the plain one's. A missing compressed catalogue is no failure of its own.
@@ -154,7 +154,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   if (cancel_requested())
     return 0;
   if (packed.data) {
-    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, verify, connection, display)) {
+    if (const std::optional<MirrorFailure> failure = signature_failure(packed, compressed, signatures, connection, display)) {
       report(*failure, site);
       reported = true;
     } else if (std::unique_ptr<io_stream> text = decompressed(std::move(packed.data), compressed)) {
@@ -167,7 +167,7 @@ int load_mirror_catalogue(const std::string &site, IniDBBuilderPackage &builder,
   if (cancel_requested())
     return 0;
   const std::optional<MirrorFailure> failure =
-      text.data ? signature_failure(text, plain, verify, connection, display)
+      text.data ? signature_failure(text, plain, signatures, connection, display)
                 : MirrorFailure{msg::cannot_get, "setup.ini", text.data_failure};
   if (failure) {
     if (!reported)

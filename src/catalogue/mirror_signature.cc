@@ -10,7 +10,7 @@ KeyFileFetch public_key_fetch(const ConnectionSettings &connection, RetrievalDis
   };
 }
 
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature,
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, const KeyOptions &keys,
                                 const ConnectionSettings &connection, RetrievalDisplay &display) {
   // The verifier keeps the keys remembered at its first check for the whole process; each check
   // fetches its -K files over the connection it is given, shown on the display it is given.
@@ -21,5 +21,5 @@ bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature,
   });
   checking_over = connection;
   shown_on = &display;
-  return verifier.verify(catalogue, signature, command_line_key_options());
+  return verifier.verify(catalogue, signature, keys);
 }

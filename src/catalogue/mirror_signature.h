@@ -18,5 +18,5 @@ KeyFileFetch public_key_fetch(const ConnectionSettings &connection, RetrievalDis
 
 // The check of CatalogueVerifier::verify with the command line's keys, by one verifier for the
 // whole process; the -K files come over the connection, shown on the display.
-bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature,
+bool verify_catalogue_signature(io_stream &catalogue, io_stream &signature, const KeyOptions &keys,
                                 const ConnectionSettings &connection, RetrievalDisplay &display);

@@ -5,7 +5,6 @@
 #include "catalogue/builtin_key.h"
 #include "catalogue/openpgp_signature.h"
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "frame/settings_extra_keys.h"
 #include "frame/text.h"
 #include "io/io_stream.h"
@@ -30,15 +29,6 @@ bool over_plain_connection(const std::string &url) {
 } // namespace
 
 void store_key(gcry_sexp_t key) { ExtraKeys::instance().add_key_unless_present(key_line(key)); }
-
-KeyOptions command_line_key_options() {
-  KeyOptions options;
-  options.sexpr_keys = SexprPublicKeyOption.values();
-  options.key_urls = PublicKeyOption.values();
-  options.use_untrusted = UntrustedKeysOption;
-  options.keep_untrusted = KeepUntrustedKeysOption;
-  return options;
-}
 
 CatalogueVerifier::CatalogueVerifier(KeyFileFetch fetch)
     : fetch_(std::move(fetch)), builtin_key_(builtin_key_text(), builtin_key_length()) {}

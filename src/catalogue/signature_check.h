@@ -24,13 +24,18 @@ struct KeyOptions {
   bool use_untrusted = false;          // -u
   bool keep_untrusted = false;         // -U
 };
-KeyOptions command_line_key_options();
+
+// How a run checks the catalogues it fetches from mirrors.
+struct SignatureSettings {
+  bool verify = true; // false with -X
+  KeyOptions keys;
+};
 
 // Brings a -K public key file whole into memory; nullptr when it could not be had.
 typedef std::function<std::unique_ptr<io_stream>(const std::string &url)> KeyFileFetch;
 
 // The checks of one process: the remembered keys are taken from "extrakeys" at the first check and
-// kept; the command line's keys are read again for every check, the -K files through fetch.
+// kept; the command line's keys are those each check is given, the -K files fetched through fetch.
 class CatalogueVerifier {
 public:
   explicit CatalogueVerifier(KeyFileFetch fetch);

@@ -98,8 +98,8 @@ public:
 
 } // namespace
 
-ChooserPage::ChooserPage(const PackageTarget &packages, const int &install_source)
-    : packages_(packages), install_source_(install_source) {
+ChooserPage::ChooserPage(const PackageTarget &packages, const int &install_source, const CommandLineRequests &requests)
+    : packages_(packages), install_source_(install_source), requests_(requests) {
   add_layout(kChooserRules);
   if (SettingsStore *store = settings_store())
     placement_.load(store->get(kPlacementSetting));
@@ -123,8 +123,8 @@ void ChooserPage::handle_init() {
     // would abort without a word: the program's report of an uncaught exception ends the run.
     report_uncaught_exception("main", e);
   }
-  apply_initial_actions(db, has_command_line_selection(), UpgradeAlsoOption, DeleteOrphansOption, missing_archives,
-                        install_source_, owner()->outcome());
+  apply_initial_actions(db, requests_, UpgradeAlsoOption, DeleteOrphansOption, missing_archives, install_source_,
+                        owner()->outcome());
   clear_busy();
   set_control_text(window_, kSubtitle,
                    install_source_ == download_only ? "Select packages to download " : "Select packages to install ");

@@ -12,13 +12,14 @@
 #include "gui/property_page_win32.h"
 
 struct PackageTarget;
+class CommandLineRequests;
 
 class ChooserPage : public PropertyPage {
 public:
   // Reads "chooser_window_settings" from the run's settings store, when there is one. The
   // packages' files are looked for in the local package directory of packages; install_source is
-  // the run's choice of how it obtains packages.
-  ChooserPage(const PackageTarget &packages, const int &install_source);
+  // the run's choice of how it obtains packages; requests are the packages the command line names.
+  ChooserPage(const PackageTarget &packages, const int &install_source, const CommandLineRequests &requests);
   // Writes it back when the user changed the placement.
   ~ChooserPage() override;
 
@@ -39,6 +40,7 @@ public:
 
 private:
   const PackageTarget &packages_;
+  const CommandLineRequests &requests_;
 
   void trust_step(int trust);
   void placement_step(bool entering);

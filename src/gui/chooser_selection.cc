@@ -5,6 +5,7 @@
 #include "frame/text.h"
 #include "packages/install_source.h"
 #include "packages/package_db.h"
+#include "packages/package_entry_command_line.h"
 #include "packages/package_version.h"
 
 bool is_obsolete_category(const std::string &name) {
@@ -28,17 +29,18 @@ std::set<std::string> prepare_chooser_database(PackageDatabase &db, const std::s
   return missing_archives;
 }
 
-void apply_initial_actions(PackageDatabase &db, bool command_line_selection, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives, int install_source, RunOutcome &outcome) {
+void apply_initial_actions(PackageDatabase &db, const CommandLineRequests &requests, bool upgrade_also,
+                           bool delete_orphans, const std::set<std::string> &missing_archives, int install_source,
+                           RunOutcome &outcome) {
   for (auto &named : db.packages) {
     PackageEntry &entry = *named.second;
-    const bool wanted = entry.wanted_on_command_line();
-    const bool removal = entry.removal_on_command_line();
+    const bool wanted = requests.wanted(entry);
+    const bool removal = requests.removal(entry);
     const bool base = entry.category_set.count("Base") || entry.category_set.count("Misc");
     const bool current = entry.curr_version || delete_orphans;
     bool install = false, follow_catalogue = true;
     if (!wanted)
-      follow_catalogue = (!entry.installed_version && base) || upgrade_also || !command_line_selection;
+      follow_catalogue = (!entry.installed_version && base) || upgrade_also || !requests.named_any();
     else
       install = !removal && !entry.installed_version;
     if (install)
@@ -51,7 +53,7 @@ void apply_initial_actions(PackageDatabase &db, bool command_line_selection, boo
       entry.apply_action(Default_action, follow_catalogue && current ? entry.curr_version : entry.installed_version,
                          install_source);
   }
-  if (log_unmet_command_line_requests(db, missing_archives) > 0)
+  if (requests.log_unmet(db, missing_archives) > 0)
     outcome.closing_message = msg::installation_incomplete;
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+class CommandLineRequests;
 class PackageDatabase;
 class PackageEntry;
 struct RunOutcome;
@@ -21,8 +22,9 @@ bool is_obsolete_entry(const PackageEntry &entry);
 std::set<std::string> prepare_chooser_database(PackageDatabase &db, const std::string &local_dir, int install_source);
 
 // Each package's first action from the catalogue and the command line: packages named to install
-// or remove (command_line_selection: any was named), "upgrade-also" and "delete-orphans", in a run
-// of install_source. A request of the command line that cannot be carried out is logged and leaves
-// the run incomplete (outcome's closing message 117); the run goes on with the others.
-void apply_initial_actions(PackageDatabase &db, bool command_line_selection, bool upgrade_also, bool delete_orphans,
-                           const std::set<std::string> &missing_archives, int install_source, RunOutcome &outcome);
+// or remove (requests), "upgrade-also" and "delete-orphans", in a run of install_source. A request
+// of the command line that cannot be carried out is logged and leaves the run incomplete (outcome's
+// closing message 117); the run goes on with the others.
+void apply_initial_actions(PackageDatabase &db, const CommandLineRequests &requests, bool upgrade_also,
+                           bool delete_orphans, const std::set<std::string> &missing_archives, int install_source,
+                           RunOutcome &outcome);

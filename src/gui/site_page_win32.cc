@@ -181,8 +181,8 @@ int SitePage::handle_unattended() {
   return -2;
 }
 
-void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection) {
-  worker_bodies().mirror_list = [&mirrors, &connection](Progress &progress) {
-    return mirror_list_body(mirrors, connection, progress);
+void install_mirror_list_body(MirrorState &mirrors, bool only_site, const ConnectionSettings &connection) {
+  worker_bodies().mirror_list = [&mirrors, only_site, &connection](Progress &progress) {
+    return mirror_list_body(mirrors, only_site, connection, progress);
   };
 }

@@ -30,5 +30,5 @@ private:
 };
 
 // Makes the mirror-list worker ("site") run the real body for the run's mirrors over its
-// connection, its box owned by the progress page.
-void install_mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection);
+// connection, the list fetched unless only_site, its box owned by the progress page.
+void install_mirror_list_body(MirrorState &mirrors, bool only_site, const ConnectionSettings &connection);

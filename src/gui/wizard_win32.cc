@@ -1,11 +1,11 @@
 #include "gui/wizard_win32.h"
 
 Wizard::Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
-               MirrorState &mirrors, int &install_source, int &install_for)
+               MirrorState &mirrors, int &install_source, int &install_for, const CommandLineRequests &requests)
     : splash_(packages), source_(install_source), root_(install_for, packages, install_source),
       local_dir_(options, packages, install_source), connection_(connection, mirrors), site_(mirrors),
-      chooser_(packages, install_source), prereq_(install_source), desktop_(install_for, packages, install_source),
-      sheet_(outcome) {
+      chooser_(packages, install_source, requests), prereq_(install_source),
+      desktop_(install_for, packages, install_source), sheet_(outcome) {
   progress_page().set_install_source(install_source);
   splash_.create();
   antivirus_.create();

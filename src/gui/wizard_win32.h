@@ -16,12 +16,12 @@
 
 class Wizard {
 public:
-  // options, packages, outcome, connection, mirrors, install_source and install_for are the run's:
-  // the pages read the options and the architecture, choose the local package directory, set the
-  // closing message, choose the connection and the mirrors, how the run obtains packages and whom
-  // it installs for.
+  // options, packages, outcome, connection, mirrors, install_source, install_for and requests are
+  // the run's: the pages read the options and the architecture, choose the local package directory,
+  // set the closing message, choose the connection and the mirrors, how the run obtains packages and
+  // whom it installs for, and the chooser starts from the packages the command line names.
   Wizard(const RunOptions &options, PackageTarget &packages, RunOutcome &outcome, ConnectionSettings &connection,
-         MirrorState &mirrors, int &install_source, int &install_for);
+         MirrorState &mirrors, int &install_source, int &install_for, const CommandLineRequests &requests);
   // Runs the sheet until it is finished or cancelled; returns once no worker runs any more.
   void run();
 

@@ -211,7 +211,8 @@ void remove_and_install(PackageDatabase &db, const Queues &queues, ExtractionCon
       continue;
     if ((halted = stopped(run)))
       break;
-    const RemovalPlan plan = start_uninstall(*entry, run, progress, context.index, context.shortcuts, context.pool);
+    const RemovalPlan plan = start_uninstall(*entry, run, progress, context.index, context.shortcuts, context.pool,
+                                             context.replace_at_reboot);
     if (removal_unsaved)
       save_beside_pool(db, context.pool);
     finish_uninstall(*entry, plan, run, context.index, context.pool);
@@ -296,7 +297,8 @@ void install_all(Progress &progress, ScriptRunner &scripts, const InstallSetting
   index.add_installed_packages(db);
   ShortcutNames shortcuts;
   FilePool pool(settings.file_threads);
-  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait, is_64bit};
+  ExtractionContext context{progress, run, index, shortcuts, pool, settings.command_wait, is_64bit,
+                            settings.replace_at_reboot};
   resume_upgrades(db, setup_files.names, context);
   warn_of_stray_file_lists(db, setup_files.names);
   const Queues queues = queue_packages(db, progress, run);

@@ -22,6 +22,8 @@ struct InstallSettings {
   unsigned file_threads = machine_file_threads();
   CommandWait command_wait = run_command_wait();
   int install_for = 525;
+  // A file in use that cannot be written is replaced at the next reboot; false with -r.
+  bool replace_at_reboot = true;
 };
 
 // The run's figures, from which the front end takes the closing message (outcome_after_install);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "frame/user_interface.h"
 #include "frame/win32_types.h"
 #include "install/file_holders.h"
@@ -150,7 +149,7 @@ void extract_member_in_use(archive &tar, const std::string &relative, PackageExt
   });
   if (result != archive::kTargetBusy)
     return;
-  if (NoReplaceOnRebootOption) {
+  if (!context.replace_at_reboot) {
     not_replacing(relative, package, context);
     return;
   }
@@ -194,7 +193,7 @@ void rename_member_in_use(const std::string &relative, PackageExtraction &packag
   });
   if (result != archive::kTargetBusy)
     return;
-  if (NoReplaceOnRebootOption) {
+  if (!context.replace_at_reboot) {
     not_replacing(relative, package, context);
     native_unlink(beside);
     return;

@@ -31,6 +31,8 @@ struct ExtractionContext {
   const CommandWait &command_wait;
   // The architecture installed, whose registry view a replacement at reboot is recorded in.
   bool is_64bit;
+  // A member in use is replaced at the next reboot; otherwise it is left as it is.
+  bool replace_at_reboot;
 };
 
 // Extracts version's package file under prefix_path ("/" for binary packages, "/usr/src/" for

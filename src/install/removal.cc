@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "frame/progress.h"
 #include "frame/system.h"
 #include "frame/text.h"
@@ -30,8 +29,9 @@ namespace {
 
 // Deletes one file, read-only or not; a name that is missing or a directory is left alone. False
 // only when a file was there and could not be deleted. A file of a package being replaced is
-// written again by the extraction that follows, which replaces one still in use at the next reboot.
-bool delete_file(const std::string &native, bool replaced) {
+// written again by the extraction that follows, which replaces one still in use at the next reboot
+// unless replace_at_reboot is false.
+bool delete_file(const std::string &native, bool replaced, bool replace_at_reboot) {
   const std::wstring long_form = long_path(native);
   if (long_form.empty())
     return true;
@@ -43,7 +43,7 @@ bool delete_file(const std::string &native, bool replaced) {
   Log(LogLevel::Detail) << "unlink " << native << end_log;
   if (result == native_delete_result::deleted)
     return true;
-  if (replaced && NoReplaceOnRebootOption)
+  if (replaced && !replace_at_reboot)
     Log(LogLevel::Plain) << "unable to remove " << native << " (" << reason
                          << "): the new version's copy replaces it only if it is free by then, as -r replaces "
                             "nothing at reboot"
@@ -71,8 +71,9 @@ RemovalPlan planned_removal(const std::vector<std::string> &list, const std::str
 
 // Hands the deletions to the pool; what each found is counted as the pool reports it, in the list's
 // order. listed_now: whether a package now lists a root-relative name, whose shortcut then stays.
-void submit_deletions(const RemovalPlan &plan, bool replaced, InstallRun &run, ShortcutNames &shortcuts,
-                      const std::function<bool(const std::string &)> &listed_now, FilePool &pool) {
+void submit_deletions(const RemovalPlan &plan, bool replaced, bool replace_at_reboot, InstallRun &run,
+                      ShortcutNames &shortcuts, const std::function<bool(const std::string &)> &listed_now,
+                      FilePool &pool) {
   struct Deletion {
     bool file_kept = false;
     bool shortcut_kept = false;
@@ -86,10 +87,10 @@ void submit_deletions(const RemovalPlan &plan, bool replaced, InstallRun &run, S
     FilePool::Job job;
     job.path = native;
     job.bytes = sizeof(Deletion) + native.size();
-    job.work = [deletion, native, shortcut, replaced] {
-      deletion->file_kept = !delete_file(native, replaced);
+    job.work = [deletion, native, shortcut, replaced, replace_at_reboot] {
+      deletion->file_kept = !delete_file(native, replaced, replace_at_reboot);
       if (shortcut)
-        deletion->shortcut_kept = !delete_file(native + ".lnk", false);
+        deletion->shortcut_kept = !delete_file(native + ".lnk", false, replace_at_reboot);
       return true;
     };
     job.report = [deletion, native, shortcut, replaced, &run, &shortcuts](bool ran) {
@@ -202,19 +203,19 @@ void remove_old_only_files(const std::string &package, const std::vector<std::st
   const auto listed_now = [&](const std::string &name) { return listed.count(file_system_key("/" + name)) != 0; };
   const RemovalPlan plan = planned_removal(old_only, package, index);
   // A shortcut or directory the new version has itself stays.
-  submit_deletions(plan, false, run, shortcuts, listed_now, pool);
+  submit_deletions(plan, false, true, run, shortcuts, listed_now, pool);
   pool.finish();
   delete_directories(plan.directories, [&](const std::string &directory) { return listed_now(directory + "/"); });
   ++run.uninstalled_package_count;
 }
 
 RemovalPlan start_uninstall(PackageEntry &entry, InstallRun &run, Progress &progress, const InstalledFileIndex &index,
-                            ShortcutNames &shortcuts, FilePool &pool) {
+                            ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot) {
   announce_uninstall(entry.name, progress);
   if (!entry.installed_version)
     return RemovalPlan();
   RemovalPlan plan = planned_removal(listed_files(entry.installed_version), entry.name, index);
-  submit_deletions(plan, static_cast<bool>(entry.desired_version), run, shortcuts,
+  submit_deletions(plan, static_cast<bool>(entry.desired_version), replace_at_reboot, run, shortcuts,
                    [](const std::string &) { return false; }, pool);
   return plan;
 }

@@ -51,9 +51,9 @@ private:
 // version) loses its installed version; one being replaced keeps it until the extraction of its
 // new version replaces it. A file that could not be deleted counts as an error, unless the package
 // is being replaced: the extraction of its new version then writes the file again (or schedules
-// that for the next reboot).
+// that for the next reboot, when replace_at_reboot).
 RemovalPlan start_uninstall(PackageEntry &entry, InstallRun &run, Progress &progress, const InstalledFileIndex &index,
-                            ShortcutNames &shortcuts, FilePool &pool);
+                            ShortcutNames &shortcuts, FilePool &pool, bool replace_at_reboot);
 void finish_uninstall(PackageEntry &entry, const RemovalPlan &plan, InstallRun &run, InstalledFileIndex &index,
                       FilePool &pool);
 

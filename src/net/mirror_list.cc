@@ -3,7 +3,6 @@
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
-#include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/system.h"
 #include "io/url_user_info.h"
@@ -71,8 +70,9 @@ int finish_mirror_list(MirrorState &mirrors, bool obtained) {
   return kConnectionPage;
 }
 
-int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection, Progress &progress) {
+int mirror_list_body(MirrorState &mirrors, bool only_site, const ConnectionSettings &connection,
+                     Progress &progress) {
   RetrievalDisplay display(&progress);
-  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), OnlySiteOption, connection, display);
+  const bool obtained = obtain_mirror_list(mirrors, SettingsStore::instance(), only_site, connection, display);
   return finish_mirror_list(mirrors, obtained);
 }

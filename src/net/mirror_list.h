@@ -23,6 +23,7 @@ bool obtain_mirror_list(MirrorState &mirrors, const SettingsStore &store, bool o
 // After obtain_mirror_list: the mirror page (204), or, after telling the user, the connection
 // page (205).
 int finish_mirror_list(MirrorState &mirrors, bool obtained);
-// The whole body with the running wizard's settings and the program's --only-site, the fetch shown
-// on the progress page.
-int mirror_list_body(MirrorState &mirrors, const ConnectionSettings &connection, Progress &progress);
+// The whole body with the running wizard's settings and the run's --only-site, the fetch shown on
+// the progress page.
+int mirror_list_body(MirrorState &mirrors, bool only_site, const ConnectionSettings &connection,
+                     Progress &progress);

@@ -1,7 +1,6 @@
 #include "net/mirror_site.h"
 
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "frame/settings.h"
 #include "frame/text.h"
 #include "io/url_user_info.h"
@@ -167,10 +166,6 @@ void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &stor
       add_previous_site(mirrors, line);
     start = end + 1;
   }
-}
-
-void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store) {
-  load_previous_mirror_choice(mirrors, store, SiteOption.values());
 }
 
 void save_mirror_choice(const MirrorState &mirrors, SettingsStore &store) {

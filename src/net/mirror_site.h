@@ -84,8 +84,6 @@ void add_previous_site(MirrorState &mirrors, const std::string &url);
 // At start-up: the --site values when there are any, else the lines of "last-mirror".
 void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store,
                                  const std::vector<std::string> &site_option);
-// The same with the program's own --site option.
-void load_previous_mirror_choice(MirrorState &mirrors, const SettingsStore &store);
 // At the end of the run: "last-mirror" holds the chosen sites' URLs, one per line, without
 // passwords; without a chosen site it keeps what it held.
 void save_mirror_choice(const MirrorState &mirrors, SettingsStore &store);

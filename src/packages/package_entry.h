@@ -91,12 +91,6 @@ public:
   // to the user interface (an attended run only), which shows it once.
   static void set_picked(const VersionHandle &version, bool flag, PackageEntry *entry);
 
-  // The package or one of its categories was named by "packages"/"categories" (or by
-  // "remove-packages"/"remove-categories"); logs why. A package named both to install and to
-  // remove is in neither selection.
-  bool wanted_on_command_line() const;
-  bool removal_on_command_line() const;
-
   // The mark of the requirement walk under way (see PackageDatabase::clear_visited).
   void set_visited(bool flag) { visit_ = flag ? current_visit() : 0; }
   bool visited() const { return visit_ == current_visit(); }
@@ -141,13 +135,3 @@ private:
   std::unique_ptr<PackageEntryDetails> details_;
 };
 
-// Whether the command line names any package or category to install or remove.
-bool has_command_line_selection();
-
-class PackageDatabase;
-
-// After the initial actions, logs each request of the command line that the run cannot carry out
-// and returns how many there were: a package or category that no entry answers to, a package to
-// install that is not going to be present (missing_archives names those whose archives the local
-// package directory lacks), and a package named both to install and to remove.
-int log_unmet_command_line_requests(const PackageDatabase &db, const std::set<std::string> &missing_archives);

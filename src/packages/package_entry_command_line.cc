@@ -1,11 +1,6 @@
-// Packages and categories named on the command line for installation or removal, and the
-// requests among them that a run cannot carry out.
-#include <set>
-#include <string>
-#include <vector>
+#include "packages/package_entry_command_line.h"
 
 #include "frame/log.h"
-#include "frame/program_options.h"
 #include "packages/package_db.h"
 #include "packages/package_entry.h"
 
@@ -14,9 +9,9 @@ namespace {
 typedef std::set<std::string> NameSet;
 
 // Each value is a comma-separated list; an empty piece counts except after the last comma.
-NameSet names_of(const StringArrayOption &option) {
+NameSet names_of(const std::vector<std::string> &values) {
   NameSet names;
-  for (const std::string &value : option.values()) {
+  for (const std::string &value : values) {
     size_t start = 0;
     for (size_t comma = value.find(','); comma != std::string::npos; comma = value.find(',', start)) {
       names.insert(value.substr(start, comma - start));
@@ -28,47 +23,28 @@ NameSet names_of(const StringArrayOption &option) {
   return names;
 }
 
-struct Selection {
-  NameSet packages;
-  NameSet categories;
-};
-
-// Both selections, read once. A package named both to install and to remove contradicts itself:
-// it leaves both selections and the run leaves it as it is.
-struct Requests {
-  Requests()
-      : wanted{names_of(PackagesOption), names_of(CategoriesOption)},
-        removal{names_of(RemovePackagesOption), names_of(RemoveCategoriesOption)} {
-    named_any = !wanted.packages.empty() || !wanted.categories.empty() || !removal.packages.empty() ||
-                !removal.categories.empty();
-    for (const std::string &name : wanted.packages)
-      if (removal.packages.count(name))
-        contradictory.insert(name);
-    for (const std::string &name : contradictory) {
-      wanted.packages.erase(name);
-      removal.packages.erase(name);
-    }
-  }
-  Selection wanted;
-  Selection removal;
-  NameSet contradictory;
-  // Before the contradictions leave the selections: a name given at all counts.
-  bool named_any = false;
-};
-
-const Requests &requests() {
-  static const Requests read;
-  return read;
-}
-
 } // namespace
 
-bool has_command_line_selection() { return requests().named_any; }
-
-namespace {
+CommandLineRequests::CommandLineRequests(const std::vector<std::string> &packages,
+                                         const std::vector<std::string> &categories,
+                                         const std::vector<std::string> &remove_packages,
+                                         const std::vector<std::string> &remove_categories)
+    : wanted_{names_of(packages), names_of(categories)},
+      removal_{names_of(remove_packages), names_of(remove_categories)} {
+  named_any_ = !wanted_.packages.empty() || !wanted_.categories.empty() || !removal_.packages.empty() ||
+               !removal_.categories.empty();
+  for (const std::string &name : wanted_.packages)
+    if (removal_.packages.count(name))
+      contradictory_.insert(name);
+  for (const std::string &name : contradictory_) {
+    wanted_.packages.erase(name);
+    removal_.packages.erase(name);
+  }
+}
 
 // With log, each category found and the closing line are logged.
-bool selected(const PackageEntry &entry, const Selection &selection, const char *closing, bool log = true) {
+bool CommandLineRequests::selected(const PackageEntry &entry, const Selection &selection, const char *closing,
+                                   bool log) {
   bool found = selection.packages.count(entry.name) != 0;
   if (!found && !selection.categories.empty())
     for (const std::string &category : entry.category_set)
@@ -81,6 +57,8 @@ bool selected(const PackageEntry &entry, const Selection &selection, const char 
     Log(LogLevel::Plain) << closing << entry.name << end_log;
   return found;
 }
+
+namespace {
 
 // The categories of the selection that no entry carries (compared exactly, as selected does).
 NameSet categories_of_no_entry(const PackageDatabase &db, const NameSet &categories) {
@@ -95,24 +73,25 @@ NameSet categories_of_no_entry(const PackageDatabase &db, const NameSet &categor
 
 } // namespace
 
-bool PackageEntry::wanted_on_command_line() const { return selected(*this, requests().wanted, "Added manual package "); }
-
-bool PackageEntry::removal_on_command_line() const {
-  return selected(*this, requests().removal, "Deleted manual package ");
+bool CommandLineRequests::wanted(const PackageEntry &entry) const {
+  return selected(entry, wanted_, "Added manual package ", true);
 }
 
-int log_unmet_command_line_requests(const PackageDatabase &db, const std::set<std::string> &missing_archives) {
-  const Requests &asked = requests();
+bool CommandLineRequests::removal(const PackageEntry &entry) const {
+  return selected(entry, removal_, "Deleted manual package ", true);
+}
+
+int CommandLineRequests::log_unmet(const PackageDatabase &db, const std::set<std::string> &missing_archives) const {
   int unmet = 0;
   auto refuse = [&unmet](const std::string &line) {
     Log(LogLevel::Plain) << line << end_log;
     ++unmet;
   };
-  for (const std::string &name : asked.wanted.packages) {
+  for (const std::string &name : wanted_.packages) {
     auto found = db.packages.find(name);
     const PackageEntry *entry = found == db.packages.end() ? nullptr : found->second.get();
     // Installed, to be installed, or also in a category to remove: the request was heard.
-    if (entry && (entry->installed_version || entry->desired_version || selected(*entry, asked.removal, "", false)))
+    if (entry && (entry->installed_version || entry->desired_version || selected(*entry, removal_, "", false)))
       continue;
     if (missing_archives.count(name))
       refuse("Package " + name + " not installed: its archive is missing from the local package directory");
@@ -121,14 +100,14 @@ int log_unmet_command_line_requests(const PackageDatabase &db, const std::set<st
     else
       refuse("Unknown package " + name + ": not installed");
   }
-  for (const std::string &name : asked.removal.packages)
+  for (const std::string &name : removal_.packages)
     if (!db.packages.count(name) && !missing_archives.count(name))
       refuse("Unknown package " + name + ": not removed");
-  for (const std::string &name : categories_of_no_entry(db, asked.wanted.categories))
+  for (const std::string &name : categories_of_no_entry(db, wanted_.categories))
     refuse("Unknown category " + name + ": nothing installed from it");
-  for (const std::string &name : categories_of_no_entry(db, asked.removal.categories))
+  for (const std::string &name : categories_of_no_entry(db, removal_.categories))
     refuse("Unknown category " + name + ": nothing removed from it");
-  for (const std::string &name : asked.contradictory)
+  for (const std::string &name : contradictory_)
     refuse("Package " + name + " is named both to install and to remove: left as it is");
   return unmet;
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/option_values.h"
 #include "catalogue/load_catalogues.h"
 #include "catalogue/local_scan.h"
 #include "catalogue/newest_catalogue_seen.h"
@@ -160,7 +161,8 @@ int main() {
     }
     if (catalogue) {
       NewestCatalogue newest;
-      const int loaded = load_catalogues(progress, sites, connection, packages, newest, install_source);
+      const int loaded = load_catalogues(progress, sites, connection, packages, newest,
+                                         signature_settings_from_options(), install_source);
       // The program's own entry ends the run the same way.
       if (loaded == kRunEnds)
         host_log.exit(1);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/option_values.h"
 #include "catalogue/ini_db_builder_package.h"
 #include "catalogue/ini_parse_feedback.h"
 #include "catalogue/local_catalogues.h"
@@ -240,7 +241,8 @@ int main() {
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
-    ChooserPage page(packages, install_source);
+    const CommandLineRequests requests = command_line_requests_from_options();
+    ChooserPage page(packages, install_source, requests);
     const int install_for = root_install_for();
     DesktopSetupPage last_page(install_for, packages, install_source);
     progress_page().set_install_source(install_source);

@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "app/option_values.h"
 #include "frame/cancellation.h"
 #include "frame/file_sink.h"
 #include "frame/log.h"
@@ -99,7 +100,7 @@ void install_bodies(const Script &script, RunOutcome &outcome, MirrorState &mirr
                     const ConnectionSettings &connection, const int &install_source) {
   WorkerBodies &bodies = worker_bodies();
   if (script.mirror == "real")
-    install_mirror_list_body(mirrors, connection);
+    install_mirror_list_body(mirrors, OnlySiteOption, connection);
   else
     bodies.mirror_list = [script, &mirrors](Progress &p) {
       work(p, "mirror list", false);
@@ -416,12 +417,13 @@ int main(int argc, char **argv) {
   {
     SettingsStore settings(packages.local_dir);
     load_local_dir(settings, LocalPackageDirOption, packages.local_dir);
-    load_previous_mirror_choice(mirrors, settings);
+    load_previous_mirror_choice(mirrors, settings, SiteOption.values());
     load_connection_settings(connection, settings);
     if (antivirus)
       ::antivirus().set_service(std::unique_ptr<ServiceControl>(new ScriptedService));
     {
-      Wizard wizard(options, packages, outcome, connection, mirrors, install_source, install_for);
+      const CommandLineRequests requests = command_line_requests_from_options();
+      Wizard wizard(options, packages, outcome, connection, mirrors, install_source, install_for, requests);
       wizard.desktop().set_shell_link(shell_link);
       wizard.run();
     }

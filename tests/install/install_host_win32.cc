@@ -31,7 +31,6 @@
 #include "frame/messages.h"
 #include "frame/page_numbers.h"
 #include "frame/process_security_win32.h"
-#include "frame/program_options.h"
 #include "frame/user_interface.h"
 #include "install/command_wait.h"
 #include "install/hidden_script_runner_win32.h"
@@ -148,7 +147,7 @@ int main() {
     else if (a == "--quiet")
       set_unattended_mode(1);
     else if (a == "--no-replaceonreboot")
-      NoReplaceOnRebootOption.apply(std::nullopt);
+      settings.replace_at_reboot = false;
     else if (a == "--answer")
       boxes.answers.push_back(std::stoi(value()));
     else if (a == "--cancel-at")

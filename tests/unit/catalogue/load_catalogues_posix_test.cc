@@ -11,7 +11,7 @@
 #include "catalogue/newest_catalogue_seen.h"
 #include "frame/package_target.h"
 #include "frame/page_numbers.h"
-#include "frame/program_options.h"
+#include "catalogue/signature_check.h"
 #include "frame/user_interface.h"
 #include "frame/text.h"
 #include "io/mount.h"
@@ -43,10 +43,6 @@ protected:
     peers.clear();
     files.clear();
     root.clear();
-    NoVerifyOption.apply(std::nullopt);
-  }
-  void TearDown() override {
-    NoVerifyOption.reset();
   }
 
   // The run's chosen mirrors and the newest catalogue its loads have seen.
@@ -54,6 +50,8 @@ protected:
   const ConnectionSettings connection{kNetMethodDirect};
   const PackageTarget packages{"/cache"};
   NewestCatalogue newest;
+  // As with -X, unless a test checks the signatures.
+  SignatureSettings signatures{false, {}};
 
   void serve(const std::string &name, const std::string &content) { peers[kSite + name] = Peer{{content}}; }
 
@@ -80,7 +78,7 @@ protected:
 TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetched) {
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   db().installed_db_damage = DamagedLine{3, "bash bash-4"};
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), kRunEnds);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), kRunEnds);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown().front().text,
             "The installed database " + replace_all(to_native_path("/etc/setup/installed.db"), "/", "\\") +
@@ -92,7 +90,7 @@ TEST_F(LoadCatalogues, ADamagedInstalledDatabaseEndsTheRunBeforeAnythingIsFetche
 
 TEST_F(LoadCatalogues, TheCompressedCatalogueIsUsedAndSavedDecompressed) {
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 1);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 1);
   EXPECT_EQ(retrieved(), std::vector<std::string>{kSite + std::string("x86_64/setup.bz2")});
   EXPECT_EQ(db().packages.count("foo"), 1u);
   EXPECT_EQ(files.files[kSaved], catalogue());
@@ -118,7 +116,7 @@ TEST_F(LoadCatalogues, ADamagedOrOversizedCompressedCatalogueFallsBackToThePlain
     const size_t before = retrieved().size();
     serve("x86_64/setup.bz2", compressed);
     serve("x86_64/setup.ini", catalogue());
-    EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 1);
+    EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 1);
     const std::vector<std::string> urls = retrieved();
     EXPECT_EQ(std::vector<std::string>(urls.begin() + static_cast<long>(before), urls.end()),
               (std::vector<std::string>{kSite + std::string("x86_64/setup.bz2"), kSite + std::string("x86_64/setup.ini")}));
@@ -131,11 +129,11 @@ TEST_F(LoadCatalogues, ADamagedOrOversizedCompressedCatalogueFallsBackToThePlain
 }
 
 TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFileInOneBoxWithItsReason) {
-  NoVerifyOption.reset();
+  signatures.verify = true;
   serve("x86_64/setup.bz2", bzip2_bytes(catalogue()));
   serve("x86_64/setup.ini", catalogue());
   peers[kSite + std::string("x86_64/setup.bz2.sig")].failure = "http://m.example/zelvan/x86_64/setup.bz2.sig: status 404";
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 0);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 0);
   // The plain catalogue's signature is missing too, but the mirror gets one box: the first failure.
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get http://m.example/zelvan/x86_64/setup.bz2.sig from "
@@ -147,7 +145,7 @@ TEST_F(LoadCatalogues, WithVerificationAMissingSignatureRejectsTheFileInOneBoxWi
 
 TEST_F(LoadCatalogues, ASiteWithoutAnyCatalogueIsReportedOnce) {
   peers[kSite + std::string("x86_64/setup.ini")].failure = "m.example:80 refused the connection";
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 0);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text,
             "Unable to get setup.ini from <http://m.example/zelvan/>\nm.example:80 refused the connection");
@@ -156,11 +154,11 @@ TEST_F(LoadCatalogues, ASiteWithoutAnyCatalogueIsReportedOnce) {
 TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
   const std::string site = "http://user:secret@m.example/zelvan/";
   sites = {MirrorSite(site)};
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 0);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 0);
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text, "Unable to get setup.ini from <http://user:****@m.example/zelvan/>");
   peers[site + "x86_64/setup.ini"] = Peer{{catalogue()}};
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 1);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 1);
   EXPECT_EQ(files.files[kSaved], catalogue());
   for (const std::string &text : log.messages())
     EXPECT_EQ(text.find("secret"), std::string::npos) << text;
@@ -169,7 +167,7 @@ TEST_F(LoadCatalogues, ASitesPasswordIsNeitherShownNorInTheNameOfItsDirectory) {
 TEST_F(LoadCatalogues, ParseErrorsAreLoggedNotShownUnattendedAndNothingIsSaved) {
   set_unattended_mode(1);
   serve("x86_64/setup.ini", catalogue() + "install: \n@\n");
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), 0);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), 0);
   EXPECT_TRUE(boxes.shown().empty());
   const std::vector<std::string> messages = log.messages();
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string &text) {
@@ -183,14 +181,14 @@ TEST_F(LoadCatalogues, AnOlderCatalogueThanLastTimeIsQuestioned) {
   // Attended, "No" ends the run.
   root.files["/etc/setup/timestamp"] = "1700000000";
   boxes.answer(IDNO);
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, install_source), kRunEnds);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, newest, signatures, install_source), kRunEnds);
   EXPECT_EQ(boxes.shown().at(0).text, "This setup.ini is older than the one you used last time you installed "
                                       "zelvan.  Proceed anyway?");
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1700000000");
   // Unattended, a run that has seen nothing newer goes on, says so, and records the older time stamp.
   set_unattended_mode(1);
   NewestCatalogue fresh_run;
-  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, fresh_run, install_source), 1);
+  EXPECT_EQ(load_catalogues(progress, sites, connection, packages, fresh_run, signatures, install_source), 1);
   EXPECT_TRUE(logged("Going on with a catalogue older than the one installed from last time (1600000000 < "
                      "1700000000)"));
   EXPECT_EQ(root.files["/etc/setup/timestamp"], "1600000000");
@@ -203,7 +201,7 @@ TEST_F(LoadCatalogues, ANewerProgramIsAnnouncedOnlyForATimeStampedCatalogue) {
     NewestCatalogue fresh_run;
     const size_t before = boxes.shown().size();
     serve("x86_64/setup.ini", catalogue(timestamp, "2.900"));
-    EXPECT_EQ(load_catalogues(progress, sites, connection, packages, fresh_run, install_source), 1);
+    EXPECT_EQ(load_catalogues(progress, sites, connection, packages, fresh_run, signatures, install_source), 1);
     const bool announced = std::any_of(boxes.shown().begin() + static_cast<long>(before), boxes.shown().end(),
                                        [](const ShownBox &box) {
                                          return box.text.find("claims version 2.900 is available") != std::string::npos;

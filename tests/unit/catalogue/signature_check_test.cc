@@ -515,12 +515,12 @@ TEST_F(SignatureCheck, TheBuiltInKeyIsADsaKeyOfTheExpectedSize) {
   EXPECT_EQ(gcry_pk_get_nbits(key.get()), 1024u);
 }
 
-TEST_F(SignatureCheck, TheProgramsCheckReadsTheCommandLine) {
-  // No option names a key here, so a catalogue signed by any key but the built-in one fails.
+TEST_F(SignatureCheck, TheProgramsCheckWithNoKeyGivenTakesOnlyTheBuiltInOne) {
+  // No key is given here, so a catalogue signed by any key but the built-in one fails.
   std::unique_ptr<io_stream> catalogue = memory_stream(kCatalogue),
                              signature = memory_stream(signature_file(test_key_a(), kCatalogue));
   RetrievalDisplay display{nullptr};
-  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, ConnectionSettings{}, display));
+  EXPECT_FALSE(verify_catalogue_signature(*catalogue, *signature, KeyOptions{}, ConnectionSettings{}, display));
   EXPECT_TRUE(run->remembered().empty());
   EXPECT_EQ(notes(), std::vector<std::string>{});
 }

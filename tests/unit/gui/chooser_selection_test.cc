@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "chooser_fixture.h"
-#include "frame/program_options.h"
 #include "frame/run_outcome.h"
 #include "gui/chooser_selection.h"
+#include "packages/package_entry_command_line.h"
 #include "packages/package_version.h"
 
 namespace {
@@ -17,12 +17,12 @@ TEST_F(ChooserSelection, ObsoleteCategories) {
     EXPECT_FALSE(is_obsolete_category(name)) << name;
 }
 
-// The name sets of the command line are read once per process, so one test has every case,
-// and the requests that cannot be carried out.
+// Every case, and the requests that cannot be carried out.
 TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
-  ASSERT_TRUE(GetOption::GetInstance().parse_options(
-      {"-P", "named,named-installed,named-removed,lost,test-only,nosuchpkg", "-x",
-       "removed,removed-base,named-removed,gone", "-C", "Tools,NoSuchCategory", "-c", "Games,NoSuchGroup"}));
+  const CommandLineRequests named({"named,named-installed,named-removed,lost,test-only,nosuchpkg"},
+                                  {"Tools,NoSuchCategory"}, {"removed,removed-base,named-removed,gone"},
+                                  {"Games,NoSuchGroup"});
+  const CommandLineRequests nothing;
   enum Installed { none, older, current };
   struct Case {
     const char *name;
@@ -71,7 +71,8 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
     e.add_category(c.category);
     e.add_category("All");
     RunOutcome unused;
-    apply_initial_actions(db(), c.selection, c.upgrade_also, c.delete_orphans, {}, install_source, unused);
+    apply_initial_actions(db(), c.selection ? named : nothing, c.upgrade_also, c.delete_orphans, {}, install_source,
+                          unused);
     EXPECT_EQ(caption(c.name), c.caption);
   }
 
@@ -91,7 +92,7 @@ TEST_F(ChooserSelection, InitialActionsFollowTheCatalogueAndTheCommandLine) {
   test_only.test_version = version("test-only", "3.0");
   test_only.add_version(test_only.test_version);
   const size_t logged_before = log.messages().size();
-  apply_initial_actions(db(), true, false, false, {"lost", "lost-other"}, install_source, outcome);
+  apply_initial_actions(db(), named, false, false, {"lost", "lost-other"}, install_source, outcome);
   const std::vector<std::string> lines = log.messages();
   std::vector<std::string> refused;
   for (size_t i = logged_before; i < lines.size(); ++i)

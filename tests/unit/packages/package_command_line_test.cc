@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "frame/program_options.h"
 #include "package_db_fixture.h"
 #include "packages/package_entry.h"
+#include "packages/package_entry_command_line.h"
 
 namespace {
 
 class CommandLineSelectionTest : public PackageDbTest {};
 
-// The name sets are built once per process, so one test reads them all.
 TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
-  ASSERT_TRUE(GetOption::GetInstance().parse_options(
-      {"--packages", "bash,Vim,", "-P", "gcc,,make,both", "--categories", "Devel", "--remove-packages", "old,both",
-       "--remove-categories", "Games,Obsolete"}));
-  EXPECT_TRUE(has_command_line_selection());
+  const CommandLineRequests requests({"bash,Vim,", "gcc,,make,both"}, {"Devel"}, {"old,both"}, {"Games,Obsolete"});
+  EXPECT_TRUE(requests.named_any());
+  EXPECT_FALSE(CommandLineRequests().named_any());
 
   struct Case {
     const char *name;
@@ -39,8 +37,8 @@ TEST_F(CommandLineSelectionTest, PackagesAndCategoriesFromOptions) {
     PackageEntry e(c.name);
     for (const std::string &category : c.categories)
       e.add_category(category);
-    EXPECT_EQ(e.wanted_on_command_line(), c.wanted);
-    EXPECT_EQ(e.removal_on_command_line(), c.removed);
+    EXPECT_EQ(requests.wanted(e), c.wanted);
+    EXPECT_EQ(requests.removal(e), c.removed);
   }
 
   const std::vector<std::string> lines = log.messages();
