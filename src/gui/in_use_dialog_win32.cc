@@ -1,6 +1,6 @@
 #include "gui/in_use_dialog_win32.h"
 
-#include "frame/box_owner_win32.h"
+#include "gui/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/program_module_win32.h"

@@ -2,12 +2,12 @@
 
 #include <shlwapi.h>
 
-#include "frame/box_owner_win32.h"
 #include "frame/log.h"
 #include "frame/messages.h"
 #include "frame/run_outcome.h"
 #include "frame/program_module_win32.h"
 #include "frame/user_interface.h"
+#include "gui/box_owner_win32.h"
 #include "gui/layout_rules.h"
 #include "gui/property_page_win32.h"
 

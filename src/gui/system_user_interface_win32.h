@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "frame/box_owner_win32.h"
 #include "frame/user_interface.h"
+#include "gui/box_owner_win32.h"
 
 class SystemUserInterface : public UserInterface {
 public:

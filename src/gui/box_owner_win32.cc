@@ -1,4 +1,4 @@
-#include "frame/box_owner_win32.h"
+#include "gui/box_owner_win32.h"
 
 #include <atomic>
 
