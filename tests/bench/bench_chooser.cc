@@ -27,6 +27,7 @@
 #include "gui/pick_line.h"
 #include "gui/pick_view_model.h"
 #include "packages/install_source.h"
+#include "packages/package_entry_command_line.h"
 #include "packages/package_db.h"
 #include "packages/package_version.h"
 #include "stdio_read_stream.h"
@@ -210,8 +211,8 @@ int main(int argc, char **argv) {
   }
   PackageDatabase &db = PackageDatabase::instance();
   RunOutcome outcome;
-  apply_initial_actions(db, false, false, false, prepare_chooser_database(db, "", install_source), install_source,
-                        outcome);
+  apply_initial_actions(db, CommandLineRequests(), false, false, prepare_chooser_database(db, "", install_source),
+                        install_source, outcome);
   const size_t packages = db.packages.size();
   const std::vector<std::string> names = listed_names(db);
 
