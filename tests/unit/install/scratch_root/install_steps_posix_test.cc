@@ -106,7 +106,7 @@ public:
   }
 };
 
-void register_disk_providers() {
+void register_watching_providers() {
   static WatchingZelFileProvider zelfile;
   static CountingFileProvider file;
   static const bool registered = (io_stream::register_provider(zelfile, "zelfile://"),
@@ -130,7 +130,7 @@ protected:
     root_ = base_ / "root";
     fs::create_directories(root_);
     fs::create_directories(base_ / "cache");
-    register_disk_providers();
+    register_watching_providers();
     set_unattended_mode(1);
     read_mounts(root_.string());
     log_ = &fresh_test_log();
